@@ -1,0 +1,131 @@
+#include "app/IniText.h"
+
+#include <cctype>
+
+namespace app {
+namespace {
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+std::size_t SkipBlanks(const std::string& text, std::size_t from, std::size_t end) {
+  while (from < end && IsBlank(text[from])) ++from;
+  return from;
+}
+
+std::size_t TrimBlanksBack(const std::string& text, std::size_t begin, std::size_t end) {
+  while (end > begin && IsBlank(text[end - 1])) --end;
+  return end;
+}
+
+void Classify(const std::string& text, IniLine& line) {
+  std::size_t first = SkipBlanks(text, line.begin, line.end);
+  if (first == line.end) {
+    line.kind = IniLineKind::Blank;
+    return;
+  }
+  if (text[first] == ';' || text.compare(first, 2, "//") == 0) {
+    line.kind = IniLineKind::Comment;
+    return;
+  }
+  if (text[first] == '[') {
+    std::size_t close = text.find(']', first);
+    if (close != std::string::npos && close < line.end) {
+      std::size_t nameBegin = SkipBlanks(text, first + 1, close);
+      line.kind = IniLineKind::Section;
+      line.name = text.substr(nameBegin, TrimBlanksBack(text, nameBegin, close) - nameBegin);
+      return;
+    }
+  }
+  std::size_t equals = text.find('=', first);
+  if (equals == std::string::npos || equals >= line.end) return;
+  std::size_t nameEnd = TrimBlanksBack(text, first, equals);
+  if (nameEnd == first) return;
+  line.kind = IniLineKind::Key;
+  line.name = text.substr(first, nameEnd - first);
+  line.valueBegin = SkipBlanks(text, equals + 1, line.end);
+  line.valueEnd = TrimBlanksBack(text, line.valueBegin, line.end);
+}
+
+}  // namespace
+
+std::vector<IniLine> SplitIniLines(const std::string& text) {
+  std::vector<IniLine> lines;
+  std::size_t begin = 0;
+  // A byte-order mark in front of the first line is not part of its name.
+  if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) begin = 3;
+  while (begin < text.size()) {
+    IniLine line;
+    line.begin = begin;
+    std::size_t feed = text.find('\n', begin);
+    if (feed == std::string::npos) {
+      line.end = line.next = text.size();
+    } else {
+      line.next = feed + 1;
+      line.end = feed > begin && text[feed - 1] == '\r' ? feed - 1 : feed;
+    }
+    Classify(text, line);
+    lines.push_back(line);
+    begin = line.next;
+  }
+  return lines;
+}
+
+bool SameIniName(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+int FindIniSection(const std::vector<IniLine>& lines, const std::string& section) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].kind == IniLineKind::Section && SameIniName(lines[i].name, section)) {
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
+int FindIniKey(const std::vector<IniLine>& lines, int sectionLine, const std::string& key) {
+  for (std::size_t i = static_cast<std::size_t>(sectionLine) + 1; i < lines.size(); ++i) {
+    if (lines[i].kind == IniLineKind::Section) break;
+    if (lines[i].kind == IniLineKind::Key && SameIniName(lines[i].name, key)) {
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
+int LastIniKey(const std::vector<IniLine>& lines, int sectionLine) {
+  int last = -1;
+  for (std::size_t i = static_cast<std::size_t>(sectionLine) + 1; i < lines.size(); ++i) {
+    if (lines[i].kind == IniLineKind::Section) break;
+    if (lines[i].kind == IniLineKind::Key) last = static_cast<int>(i);
+  }
+  return last;
+}
+
+std::string IniValueAsRead(const std::string& text, const IniLine& line) {
+  std::size_t begin = line.valueBegin;
+  std::size_t end = line.valueEnd;
+  if (end - begin >= 2 && (text[begin] == '"' || text[begin] == '\'') &&
+      text[end - 1] == text[begin]) {
+    ++begin;
+    --end;
+  }
+  return text.substr(begin, end - begin);
+}
+
+std::string IniLineEnd(const std::string& text) {
+  std::size_t feed = text.find('\n');
+  if (feed != std::string::npos && (feed == 0 || text[feed - 1] != '\r')) return "\n";
+  return "\r\n";
+}
+
+}  // namespace app

@@ -1,0 +1,31 @@
+// The main window: install status, progress gauge, "Install" and "Cancel".
+#pragma once
+
+#include "ui/Controls.h"
+#include "ui/Form.h"
+#include "ui/Gauge.h"
+
+namespace app {
+
+class TForm1 : public ui::TForm {
+ public:
+  explicit TForm1(ui::TComponent* owner);
+
+  ui::TPanel* Panel1;
+  ui::TImage* Image23;
+  ui::TLabel* Label2;
+  ui::TLabel* Label1;
+  ui::TGauge* Gauge1;
+  ui::TButton* Button2;
+  ui::TButton* Button1;
+  ui::TMemo* Memo1;
+
+  void FormCreate(ui::TObject* Sender);
+  void FormShow(ui::TObject* Sender);
+  void Button1Click(ui::TObject* Sender);
+  void Button2Click(ui::TObject* Sender);
+};
+
+extern TForm1* Form1;
+
+}  // namespace app

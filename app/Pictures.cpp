@@ -1,0 +1,94 @@
+#include "app/Pictures.h"
+
+namespace app {
+namespace {
+
+// A small airliner seen from the side, nose to the right, scaled from a 100-unit drawing.
+void DrawAirliner(ui::TCanvas& canvas, int left, int top, int scale, ui::TColor body,
+                  ui::TColor stripe) {
+  auto at = [&](int x, int y) { return ui::TPoint{left + x * scale / 100, top + y * scale / 100}; };
+  canvas.PenColor = ui::clBlack;
+  canvas.BrushColor = body;
+  // tail fin
+  canvas.Polygon({at(4, 10), at(16, 10), at(28, 38), at(10, 38)});
+  // fuselage
+  canvas.Polygon(
+      {at(6, 36), at(84, 36), at(96, 42), at(98, 46), at(90, 52), at(10, 52), at(4, 44)});
+  // wing
+  canvas.BrushColor = stripe;
+  canvas.Polygon({at(40, 46), at(62, 46), at(46, 70), at(36, 70)});
+  // cheat line and windows
+  canvas.PenColor = stripe;
+  canvas.MoveTo(at(10, 44).X, at(10, 44).Y);
+  canvas.LineTo(at(92, 44).X, at(92, 44).Y);
+  for (int x = 22; x < 84; x += 6) canvas.SetPixel(at(x, 40).X, at(x, 40).Y, ui::clNavy);
+}
+
+}  // namespace
+
+ui::TBitmap WelcomeLogo() {
+  ui::TBitmap logo(103, 84, ui::TPixelFormat::pf4bit);
+  ui::TCanvas& canvas = logo.Canvas();
+  // sky over a green field
+  canvas.BrushColor = ui::clAqua;
+  canvas.FillRect(0, 0, 103, 60);
+  canvas.BrushColor = ui::clGreen;
+  canvas.FillRect(0, 60, 103, 84);
+  canvas.BrushColor = ui::clYellow;
+  canvas.PenColor = ui::clYellow;
+  canvas.Ellipse(78, 4, 96, 22);
+  DrawAirliner(canvas, 2, 10, 96, ui::clWhite, ui::clRed);
+  canvas.Font.Name = "Arial";
+  canvas.Font.Height = 13;
+  canvas.Font.Bold = true;
+  canvas.Font.Color = ui::clWhite;
+  canvas.TextOut(6, 66, "KV-7 VAL");
+  canvas.PenColor = ui::clBlack;
+  canvas.BrushColor = ui::clBlack;
+  canvas.MoveTo(0, 83);
+  canvas.LineTo(102, 83);
+  return logo;
+}
+
+ui::TBitmap SetupIcon() {
+  ui::TBitmap icon(32, 32, ui::TPixelFormat::pf4bit);
+  icon.Transparent = true;
+  icon.TransparentColor = ui::clFuchsia;
+  ui::TCanvas& canvas = icon.Canvas();
+  canvas.BrushColor = ui::clFuchsia;
+  canvas.FillRect(0, 0, 32, 32);
+  // an open package
+  canvas.PenColor = ui::clBlack;
+  canvas.BrushColor = ui::clOlive;
+  canvas.Polygon({{4, 16}, {16, 20}, {28, 16}, {28, 28}, {16, 31}, {4, 28}});
+  canvas.BrushColor = ui::clYellow;
+  canvas.Polygon({{4, 16}, {16, 12}, {28, 16}, {16, 20}});
+  // a disk going in
+  canvas.BrushColor = ui::clBlue;
+  canvas.Rectangle(10, 1, 22, 12);
+  canvas.BrushColor = ui::clSilver;
+  canvas.Rectangle(12, 1, 20, 5);
+  canvas.BrushColor = ui::clWhite;
+  canvas.Rectangle(12, 7, 20, 12);
+  // the arrow
+  canvas.PenColor = ui::clRed;
+  canvas.BrushColor = ui::clRed;
+  canvas.Polygon({{24, 2}, {30, 2}, {30, 8}, {28, 6}, {23, 11}, {21, 9}, {26, 4}});
+  return icon;
+}
+
+ui::TBitmap ProgramIcon() {
+  ui::TBitmap icon(32, 32, ui::TPixelFormat::pf4bit);
+  icon.Transparent = true;
+  icon.TransparentColor = ui::clFuchsia;
+  ui::TCanvas& canvas = icon.Canvas();
+  canvas.BrushColor = ui::clFuchsia;
+  canvas.FillRect(0, 0, 32, 32);
+  canvas.PenColor = ui::clNavy;
+  canvas.BrushColor = ui::clBlue;
+  canvas.Ellipse(0, 0, 32, 32);
+  DrawAirliner(canvas, 1, 2, 30, ui::clWhite, ui::clRed);
+  return icon;
+}
+
+}  // namespace app

@@ -1,0 +1,32 @@
+// The welcome window, shown once before the main window.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ui/Controls.h"
+#include "ui/Form.h"
+
+namespace app {
+
+class TForm2 : public ui::TForm {
+ public:
+  explicit TForm2(ui::TComponent* owner);
+
+  ui::TImage* Image1;
+  ui::TImage* Image2;
+  ui::TMemo* Memo1;
+  ui::TBevel* Bevel1;
+  ui::TButton* Button2;
+  ui::TButton* Button1;
+
+  void Button1Click(ui::TObject* Sender);
+  void Button2Click(ui::TObject* Sender);
+};
+
+extern TForm2* Form2;
+
+// The 27 lines of the welcome text.
+const std::vector<std::string>& WelcomeText();
+
+}  // namespace app

@@ -1,0 +1,78 @@
+// The platform's file, folder and system services, as one replaceable interface.
+// Paths are in the backslash form; the implementation turns them into native paths.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace os {
+
+using FileHandle = std::intptr_t;
+inline constexpr FileHandle kInvalidHandle = -1;
+
+// Attribute bits as the file system reports them.
+inline constexpr std::uint32_t kAttrReadOnly = 0x01;
+inline constexpr std::uint32_t kAttrDirectory = 0x10;
+inline constexpr std::uint32_t kInvalidAttributes = 0xFFFFFFFF;
+
+// Error codes kept as the last error, in the system's numbering.
+inline constexpr std::uint32_t kErrorFileNotFound = 2;
+inline constexpr std::uint32_t kErrorPathNotFound = 3;
+inline constexpr std::uint32_t kErrorAccessDenied = 5;
+inline constexpr std::uint32_t kErrorInvalidHandle = 6;
+inline constexpr std::uint32_t kErrorNotReady = 21;
+inline constexpr std::uint32_t kErrorWriteFault = 29;
+inline constexpr std::uint32_t kErrorGenFailure = 31;
+inline constexpr std::uint32_t kErrorDiskFull = 112;
+inline constexpr std::uint32_t kErrorAlreadyExists = 183;
+
+enum class SeekOrigin { Begin, Current, End };
+
+class Env {
+ public:
+  virtual ~Env() = default;
+
+  // The real services of this system; never deleted.
+  static Env* Default();
+
+  // kInvalidAttributes when the path does not exist.
+  virtual std::uint32_t GetFileAttributes(const std::string& path) = 0;
+  // One level; fails when the path exists already.
+  virtual bool CreateFolder(const std::string& path) = 0;
+
+  // Opens for reading; others may read the file meanwhile.
+  virtual FileHandle OpenRead(const std::string& path) = 0;
+  // Creates the file, or empties an existing one, for writing.
+  virtual FileHandle CreateForWrite(const std::string& path) = 0;
+  // The count done, or -1 on failure.
+  virtual std::int32_t Read(FileHandle file, void* buffer, std::int32_t count) = 0;
+  virtual std::int32_t Write(FileHandle file, const void* buffer, std::int32_t count) = 0;
+  // The new position, or -1 on failure.
+  virtual std::int64_t Seek(FileHandle file, std::int64_t offset, SeekOrigin origin) = 0;
+  virtual std::int64_t FileSize(FileHandle file) = 0;
+  virtual bool Close(FileHandle file) = 0;
+  virtual bool DeleteFile(const std::string& path) = 0;
+
+  // Last-write time packed as the zip format keeps it: date in the high word, time in the
+  // low word, local time, two-second steps; -1 on failure.
+  virtual std::int32_t GetFileDate(FileHandle file) = 0;
+  virtual bool SetFileDate(FileHandle file, std::int32_t dosDateTime) = 0;
+
+  // Writes a whole new content for a file without ever leaving it torn: the content goes to
+  // a new file beside it, which then takes the old one's place and permissions. A read-only
+  // file is refused and left as it was.
+  virtual bool ReplaceFileContents(const std::string& path, const std::string& contents) = 0;
+
+  // Folders come back in the backslash form, without a trailing backslash.
+  virtual std::string CurrentFolder() = 0;
+  virtual bool SetCurrentFolder(const std::string& path) = 0;
+  virtual std::string TempFolder() = 0;
+
+  virtual std::uint32_t LastError() = 0;
+  virtual void SetLastError(std::uint32_t code) = 0;
+};
+
+// Reads a whole file; false when it cannot be opened or read.
+bool ReadWholeFile(Env& env, const std::string& path, std::string& contents);
+
+}  // namespace os

@@ -1,0 +1,53 @@
+// An Env that hands every call to another one; tests derive from it and override single calls.
+#pragma once
+
+#include "os/Env.h"
+
+namespace os {
+
+class EnvWrapper : public Env {
+ public:
+  explicit EnvWrapper(Env* target = Env::Default()) : target_(target) {}
+
+  Env* target() const { return target_; }
+
+  std::uint32_t GetFileAttributes(const std::string& path) override {
+    return target_->GetFileAttributes(path);
+  }
+  bool CreateFolder(const std::string& path) override { return target_->CreateFolder(path); }
+  FileHandle OpenRead(const std::string& path) override { return target_->OpenRead(path); }
+  FileHandle CreateForWrite(const std::string& path) override {
+    return target_->CreateForWrite(path);
+  }
+  std::int32_t Read(FileHandle file, void* buffer, std::int32_t count) override {
+    return target_->Read(file, buffer, count);
+  }
+  std::int32_t Write(FileHandle file, const void* buffer, std::int32_t count) override {
+    return target_->Write(file, buffer, count);
+  }
+  std::int64_t Seek(FileHandle file, std::int64_t offset, SeekOrigin origin) override {
+    return target_->Seek(file, offset, origin);
+  }
+  std::int64_t FileSize(FileHandle file) override { return target_->FileSize(file); }
+  bool Close(FileHandle file) override { return target_->Close(file); }
+  bool DeleteFile(const std::string& path) override { return target_->DeleteFile(path); }
+  std::int32_t GetFileDate(FileHandle file) override { return target_->GetFileDate(file); }
+  bool SetFileDate(FileHandle file, std::int32_t dosDateTime) override {
+    return target_->SetFileDate(file, dosDateTime);
+  }
+  bool ReplaceFileContents(const std::string& path, const std::string& contents) override {
+    return target_->ReplaceFileContents(path, contents);
+  }
+  std::string CurrentFolder() override { return target_->CurrentFolder(); }
+  bool SetCurrentFolder(const std::string& path) override {
+    return target_->SetCurrentFolder(path);
+  }
+  std::string TempFolder() override { return target_->TempFolder(); }
+  std::uint32_t LastError() override { return target_->LastError(); }
+  void SetLastError(std::uint32_t code) override { target_->SetLastError(code); }
+
+ private:
+  Env* target_;
+};
+
+}  // namespace os

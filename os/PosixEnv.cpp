@@ -1,0 +1,275 @@
+// The real services of this system, over POSIX.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <string>
+
+#include "os/DosDateTime.h"
+#include "os/Env.h"
+#include "os/Paths.h"
+
+namespace os {
+namespace {
+
+std::uint32_t SystemErrorFromErrno(int error) {
+  switch (error) {
+    case ENOENT:
+      return kErrorFileNotFound;
+    case ENOTDIR:
+      return kErrorPathNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+      return kErrorAccessDenied;
+    case EBADF:
+      return kErrorInvalidHandle;
+    case EEXIST:
+      return kErrorAlreadyExists;
+    case ENOSPC:
+    case EDQUOT:
+      return kErrorDiskFull;
+    case ENXIO:
+    case ENODEV:
+    case ENOMEDIUM:
+      return kErrorNotReady;
+    default:
+      return kErrorGenFailure;
+  }
+}
+
+std::string FolderOf(const std::string& native) {
+  std::string::size_type slash = native.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return native.substr(0, slash);
+}
+
+bool WriteAll(int fd, const std::string& contents) {
+  const char* data = contents.data();
+  std::size_t left = contents.size();
+  while (left > 0) {
+    ssize_t done = ::write(fd, data, left);
+    if (done < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += done;
+    left -= static_cast<std::size_t>(done);
+  }
+  return true;
+}
+
+class PosixEnv final : public Env {
+ public:
+  std::uint32_t GetFileAttributes(const std::string& path) override {
+    struct stat info {};
+    if (path.empty() || ::stat(ToNativePath(path).c_str(), &info) != 0) {
+      Fail();
+      return kInvalidAttributes;
+    }
+    std::uint32_t attributes = 0;
+    if (S_ISDIR(info.st_mode)) attributes |= kAttrDirectory;
+    // The owner's write bit stands for the read-only attribute, so a file is read-only for
+    // everybody alike, the system's administrator included.
+    if ((info.st_mode & S_IWUSR) == 0) attributes |= kAttrReadOnly;
+    return attributes;
+  }
+
+  bool CreateFolder(const std::string& path) override {
+    if (::mkdir(ToNativePath(path).c_str(), 0777) != 0) return Fail();
+    return true;
+  }
+
+  FileHandle OpenRead(const std::string& path) override {
+    int fd = ::open(ToNativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      Fail();
+      return kInvalidHandle;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+      ::close(fd);
+      last_error_ = kErrorAccessDenied;
+      return kInvalidHandle;
+    }
+    return fd;
+  }
+
+  FileHandle CreateForWrite(const std::string& path) override {
+    int fd = ::open(ToNativePath(path).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      Fail();
+      return kInvalidHandle;
+    }
+    return fd;
+  }
+
+  std::int32_t Read(FileHandle file, void* buffer, std::int32_t count) override {
+    if (count < 0) return -1;
+    for (;;) {
+      ssize_t done = ::read(static_cast<int>(file), buffer, static_cast<std::size_t>(count));
+      if (done >= 0) return static_cast<std::int32_t>(done);
+      if (errno != EINTR) return FailCount();
+    }
+  }
+
+  std::int32_t Write(FileHandle file, const void* buffer, std::int32_t count) override {
+    if (count < 0) return -1;
+    for (;;) {
+      ssize_t done = ::write(static_cast<int>(file), buffer, static_cast<std::size_t>(count));
+      if (done >= 0) return static_cast<std::int32_t>(done);
+      if (errno != EINTR) return FailCount();
+    }
+  }
+
+  std::int64_t Seek(FileHandle file, std::int64_t offset, SeekOrigin origin) override {
+    int whence = origin == SeekOrigin::Begin     ? SEEK_SET
+                 : origin == SeekOrigin::Current ? SEEK_CUR
+                                                 : SEEK_END;
+    off_t position = ::lseek(static_cast<int>(file), static_cast<off_t>(offset), whence);
+    if (position < 0) return FailCount();
+    return position;
+  }
+
+  std::int64_t FileSize(FileHandle file) override {
+    struct stat info {};
+    if (::fstat(static_cast<int>(file), &info) != 0) return FailCount();
+    return info.st_size;
+  }
+
+  bool Close(FileHandle file) override {
+    if (::close(static_cast<int>(file)) != 0) return Fail();
+    return true;
+  }
+
+  bool DeleteFile(const std::string& path) override {
+    if (::unlink(ToNativePath(path).c_str()) != 0) return Fail();
+    return true;
+  }
+
+  std::int32_t GetFileDate(FileHandle file) override {
+    struct stat info {};
+    if (::fstat(static_cast<int>(file), &info) != 0) return FailCount();
+    return DosDateTimeFromTime(info.st_mtime);
+  }
+
+  bool SetFileDate(FileHandle file, std::int32_t dosDateTime) override {
+    std::time_t time = TimeFromDosDateTime(dosDateTime);
+    if (time < 0) {
+      last_error_ = kErrorGenFailure;
+      return false;
+    }
+    struct timespec times[2];
+    times[0].tv_sec = time;
+    times[0].tv_nsec = 0;
+    times[1] = times[0];
+    if (::futimens(static_cast<int>(file), times) != 0) return Fail();
+    return true;
+  }
+
+  bool ReplaceFileContents(const std::string& path, const std::string& contents) override {
+    std::string native = ToNativePath(path);
+    mode_t mode = 0666;
+    bool keepOwner = false;
+    struct stat info {};
+    if (::stat(native.c_str(), &info) == 0) {
+      if (S_ISDIR(info.st_mode)) return FailWith(kErrorAccessDenied);
+      if ((info.st_mode & S_IWUSR) == 0 || ::access(native.c_str(), W_OK) != 0) {
+        return FailWith(kErrorAccessDenied);
+      }
+      // Write through a link, so the link stays a link.
+      char real[PATH_MAX];
+      if (::realpath(native.c_str(), real) != nullptr) native = real;
+      mode = info.st_mode & 07777;
+      keepOwner = true;
+    } else if (errno != ENOENT) {
+      return Fail();
+    } else {
+      mode_t mask = ::umask(0);
+      ::umask(mask);
+      mode = 0666 & ~mask;
+    }
+
+    std::string folder = FolderOf(native);
+    std::string name =
+        native.substr(native.rfind('/') == std::string::npos ? 0 : native.rfind('/') + 1);
+    std::string pattern = folder + "/." + name + ".XXXXXX";
+    int fd = ::mkstemp(pattern.data());
+    if (fd < 0) return Fail();
+    bool ok = WriteAll(fd, contents) && ::fsync(fd) == 0 && ::fchmod(fd, mode) == 0;
+    if (ok && keepOwner && (info.st_uid != ::geteuid() || info.st_gid != ::getegid())) {
+      // Only the administrator can hand the file back; others keep what the system gives.
+      if (::fchown(fd, info.st_uid, info.st_gid) != 0) errno = 0;
+    }
+    int saved = errno;
+    if (::close(fd) != 0 && ok) {
+      ok = false;
+      saved = errno;
+    }
+    if (ok && ::rename(pattern.c_str(), native.c_str()) != 0) {
+      ok = false;
+      saved = errno;
+    }
+    if (!ok) {
+      ::unlink(pattern.c_str());
+      errno = saved;
+      return Fail();
+    }
+    return true;
+  }
+
+  std::string CurrentFolder() override {
+    char buffer[PATH_MAX];
+    if (::getcwd(buffer, sizeof buffer) == nullptr) {
+      Fail();
+      return std::string();
+    }
+    return FromNativePath(buffer);
+  }
+
+  bool SetCurrentFolder(const std::string& path) override {
+    if (::chdir(ToNativePath(path).c_str()) != 0) return Fail();
+    return true;
+  }
+
+  std::string TempFolder() override {
+    const char* folder = std::getenv("TMPDIR");
+    std::string native = folder != nullptr && *folder != '\0' ? folder : "/tmp";
+    while (native.size() > 1 && native.back() == '/') native.pop_back();
+    return FromNativePath(native);
+  }
+
+  std::uint32_t LastError() override { return last_error_; }
+  void SetLastError(std::uint32_t code) override { last_error_ = code; }
+
+ private:
+  bool Fail() {
+    last_error_ = SystemErrorFromErrno(errno);
+    return false;
+  }
+  bool FailWith(std::uint32_t code) {
+    last_error_ = code;
+    return false;
+  }
+  std::int32_t FailCount() {
+    Fail();
+    return -1;
+  }
+
+  std::uint32_t last_error_ = 0;
+};
+
+}  // namespace
+
+Env* Env::Default() {
+  static PosixEnv env;
+  return &env;
+}
+
+}  // namespace os

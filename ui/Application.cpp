@@ -1,0 +1,78 @@
+#include "ui/Application.h"
+
+#include <QApplication>
+#include <cctype>
+
+#include "ui/Form.h"
+#include "ui/ModalRun.h"
+
+namespace ui {
+namespace {
+
+TApplication* theApplication = nullptr;
+
+}  // namespace
+
+TApplication* Application() {
+  return theApplication;
+}
+
+std::string TitleFromProgramFile(const std::string& programFile) {
+  std::string::size_type slash = programFile.find_last_of("/\\");
+  std::string name = slash == std::string::npos ? programFile : programFile.substr(slash + 1);
+  name = name.substr(0, name.find('.'));
+  for (std::size_t i = 1; i < name.size(); ++i) {
+    name[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
+  }
+  return name;
+}
+
+std::string WithReportFullStop(const std::string& message) {
+  if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + '.';
+  return message;
+}
+
+TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
+  if (QApplication::instance() == nullptr) {
+    new QApplication(argc, argv);
+    ownsToolkit_ = true;
+  }
+  QApplication::setQuitOnLastWindowClosed(false);
+  title_ = TitleFromProgramFile(QCoreApplication::applicationFilePath().toStdString());
+  theApplication = this;
+}
+
+TApplication::~TApplication() {
+  DestroyComponents();
+  if (theApplication == this) theApplication = nullptr;
+  if (ownsToolkit_) delete QCoreApplication::instance();
+}
+
+void TApplication::Run() {
+  if (mainForm_ != nullptr && !terminated_) mainForm_->Show();
+  if (terminated_) return;
+  running_ = true;
+  QApplication::exec();
+  running_ = false;
+}
+
+void TApplication::Terminate() {
+  terminated_ = true;
+  if (running_) QCoreApplication::exit(0);
+}
+
+void TApplication::ProcessMessages() {
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void TApplication::ShowException(const std::string& message) {
+  ModalRequest request;
+  request.kind = ModalKind::Box;
+  request.caption = title_;
+  request.text = WithReportFullStop(message);
+  request.icon = BoxIcon::Error;
+  request.buttons = {{"OK", mrOk}};
+  RunModal(request);
+}
+
+}  // namespace ui

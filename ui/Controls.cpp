@@ -1,0 +1,307 @@
+#include "ui/Controls.h"
+
+#include <QFont>
+#include <QFrame>
+#include <QLabel>
+#include <QPainter>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QWidget>
+#include <algorithm>
+
+#include "ui/Form.h"
+#include "ui/GraphicsData.h"
+#include "ui/HandlerGuard.h"
+
+namespace ui {
+namespace {
+
+QFont ToQFont(const TFont& font) {
+  QFont qfont(QString::fromStdString(font.Name));
+  qfont.setPixelSize(font.Height);
+  qfont.setBold(font.Bold);
+  return qfont;
+}
+
+TForm* FormOf(TControl* control) {
+  while (control != nullptr && dynamic_cast<TForm*>(control) == nullptr) {
+    control = control->Parent();
+  }
+  return static_cast<TForm*>(control);
+}
+
+class BevelWidget : public QWidget {
+ public:
+  TBevelShape shape_ = TBevelShape::bsBox;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    QColor shadow = palette().color(QPalette::Dark);
+    QColor light = palette().color(QPalette::Light);
+    int w = width() - 1;
+    int h = height() - 1;
+    switch (shape_) {
+      case TBevelShape::bsTopLine:
+        painter.setPen(shadow);
+        painter.drawLine(0, 0, w, 0);
+        painter.setPen(light);
+        painter.drawLine(0, 1, w, 1);
+        break;
+      case TBevelShape::bsBottomLine:
+        painter.setPen(shadow);
+        painter.drawLine(0, h - 1, w, h - 1);
+        painter.setPen(light);
+        painter.drawLine(0, h, w, h);
+        break;
+      case TBevelShape::bsBox:
+        painter.setPen(shadow);
+        painter.drawRect(0, 0, w - 1, h - 1);
+        painter.setPen(light);
+        painter.drawRect(1, 1, w - 1, h - 1);
+        break;
+    }
+  }
+};
+
+}  // namespace
+
+// TControl
+
+TControl::TControl(TComponent* owner, TControl* parent, QWidget* widget)
+    : TComponent(owner), parent_(parent), widget_(widget) {
+  if (parent_ != nullptr) {
+    widget_->setParent(parent_->widget_);
+    parent_->children_.push_back(this);
+    font_ = parent_->font_;
+  }
+  widget_->setFont(ToQFont(font_));
+  widget_->setFocusPolicy(Qt::NoFocus);
+}
+
+TControl::~TControl() {
+  DestroyComponents();
+  if (parent_ != nullptr) {
+    auto& siblings = parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  }
+  for (TControl* child : children_) child->parent_ = nullptr;
+  delete widget_;
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+  widget_->setGeometry(left, top, width, height);
+}
+int TControl::Left() const {
+  return widget_->x();
+}
+int TControl::Top() const {
+  return widget_->y();
+}
+int TControl::Width() const {
+  return widget_->width();
+}
+int TControl::Height() const {
+  return widget_->height();
+}
+
+void TControl::SetVisible(bool visible) {
+  if (dynamic_cast<TForm*>(this) == nullptr) widget_->setVisible(visible);
+}
+bool TControl::Visible() const {
+  if (widget_->isWindow()) return widget_->isVisible();
+  return !widget_->isHidden();
+}
+
+void TControl::SetEnabled(bool enabled) {
+  widget_->setEnabled(enabled);
+}
+bool TControl::Enabled() const {
+  return !widget_->testAttribute(Qt::WA_ForceDisabled);
+}
+
+void TControl::SetTabOrder(int order) {
+  tabOrder_ = order;
+}
+
+void TControl::SetFont(const TFont& font) {
+  font_ = font;
+  widget_->setFont(ToQFont(font));
+  if (auto* label = dynamic_cast<QLabel*>(widget_)) label->adjustSize();
+}
+
+void TControl::SetColor(TColor color) {
+  color_ = color;
+  QPalette palette = widget_->palette();
+  palette.setColor(QPalette::Window, ToQColor(color));
+  palette.setColor(QPalette::Base, ToQColor(color));
+  widget_->setPalette(palette);
+  widget_->setAutoFillBackground(true);
+}
+
+// TLabel
+
+TLabel::TLabel(TComponent* owner, TControl* parent) : TControl(owner, parent, new QLabel) {
+  static_cast<QLabel*>(Widget())->setTextFormat(Qt::PlainText);
+}
+
+void TLabel::SetCaption(const std::string& caption) {
+  auto* label = static_cast<QLabel*>(Widget());
+  label->setText(QString::fromUtf8(caption.c_str()));
+  label->adjustSize();
+}
+
+std::string TLabel::Caption() const {
+  return static_cast<QLabel*>(Widget())->text().toUtf8().toStdString();
+}
+
+// TButton
+
+TButton::TButton(TComponent* owner, TControl* parent) : TControl(owner, parent, new QPushButton) {
+  auto* button = static_cast<QPushButton*>(Widget());
+  button->setAutoDefault(false);
+  button->setFocusPolicy(Qt::StrongFocus);
+  QObject::connect(button, &QPushButton::clicked, [this] {
+    RunGuarded([this] {
+      if (ModalResult != 0) {
+        if (TForm* form = FormOf(this)) form->SetModalResult(ModalResult);
+      }
+      if (OnClick) OnClick(this);
+    });
+  });
+}
+
+void TButton::SetCaption(const std::string& caption) {
+  static_cast<QPushButton*>(Widget())->setText(QString::fromUtf8(caption.c_str()));
+}
+
+std::string TButton::Caption() const {
+  return static_cast<QPushButton*>(Widget())->text().toUtf8().toStdString();
+}
+
+void TButton::SetDefault(bool isDefault) {
+  default_ = isDefault;
+  static_cast<QPushButton*>(Widget())->setDefault(isDefault);
+}
+
+void TButton::Click() {
+  if (Enabled()) static_cast<QPushButton*>(Widget())->click();
+}
+
+// TPanel
+
+TPanel::TPanel(TComponent* owner, TControl* parent) : TControl(owner, parent, new QFrame) {
+  SetBevelOuter(TBevelCut::bvRaised);
+}
+
+void TPanel::SetBevelOuter(TBevelCut cut) {
+  bevelOuter_ = cut;
+  auto* frame = static_cast<QFrame*>(Widget());
+  switch (cut) {
+    case TBevelCut::bvNone:
+      frame->setFrameStyle(QFrame::NoFrame);
+      break;
+    case TBevelCut::bvLowered:
+      frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+      break;
+    case TBevelCut::bvRaised:
+      frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
+      break;
+  }
+  frame->setLineWidth(1);
+}
+
+// TBevel
+
+TBevel::TBevel(TComponent* owner, TControl* parent) : TControl(owner, parent, new BevelWidget) {}
+
+void TBevel::SetShape(TBevelShape shape) {
+  shape_ = shape;
+  static_cast<BevelWidget*>(Widget())->shape_ = shape;
+  Widget()->update();
+}
+
+// TMemo
+
+TMemo::TMemo(TComponent* owner, TControl* parent) : TControl(owner, parent, new QPlainTextEdit) {
+  auto* edit = static_cast<QPlainTextEdit*>(Widget());
+  edit->setFocusPolicy(Qt::StrongFocus);
+  edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+}
+
+void TMemo::SetLines(const std::vector<std::string>& lines) {
+  QStringList list;
+  for (const std::string& line : lines) list << QString::fromUtf8(line.c_str());
+  static_cast<QPlainTextEdit*>(Widget())->setPlainText(list.join('\n'));
+}
+
+std::vector<std::string> TMemo::Lines() const {
+  QString text = static_cast<QPlainTextEdit*>(Widget())->toPlainText();
+  std::vector<std::string> lines;
+  if (text.isEmpty()) return lines;
+  for (const QString& line : text.split('\n')) lines.push_back(line.toUtf8().toStdString());
+  return lines;
+}
+
+std::string TMemo::Text() const {
+  std::string text;
+  for (const std::string& line : Lines()) text += line + "\r\n";
+  return text;
+}
+
+void TMemo::SetReadOnly(bool readOnly) {
+  static_cast<QPlainTextEdit*>(Widget())->setReadOnly(readOnly);
+}
+bool TMemo::ReadOnly() const {
+  return static_cast<QPlainTextEdit*>(Widget())->isReadOnly();
+}
+
+void TMemo::SetBorder(bool border) {
+  static_cast<QPlainTextEdit*>(Widget())->setFrameShape(border ? QFrame::StyledPanel
+                                                               : QFrame::NoFrame);
+}
+bool TMemo::Border() const {
+  return static_cast<QPlainTextEdit*>(Widget())->frameShape() != QFrame::NoFrame;
+}
+
+void TMemo::SetScrollBars(TScrollStyle style) {
+  scrollBars_ = style;
+  static_cast<QPlainTextEdit*>(Widget())->setVerticalScrollBarPolicy(
+      style == TScrollStyle::ssVertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+}
+
+void TMemo::SetWordWrap(bool wrap) {
+  static_cast<QPlainTextEdit*>(Widget())->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth
+                                                               : QPlainTextEdit::NoWrap);
+}
+bool TMemo::WordWrap() const {
+  return static_cast<QPlainTextEdit*>(Widget())->lineWrapMode() != QPlainTextEdit::NoWrap;
+}
+
+// TImage
+
+TImage::TImage(TComponent* owner, TControl* parent) : TControl(owner, parent, new QLabel) {
+  static_cast<QLabel*>(Widget())->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void TImage::SetPicture(const TBitmap& picture) {
+  picture_ = picture;
+  auto* label = static_cast<QLabel*>(Widget());
+  if (picture_.Empty()) {
+    label->clear();
+    return;
+  }
+  label->setPixmap(ToPixmap(picture_));
+  if (autoSize_) label->resize(picture_.Width(), picture_.Height());
+}
+
+void TImage::SetAutoSize(bool autoSize) {
+  autoSize_ = autoSize;
+  if (autoSize_ && !picture_.Empty()) Widget()->resize(picture_.Width(), picture_.Height());
+}
+
+}  // namespace ui

@@ -1,0 +1,143 @@
+// The controls of a window: each one a component of the window, shown inside a parent.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ui/Component.h"
+#include "ui/Graphics.h"
+
+class QWidget;
+
+namespace ui {
+
+class TControl : public TComponent {
+ public:
+  ~TControl() override;
+
+  void SetBounds(int left, int top, int width, int height);
+  int Left() const;
+  int Top() const;
+  int Width() const;
+  int Height() const;
+
+  void SetVisible(bool visible);
+  bool Visible() const;
+  void SetEnabled(bool enabled);
+  bool Enabled() const;
+  // Lower numbers come first when the user tabs through a window; -1 takes no focus.
+  void SetTabOrder(int order);
+  int TabOrder() const { return tabOrder_; }
+  void SetFont(const TFont& font);
+  const TFont& Font() const { return font_; }
+  void SetColor(TColor color);
+  TColor Color() const { return color_; }
+
+  TControl* Parent() const { return parent_; }
+  const std::vector<TControl*>& Controls() const { return children_; }
+  // The toolkit's widget; for the layer's own code and for tests.
+  QWidget* Widget() const { return widget_; }
+
+ protected:
+  TControl(TComponent* owner, TControl* parent, QWidget* widget);
+
+ private:
+  TControl* parent_;
+  QWidget* widget_;
+  std::vector<TControl*> children_;
+  int tabOrder_ = -1;
+  TFont font_;
+  TColor color_ = clBtnFace;
+};
+
+class TLabel : public TControl {
+ public:
+  TLabel(TComponent* owner, TControl* parent);
+  // Sizes the label to its text, as an auto-sized label does.
+  void SetCaption(const std::string& caption);
+  std::string Caption() const;
+};
+
+class TButton : public TControl {
+ public:
+  TButton(TComponent* owner, TControl* parent);
+  void SetCaption(const std::string& caption);
+  std::string Caption() const;
+  // Enter presses the default button, Esc the cancel button of the window.
+  void SetDefault(bool isDefault);
+  bool Default() const { return default_; }
+  void SetCancel(bool isCancel) { cancel_ = isCancel; }
+  bool Cancel() const { return cancel_; }
+  // The window's modal result set by a press; mrNone leaves it.
+  int ModalResult = 0;
+  TNotifyEvent OnClick;
+  // Presses the button as the user would: nothing happens while it is disabled.
+  void Click();
+
+ private:
+  bool default_ = false;
+  bool cancel_ = false;
+};
+
+enum class TBevelCut { bvNone, bvLowered, bvRaised };
+
+class TPanel : public TControl {
+ public:
+  TPanel(TComponent* owner, TControl* parent);
+  void SetBevelOuter(TBevelCut cut);
+  TBevelCut BevelOuter() const { return bevelOuter_; }
+
+ private:
+  TBevelCut bevelOuter_ = TBevelCut::bvRaised;
+};
+
+enum class TBevelShape { bsBox, bsTopLine, bsBottomLine };
+
+class TBevel : public TControl {
+ public:
+  TBevel(TComponent* owner, TControl* parent);
+  void SetShape(TBevelShape shape);
+  TBevelShape Shape() const { return shape_; }
+
+ private:
+  TBevelShape shape_ = TBevelShape::bsBox;
+};
+
+enum class TScrollStyle { ssNone, ssVertical };
+
+class TMemo : public TControl {
+ public:
+  TMemo(TComponent* owner, TControl* parent);
+  void SetLines(const std::vector<std::string>& lines);
+  std::vector<std::string> Lines() const;
+  // Every line followed by CR LF.
+  std::string Text() const;
+  void SetReadOnly(bool readOnly);
+  bool ReadOnly() const;
+  void SetBorder(bool border);
+  bool Border() const;
+  void SetScrollBars(TScrollStyle style);
+  TScrollStyle ScrollBars() const { return scrollBars_; }
+  void SetWordWrap(bool wrap);
+  bool WordWrap() const;
+
+ private:
+  TScrollStyle scrollBars_ = TScrollStyle::ssNone;
+};
+
+class TImage : public TControl {
+ public:
+  TImage(TComponent* owner, TControl* parent);
+  // The image keeps its own copy of the picture.
+  void SetPicture(const TBitmap& picture);
+  const TBitmap& Picture() const { return picture_; }
+  // Sizes the control to its picture.
+  void SetAutoSize(bool autoSize);
+  bool AutoSize() const { return autoSize_; }
+
+ private:
+  TBitmap picture_;
+  bool autoSize_ = false;
+};
+
+}  // namespace ui

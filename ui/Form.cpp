@@ -1,0 +1,260 @@
+#include "ui/Form.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QWidget>
+#include <algorithm>
+
+#include "ui/Application.h"
+#include "ui/GraphicsData.h"
+#include "ui/HandlerGuard.h"
+#include "ui/ModalRun.h"
+
+namespace ui {
+
+class FormWidget : public QWidget {
+ public:
+  explicit FormWidget(TForm* form) : form_(form) {}
+
+ protected:
+  void closeEvent(QCloseEvent* event) override {
+    event->ignore();
+    form_->CloseRequested();
+  }
+
+  void keyPressEvent(QKeyEvent* event) override {
+    TButton* target = nullptr;
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+      if (auto* focused = dynamic_cast<QPushButton*>(focusWidget())) {
+        focused->click();
+        return;
+      }
+      target = form_->DefaultButton();
+    } else if (event->key() == Qt::Key_Escape) {
+      target = form_->CancelButton();
+    }
+    if (target != nullptr) {
+      target->Click();
+      return;
+    }
+    QWidget::keyPressEvent(event);
+  }
+
+ private:
+  TForm* form_;
+};
+
+namespace {
+
+void CollectTabOrder(const TControl& parent, std::vector<TControl*>& order) {
+  std::vector<TControl*> children = parent.Controls();
+  std::stable_sort(children.begin(), children.end(),
+                   [](TControl* a, TControl* b) { return a->TabOrder() < b->TabOrder(); });
+  for (TControl* child : children) {
+    if (child->Widget()->focusPolicy() != Qt::NoFocus) order.push_back(child);
+    CollectTabOrder(*child, order);
+  }
+}
+
+template <typename Predicate>
+TButton* FindButton(const TControl& parent, Predicate predicate) {
+  for (TControl* child : parent.Controls()) {
+    if (auto* button = dynamic_cast<TButton*>(child)) {
+      if (predicate(*button) && button->Visible() && button->Enabled()) return button;
+    }
+    if (TButton* found = FindButton(*child, predicate)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+TForm::TForm(TComponent* owner) : TControl(owner, nullptr, new FormWidget(this)) {
+  Widget()->setAttribute(Qt::WA_DeleteOnClose, false);
+  SetColor(clBtnFace);
+  ApplyBorder();
+}
+
+TForm::~TForm() {
+  DestroyComponents();
+}
+
+void TForm::SetCaption(const std::string& caption) {
+  Widget()->setWindowTitle(QString::fromUtf8(caption.c_str()));
+}
+
+std::string TForm::Caption() const {
+  return Widget()->windowTitle().toUtf8().toStdString();
+}
+
+void TForm::SetClientSize(int width, int height) {
+  clientWidth_ = width;
+  clientHeight_ = height;
+  Widget()->resize(width, height);
+  ApplyBorder();
+}
+
+int TForm::ClientWidth() const {
+  return Widget()->width();
+}
+int TForm::ClientHeight() const {
+  return Widget()->height();
+}
+
+void TForm::SetBorderStyle(TBorderStyle style) {
+  borderStyle_ = style;
+  ApplyBorder();
+}
+
+void TForm::SetBorderIcons(TBorderIcons icons) {
+  borderIcons_ = icons;
+  ApplyBorder();
+}
+
+void TForm::SetAutoSize(bool autoSize) {
+  autoSize_ = autoSize;
+  if (autoSize_) FitToControls();
+}
+
+void TForm::SetIcon(const TBitmap& icon) {
+  icon_ = icon;
+  Widget()->setWindowIcon(QIcon(ToPixmap(icon_)));
+}
+
+void TForm::ApplyBorder() {
+  QWidget* widget = Widget();
+  bool wasVisible = widget->isVisible();
+  Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  if (borderStyle_ == TBorderStyle::bsDialog) {
+    if (borderIcons_ & biSystemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  } else {
+    if (borderIcons_ & biSystemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (borderIcons_ & biMinimize) flags |= Qt::WindowMinimizeButtonHint;
+    if (borderIcons_ & biMaximize) flags |= Qt::WindowMaximizeButtonHint;
+  }
+  widget->setWindowFlags(flags);
+  if (borderStyle_ == TBorderStyle::bsSizeable) {
+    widget->setMinimumSize(0, 0);
+    widget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  } else {
+    widget->setFixedSize(widget->size());
+  }
+  if (wasVisible) widget->show();
+}
+
+void TForm::FitToControls() {
+  int right = 0;
+  int bottom = 0;
+  for (TControl* child : Controls()) {
+    right = std::max(right, child->Left() + child->Width());
+    bottom = std::max(bottom, child->Top() + child->Height());
+  }
+  if (borderStyle_ != TBorderStyle::bsSizeable) {
+    Widget()->setFixedSize(right, bottom);
+  } else {
+    Widget()->resize(right, bottom);
+  }
+}
+
+void TForm::DoCreate() {
+  if (OnCreate) RunGuarded([this] { OnCreate(this); });
+}
+
+void TForm::Show() {
+  if (Widget()->isVisible()) return;
+  bool wasTerminated = Application() != nullptr && Application()->Terminated();
+  if (OnShow) RunGuarded([this] { OnShow(this); });
+  // Closed while it was being shown: the main window's close ended the application.
+  bool endedMeanwhile = !wasTerminated && Application() != nullptr && Application()->Terminated() &&
+                        Application()->MainForm() == this;
+  if (endedMeanwhile) return;
+  PlaceAndShow();
+}
+
+void TForm::PlaceAndShow() {
+  if (autoSize_) FitToControls();
+  QWidget* widget = Widget();
+  if (position_ == TPosition::poScreenCenter) {
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+      QRect area = screen->availableGeometry();
+      widget->move(area.center() - QPoint(widget->width() / 2, widget->height() / 2));
+    }
+  }
+  widget->show();
+  ApplyTabOrderAndFocus();
+}
+
+void TForm::ApplyTabOrderAndFocus() {
+  std::vector<TControl*> order;
+  CollectTabOrder(*this, order);
+  for (std::size_t i = 1; i < order.size(); ++i) {
+    QWidget::setTabOrder(order[i - 1]->Widget(), order[i]->Widget());
+  }
+  for (TControl* control : order) {
+    if (control->Visible() && control->Enabled()) {
+      control->Widget()->setFocus(Qt::TabFocusReason);
+      break;
+    }
+  }
+}
+
+void TForm::Hide() {
+  Widget()->hide();
+}
+
+void TForm::Close() {
+  if (modal_) {
+    modalResult_ = mrCancel;
+    return;
+  }
+  if (Application() != nullptr && Application()->MainForm() == this) {
+    // The main window stays on the screen until the program has ended.
+    Application()->Terminate();
+    return;
+  }
+  Hide();
+}
+
+void TForm::CloseRequested() {
+  RunGuarded([this] { Close(); });
+}
+
+TModalResult TForm::ShowModal() {
+  ModalRequest request;
+  request.kind = ModalKind::Window;
+  request.caption = Caption();
+  request.window = this;
+  return RunModal(request);
+}
+
+void TForm::SetModalResult(TModalResult result) {
+  modalResult_ = result;
+}
+
+TButton* TForm::DefaultButton() const {
+  return FindButton(*this, [](const TButton& button) { return button.Default(); });
+}
+
+TButton* TForm::CancelButton() const {
+  return FindButton(*this, [](const TButton& button) { return button.Cancel(); });
+}
+
+void TForm::ShowForModalRun() {
+  modal_ = true;
+  modalResult_ = mrNone;
+  Widget()->setWindowModality(Qt::ApplicationModal);
+  if (OnShow) RunGuarded([this] { OnShow(this); });
+  if (modalResult_ == mrNone) PlaceAndShow();
+}
+
+void TForm::EndModalRun() {
+  Widget()->hide();
+  Widget()->setWindowModality(Qt::NonModal);
+  modal_ = false;
+}
+
+}  // namespace ui

@@ -1,6 +1,8 @@
 #include "ui/Application.h"
 
 #include <QApplication>
+#include <QFont>
+#include <QStringList>
 #include <cctype>
 
 #include "ui/Form.h"
@@ -38,6 +40,10 @@ TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
     ownsToolkit_ = true;
   }
   QApplication::setQuitOnLastWindowClosed(false);
+  // The windows' fonts by the names they were designed with, in their metric twins here.
+  const QStringList sansSerif = {"Liberation Sans", "Arimo", "Nimbus Sans", "DejaVu Sans"};
+  QFont::insertSubstitutions("MS Sans Serif", sansSerif);
+  QFont::insertSubstitutions("Arial", sansSerif);
   title_ = TitleFromProgramFile(QCoreApplication::applicationFilePath().toStdString());
   theApplication = this;
 }

@@ -1,0 +1,102 @@
+#include <QPlainTextEdit>
+#include <QScrollBar>
+
+#include "WindowFixture.h"
+
+namespace {
+
+using testing_support::ColourCount;
+using testing_support::ExpectBounds;
+using testing_support::ImageOf;
+using WelcomeWindow = testing_support::Windows;
+
+TEST_F(WelcomeWindow, CaptionSizeAndBorder) {
+  app::TForm2& form = *app::Form2;
+  EXPECT_EQ(form.Caption(), "Welcome to the KV-7 Veldmark Air Lines install program");
+  EXPECT_TRUE(form.AutoSize());
+  EXPECT_EQ(form.ClientWidth(), 473);
+  EXPECT_EQ(form.ClientHeight(), 241);
+  EXPECT_EQ(form.BorderStyle(), ui::TBorderStyle::bsSizeable);
+  EXPECT_EQ(form.Position(), ui::TPosition::poScreenCenter);
+  Qt::WindowFlags flags = form.Widget()->windowFlags();
+  EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+  EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+  EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+  EXPECT_NE(form.Widget()->minimumSize(), form.Widget()->maximumSize());
+  EXPECT_FALSE(form.Visible());
+}
+
+TEST_F(WelcomeWindow, ControlsStandWhereTheLayoutPutsThem) {
+  app::TForm2& form = *app::Form2;
+  ExpectBounds(*form.Image1, {0, 0, 103, 84}, "Image1");
+  ExpectBounds(*form.Image2, {120, 16, 32, 32}, "Image2");
+  ExpectBounds(*form.Memo1, {168, 0, 297, 193}, "Memo1");
+  ExpectBounds(*form.Bevel1, {0, 200, 473, 17}, "Bevel1");
+  ExpectBounds(*form.Button2, {304, 216, 75, 25}, "Button2");
+  ExpectBounds(*form.Button1, {392, 216, 75, 25}, "Button1");
+  EXPECT_EQ(form.Bevel1->Shape(), ui::TBevelShape::bsTopLine);
+  EXPECT_EQ(form.Button2->Caption(), "&Next >");
+  EXPECT_TRUE(form.Button2->Default());
+  EXPECT_EQ(form.Button1->Caption(), "Cancel");
+  EXPECT_FALSE(form.Button1->Default());
+  EXPECT_EQ(form.Memo1->TabOrder(), 0);
+  EXPECT_EQ(form.Button1->TabOrder(), 1);
+  EXPECT_EQ(form.Button2->TabOrder(), 2);
+}
+
+TEST_F(WelcomeWindow, ThePicturesAreRealOnes) {
+  app::TForm2& form = *app::Form2;
+  QImage logo = ImageOf(form.Image1->Picture());
+  EXPECT_EQ(logo.size(), QSize(103, 84));
+  EXPECT_TRUE(form.Image1->AutoSize());
+  EXPECT_EQ(form.Image1->Picture().PixelFormat(), ui::TPixelFormat::pf4bit);
+  int logoColours = ColourCount(logo);
+  EXPECT_GE(logoColours, 5);
+  EXPECT_LE(logoColours, 16);
+  QImage setup = ImageOf(form.Image2->Picture());
+  EXPECT_EQ(setup.size(), QSize(32, 32));
+  EXPECT_GE(ColourCount(setup), 5);
+}
+
+TEST_F(WelcomeWindow, TheTextBoxShowsTheWelcomeText) {
+  app::TForm2& form = *app::Form2;
+  EXPECT_TRUE(form.Memo1->ReadOnly());
+  EXPECT_FALSE(form.Memo1->Border());
+  EXPECT_EQ(form.Memo1->Color(), ui::clBtnFace);
+  EXPECT_EQ(form.Memo1->ScrollBars(), ui::TScrollStyle::ssVertical);
+  auto* edit = static_cast<QPlainTextEdit*>(form.Memo1->Widget());
+  EXPECT_EQ(edit->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+
+  std::vector<std::string> lines = form.Memo1->Lines();
+  ASSERT_EQ(lines.size(), 27u);
+  const std::pair<int, const char*> fixed[] = {
+      {1, ""},
+      {2, "Welcome to the KV-7 Veldmark Air Lines install program."},
+      {3, "This program will install the Veldmark Air Lines on your "},
+      {5, ""},
+      {6, "It is strongly recommended that you exit all Windows "},
+      {7, "programs before running this install program."},
+      {8, ""},
+      {9, "To install the Veldmark Air Lines on your Kestrow KV-7 "},
+      {10, "you must copy the install file and the folder \"kv7-VAL-data\" "},
+      {11, "in the main folder of the Kestrow KV-7 which includes the "},
+      {12, "\"Aircraft.cfg\" file."},
+      {13, "Then start the install program there."},
+      {14, ""},
+      {15, "Click Cancel to quit Install program."},
+      {16, "Click Next to continue with the install program."},
+      {17, ""},
+      {18, "Note: "},
+      {23, ""},
+      {25, ""},
+  };
+  for (const auto& [number, text] : fixed) EXPECT_EQ(lines[number - 1], text) << "line " << number;
+  const std::string& maker = lines[3];
+  EXPECT_GE(maker.size(), std::string("X's Kestrow KV-7.").size());
+  EXPECT_EQ(maker.substr(maker.size() - 13), "Kestrow KV-7.");
+  EXPECT_NE(maker.find("'s ") == std::string::npos ? maker.find("' ") : maker.find("'s "),
+            std::string::npos);
+  for (int number : {19, 20, 21, 22, 24, 26, 27}) EXPECT_FALSE(lines[number - 1].empty());
+}
+
+}  // namespace

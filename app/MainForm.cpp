@@ -71,13 +71,9 @@ TForm1::TForm1(ui::TComponent* owner) : ui::TForm(owner) {
   DoCreate();
 }
 
-void TForm1::FormCreate(ui::TObject*) {}
-
 void TForm1::FormShow(ui::TObject*) {
   Form2->ShowModal();
 }
-
-void TForm1::Button1Click(ui::TObject*) {}
 
 void TForm1::Button2Click(ui::TObject*) {
   Close();

@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QWidget>
 
+#include "TempFolder.h"
 #include "TestApplication.h"
 #include "app/MainForm.h"
 #include "app/welcm.h"
@@ -14,13 +15,35 @@
 
 namespace testing_support {
 
+// An aircraft folder with the data folder and an Aircraft.cfg of the base aircraft, made the
+// working folder.
+class AircraftFolder {
+ public:
+  static constexpr char kBaseCfg[] =
+      "[fltsim.0]\r\ntitle=Kestrow KV-7 D House\r\nsim=kv7mx\r\n\r\n"
+      "[fltsim.1]\r\ntitle=Kestrow KV-7 D Northline\r\nsim=kv7mx\r\n";
+
+  explicit AircraftFolder(const char* cfg = kBaseCfg) : here_(folder_.path()) {
+    std::filesystem::create_directory(folder_.path() / "kv7-VAL-data");
+    if (cfg != nullptr) WriteFile(folder_.path() / "Aircraft.cfg", cfg);
+  }
+  const std::filesystem::path& path() const { return folder_.path(); }
+
+ private:
+  TempFolder folder_;
+  WorkingFolder here_;
+};
+
 class Windows : public ::testing::Test {
  protected:
-  Windows() {
+  Windows() { CreateWindows(application); }
+
+  static void CreateWindows(TestApplication& application) {
     application.CreateForm(app::Form1);
     application.CreateForm(app::Form2);
   }
 
+  AircraftFolder aircraft;
   TestApplication application;
 };
 

@@ -1,0 +1,59 @@
+// What the main window checks while it is created: the folder it stands in, the aircraft in
+// front of it, and the section the variation will go to.
+#include <string>
+
+#include "app/IniFile.h"
+#include "app/InstallState.h"
+#include "app/InstallTexts.h"
+#include "app/MainForm.h"
+#include "os/PathTests.h"
+#include "ui/MessageBoxes.h"
+
+namespace app {
+
+void TForm1::FormCreate(ui::TObject*) {
+  OverwriteExisting = false;
+  os::Env& env = *os::Env::Default();
+
+  auto fail = [this](const std::string& message, const std::string& status) {
+    ui::ShowMessage(message);
+    Label2->SetCaption(status);
+    Button1->SetEnabled(false);
+  };
+  if (!os::IsExistingFolder(env, kDataFolder)) {
+    fail("Error: Cant find Folder : ...\\kv7-VAL-data !!!",
+         "Error-Cant find Folder: ...\\kv7-VAL-data !");
+    return;
+  }
+  if (!os::IsExistingFile(env, kAircraftCfg)) {
+    fail("Error: Cant find Aircraft.cfg file !!!", "Error-Cant find Aircraft.cfg file!");
+    return;
+  }
+  std::string sim = TIniFile(kAircraftCfg).ReadValue("fltsim.0", "sim");
+  if (sim != kBaseModel) {
+    fail(std::string("Error: Wrong Aircraft.cfg file (need \"") + kBaseModel + "\" but found \"" +
+             sim + "\" !)",
+         "Error-Wrong Aircraft.cfg file !!!");
+    return;
+  }
+
+  // The first section without keys is the free slot; an installed copy below it may be
+  // overwritten instead, the highest-numbered one when there are several.
+  std::int32_t n = 0;
+  std::int32_t found = 0;
+  for (;;) {
+    ++n;
+    TIniFile profile(kAircraftCfg);
+    std::string section = kVariationSectionPrefix + std::to_string(n);
+    if (profile.ReadValue(section, "ui_variation") == kVariationName) found = n;
+    if (!profile.SectionHasKeys(section)) break;
+  }
+  if (found != 0 && ui::ConfirmQuestion(std::string("This variation is already installed (") +
+                                        kVariationName + ")! Overwrite it?") == ui::mrYes) {
+    n = found;
+    OverwriteExisting = true;
+  }
+  SlotNumber = n;
+}
+
+}  // namespace app

@@ -1,0 +1,175 @@
+#include <sys/stat.h>
+
+#include "ModalAnswers.h"
+#include "WindowFixture.h"
+#include "app/InstallState.h"
+
+namespace {
+
+using testing_support::AircraftFolder;
+using testing_support::ModalRecorder;
+using testing_support::ReadFile;
+using testing_support::TestApplication;
+using testing_support::WriteFile;
+
+// The sixteen lines as the run writes them for slot n, with the main window's description.
+std::string SixteenKeys(int n, const std::string& eol = "\r\n") {
+  std::string description = app::Form1->Memo1->Lines().at(0);
+  const char* lines[] = {
+      "title=Kestrow KV-7 D Veldmark Air Lines",
+      "sim=kv7mx",
+      "model=",
+      "panel=",
+      "sound=",
+      nullptr,  // texture
+      "kb_checklists=",
+      "kb_reference=",
+      "ui_manufacturer=Kestrow",
+      "ui_type=KV-7",
+      "ui_variation=KV-7 D Veldmark Air Lines",
+      nullptr,  // description
+      "atc_heavy=0",
+      "atc_id=N40718",
+      "atc_airline=Veldmark Air Lines",
+      "atc_flight_number=718",
+  };
+  std::string text;
+  for (int i = 0; i < 16; ++i) {
+    if (i == 5) {
+      text += "texture=" + std::to_string(n);
+    } else if (i == 11) {
+      text += "description=" + description;
+    } else {
+      text += lines[i];
+    }
+    text += eol;
+  }
+  return text;
+}
+
+class InstallKeys : public ::testing::Test {
+ protected:
+  void Start(const std::string& cfg, ui::TModalResult answer = ui::mrYes) {
+    WriteFile(aircraft.path() / "Aircraft.cfg", cfg);
+    boxes = std::make_unique<ModalRecorder>([answer](const ui::ModalRequest& request) {
+      return request.kind == ui::ModalKind::Confirmation ? answer : ui::mrOk;
+    });
+    application.CreateForm(app::Form1);
+    application.CreateForm(app::Form2);
+    boxes->requests.clear();
+  }
+  std::string Cfg() { return ReadFile(aircraft.path() / "Aircraft.cfg"); }
+
+  AircraftFolder aircraft{nullptr};
+  TestApplication application;
+  std::unique_ptr<ModalRecorder> boxes;
+};
+
+constexpr char kThreeSections[] =
+    "[fltsim.0]\r\nsim=kv7mx\r\n\r\n[fltsim.1]\r\ntitle=a\r\n\r\n[fltsim.2]\r\ntitle=b\r\n\r\n"
+    "[fltsim.3]\r\ntitle=c\r\n";
+
+TEST_F(InstallKeys, ANewSlotGetsItsSectionWithTheSixteenKeysInOrder) {
+  Start(kThreeSections);
+  ASSERT_EQ(app::SlotNumber, 4);
+  app::Form1->Button1->Click();
+  EXPECT_EQ(Cfg(), std::string(kThreeSections) + "\r\n[fltsim.4]\r\n" + SixteenKeys(4));
+  EXPECT_EQ(app::TexturePath, ".\\texture.4");
+  EXPECT_EQ(app::Form1->Gauge1->Progress(), 36);
+  EXPECT_EQ(app::Form1->Label2->Caption(), "Installing components...");
+  EXPECT_FALSE(app::Form1->Button1->Enabled());
+  // "Install" is disabled for good: a second press does nothing.
+  std::string once = Cfg();
+  app::Form1->Button1->Click();
+  EXPECT_EQ(Cfg(), once);
+  EXPECT_EQ(app::Form1->Gauge1->Progress(), 36);
+}
+
+TEST_F(InstallKeys, TheDescriptionIsStoredAsOneLineWithoutItsLineBreak) {
+  Start(kThreeSections);
+  std::string memo = app::Form1->Memo1->Text();
+  ASSERT_EQ(memo.substr(memo.size() - 2), "\r\n");
+  app::Form1->Button1->Click();
+  std::string line = memo.substr(0, memo.size() - 2);
+  EXPECT_NE(Cfg().find("\r\ndescription=" + line + "\r\natc_heavy=0\r\n"), std::string::npos);
+}
+
+TEST_F(InstallKeys, OverwritingASectionKeepsItsOtherKeysAndReplacesTheSixteen) {
+  std::string cfg =
+      "[fltsim.0]\r\nsim=kv7mx\r\n\r\n[fltsim.1]\r\ntitle=a\r\n\r\n"
+      "[fltsim.2]\r\ntitle=old title\r\nsim=kv7mx\r\ntexture=old\r\n"
+      "ui_variation=KV-7 D Veldmark Air Lines\r\nvisual_damage=1\r\n\r\n"
+      "[fltsim.3]\r\ntitle=c\r\n";
+  Start(cfg, ui::mrYes);
+  ASSERT_EQ(app::SlotNumber, 2);
+  ASSERT_TRUE(app::OverwriteExisting);
+  app::Form1->Button1->Click();
+  std::string now = Cfg();
+  std::string keys = SixteenKeys(2);
+  std::string inPlace =
+      "title=Kestrow KV-7 D Veldmark Air Lines\r\nsim=kv7mx\r\ntexture=2\r\n"
+      "ui_variation=KV-7 D Veldmark Air Lines\r\nvisual_damage=1\r\n";
+  std::string expectedSection = "[fltsim.2]\r\n" + inPlace;
+  // the keys that were missing follow the section's last key, in the run's order
+  for (const char* added : {"model=", "panel=", "sound=", "kb_checklists=", "kb_reference=",
+                            "ui_manufacturer=Kestrow", "ui_type=KV-7"}) {
+    expectedSection += std::string(added) + "\r\n";
+  }
+  expectedSection += "description=" + app::Form1->Memo1->Lines().at(0) + "\r\n";
+  for (const char* added : {"atc_heavy=0", "atc_id=N40718", "atc_airline=Veldmark Air Lines",
+                            "atc_flight_number=718"}) {
+    expectedSection += std::string(added) + "\r\n";
+  }
+  EXPECT_EQ(now, "[fltsim.0]\r\nsim=kv7mx\r\n\r\n[fltsim.1]\r\ntitle=a\r\n\r\n" + expectedSection +
+                     "\r\n[fltsim.3]\r\ntitle=c\r\n");
+  EXPECT_EQ(app::TexturePath, ".\\texture.2");
+  EXPECT_EQ(app::Form1->Gauge1->Progress(), 36);
+}
+
+TEST_F(InstallKeys, ASectionLineAloneIsFilled) {
+  std::string cfg =
+      "[fltsim.0]\r\nsim=kv7mx\r\n[fltsim.1]\r\ntitle=a\r\n[fltsim.2]\r\n[GENERAL]\r\nx=1\r\n";
+  Start(cfg);
+  ASSERT_EQ(app::SlotNumber, 2);
+  app::Form1->Button1->Click();
+  EXPECT_EQ(Cfg(), "[fltsim.0]\r\nsim=kv7mx\r\n[fltsim.1]\r\ntitle=a\r\n[fltsim.2]\r\n" +
+                       SixteenKeys(2) + "[GENERAL]\r\nx=1\r\n");
+}
+
+TEST_F(InstallKeys, AReadOnlyAircraftCfgStopsAtTheFirstKeyWithTheErrorReport) {
+  Start(kThreeSections);
+  chmod((aircraft.path() / "Aircraft.cfg").c_str(), 0444);
+  app::Form1->Button1->Click();
+  ASSERT_EQ(boxes->requests.size(), 1u);
+  const ui::ModalRequest& report = boxes->requests[0];
+  EXPECT_EQ(report.kind, ui::ModalKind::Box);
+  EXPECT_EQ(report.icon, ui::BoxIcon::Error);
+  EXPECT_EQ(report.caption, application.Title());
+  EXPECT_EQ(report.text, "Unable to write to .\\Aircraft.cfg.");
+  EXPECT_EQ(Cfg(), kThreeSections);
+  EXPECT_EQ(app::Form1->Gauge1->Progress(), 0);
+  EXPECT_EQ(app::Form1->Label2->Caption(), "Installing components...");
+  EXPECT_FALSE(app::Form1->Button1->Enabled());
+  EXPECT_TRUE(app::Form1->Button2->Enabled());
+  EXPECT_FALSE(std::filesystem::exists(aircraft.path() / "texture.4"));
+}
+
+TEST_F(InstallKeys, ARealAircraftCfgKeepsEveryByteOutsideTheNewSection) {
+  std::string original = ReadFile(std::string(AIRCRAFT_CFG_FIXTURES) + "/c208b.cfg");
+  std::size_t sim = original.find("\r\nsim=C208ex\r\n");
+  ASSERT_NE(sim, std::string::npos);
+  original.replace(sim, 14, "\r\nsim=kv7mx\r\n");
+  Start(original);
+  ASSERT_EQ(app::SlotNumber, 7);
+  app::Form1->Button1->Click();
+  std::string now = Cfg();
+  ASSERT_EQ(now.compare(0, original.size(), original), 0);
+  std::string added = now.substr(original.size());
+  std::string section = "[fltsim.7]\r\n" + SixteenKeys(7);
+  ASSERT_GE(added.size(), section.size());
+  EXPECT_EQ(added.substr(added.size() - section.size()), section);
+  EXPECT_EQ(added.substr(0, added.size() - section.size()).find_first_not_of("\r\n"),
+            std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,188 @@
+#include <QTimer>
+
+#include "ModalAnswers.h"
+#include "WindowFixture.h"
+#include "app/InstallState.h"
+
+namespace {
+
+using testing_support::AircraftFolder;
+using testing_support::ModalRecorder;
+using testing_support::TestApplication;
+using testing_support::WriteFile;
+
+constexpr char kQuestion[] =
+    "This variation is already installed (KV-7 D Veldmark Air Lines)! Overwrite it?";
+
+// Creates the windows as the program does while a recorder answers the boxes; notes whether
+// any window of the program was visible when a box came.
+struct Start {
+  explicit Start(ui::TModalResult answer = ui::mrYes)
+      : boxes([this, answer](const ui::ModalRequest& request) {
+          windowVisible = windowVisible || (app::Form1 != nullptr && app::Form1->Visible());
+          return request.kind == ui::ModalKind::Confirmation ? answer : ui::mrOk;
+        }) {
+    app::Form1 = nullptr;
+    app::SlotNumber = 0;
+    app::OverwriteExisting = true;  // the checks must set it
+    application.CreateForm(app::Form1);
+    application.CreateForm(app::Form2);
+  }
+  bool windowVisible = false;
+  ModalRecorder boxes;
+  TestApplication application;
+};
+
+TEST(StartChecks, EachFailureIsReportedOnceAndDisablesInstall) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> spoil;
+    const char* message;
+    const char* status;
+  } cases[] = {
+      {"no data folder",
+       [](const std::filesystem::path& folder) {
+         std::filesystem::remove(folder / "kv7-VAL-data");
+       },
+       "Error: Cant find Folder : ...\\kv7-VAL-data !!!",
+       "Error-Cant find Folder: ...\\kv7-VAL-data !"},
+      {"a file named like the data folder",
+       [](const std::filesystem::path& folder) {
+         std::filesystem::remove(folder / "kv7-VAL-data");
+         WriteFile(folder / "kv7-VAL-data", "not a folder");
+       },
+       "Error: Cant find Folder : ...\\kv7-VAL-data !!!",
+       "Error-Cant find Folder: ...\\kv7-VAL-data !"},
+      {"no Aircraft.cfg",
+       [](const std::filesystem::path& folder) {
+         std::filesystem::remove(folder / "Aircraft.cfg");
+       },
+       "Error: Cant find Aircraft.cfg file !!!", "Error-Cant find Aircraft.cfg file!"},
+      {"a folder named Aircraft.cfg",
+       [](const std::filesystem::path& folder) {
+         std::filesystem::remove(folder / "Aircraft.cfg");
+         std::filesystem::create_directory(folder / "Aircraft.cfg");
+       },
+       "Error: Cant find Aircraft.cfg file !!!", "Error-Cant find Aircraft.cfg file!"},
+      {"another aircraft",
+       [](const std::filesystem::path& folder) {
+         WriteFile(folder / "Aircraft.cfg", "[fltsim.0]\r\nsim=C208ex\r\n");
+       },
+       "Error: Wrong Aircraft.cfg file (need \"kv7mx\" but found \"C208ex\" !)",
+       "Error-Wrong Aircraft.cfg file !!!"},
+      {"the model in capitals",
+       [](const std::filesystem::path& folder) {
+         WriteFile(folder / "Aircraft.cfg", "[fltsim.0]\r\nsim=KV7MX\r\n");
+       },
+       "Error: Wrong Aircraft.cfg file (need \"kv7mx\" but found \"KV7MX\" !)",
+       "Error-Wrong Aircraft.cfg file !!!"},
+      {"no sim key",
+       [](const std::filesystem::path& folder) {
+         WriteFile(folder / "Aircraft.cfg", "[fltsim.0]\r\ntitle=x\r\n");
+       },
+       "Error: Wrong Aircraft.cfg file (need \"kv7mx\" but found \"\" !)",
+       "Error-Wrong Aircraft.cfg file !!!"},
+      {"an empty Aircraft.cfg",
+       [](const std::filesystem::path& folder) { WriteFile(folder / "Aircraft.cfg", ""); },
+       "Error: Wrong Aircraft.cfg file (need \"kv7mx\" but found \"\" !)",
+       "Error-Wrong Aircraft.cfg file !!!"},
+  };
+  for (const Case& c : cases) {
+    AircraftFolder aircraft;
+    c.spoil(aircraft.path());
+    Start start;
+    ASSERT_EQ(start.boxes.requests.size(), 1u) << c.name;
+    const ui::ModalRequest& box = start.boxes.requests[0];
+    EXPECT_EQ(box.kind, ui::ModalKind::Message) << c.name;
+    EXPECT_EQ(box.text, c.message) << c.name;
+    EXPECT_FALSE(start.windowVisible) << c.name;
+    EXPECT_EQ(app::Form1->Label2->Caption(), c.status) << c.name;
+    EXPECT_FALSE(app::Form1->Button1->Enabled()) << c.name;
+    EXPECT_EQ(app::SlotNumber, 0) << c.name;
+    EXPECT_FALSE(app::OverwriteExisting) << c.name;
+  }
+}
+
+TEST(StartChecks, AfterAFailureBothWindowsStillComeAndCancelEndsTheProgram) {
+  AircraftFolder aircraft;
+  std::filesystem::remove(aircraft.path() / "Aircraft.cfg");
+  Start start;
+  start.boxes.requests.clear();
+  // From here on the welcome window is answered with "&Next >".
+  ModalRecorder welcome([](const ui::ModalRequest& request) {
+    if (request.window == app::Form2) app::Form2->Button2->Click();
+    return ui::mrNone;
+  });
+  bool mainShown = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (!app::Form1->Visible()) return;
+    poll.stop();
+    mainShown = true;
+    app::Form1->Button2->Click();
+  });
+  poll.start(10);
+  QTimer::singleShot(5000, [&] { start.application.Terminate(); });
+  start.application.Run();
+  ASSERT_EQ(welcome.requests.size(), 1u);
+  EXPECT_EQ(welcome.requests[0].window, app::Form2);
+  EXPECT_TRUE(mainShown);
+  EXPECT_EQ(app::Form1->Label2->Caption(), "Error-Cant find Aircraft.cfg file!");
+  EXPECT_TRUE(start.application.Terminated());
+}
+
+struct ScanCase {
+  const char* name;
+  const char* cfg;
+  ui::TModalResult answer;
+  bool asked;
+  int slot;
+  bool overwrite;
+};
+
+TEST(SlotScan, FindsTheFreeSlotOrTheCopyToOverwrite) {
+  const char* base = "[fltsim.0]\r\nsim=kv7mx\r\nui_variation=KV-7 D Veldmark Air Lines\r\n";
+  auto cfg = [&](const std::string& rest) { return std::string(base) + rest; };
+  std::string copiesInOneAndThree =
+      cfg("[fltsim.1]\r\nui_variation=KV-7 D Veldmark Air Lines\r\n"
+          "[fltsim.2]\r\nui_variation=Other\r\n"
+          "[fltsim.3]\r\nui_variation=KV-7 D Veldmark Air Lines\r\n");
+  std::string gapAtFour =
+      cfg("[fltsim.1]\r\ntitle=a\r\n[fltsim.2]\r\ntitle=b\r\n[fltsim.3]\r\ntitle=c\r\n"
+          "[fltsim.5]\r\nui_variation=KV-7 D Veldmark Air Lines\r\n");
+  std::string sectionLineAtTwo =
+      cfg("[fltsim.1]\r\ntitle=a\r\n[fltsim.2]\r\n[fltsim.3]\r\nx=1\r\n");
+  std::string otherCase = cfg("[fltsim.1]\r\nui_variation=kv-7 d veldmark air lines\r\n");
+  std::string upperSections = cfg("[FLTSIM.1]\r\nUI_VARIATION=KV-7 D Veldmark Air Lines\r\n");
+  std::string onlyBase = cfg("");
+  ScanCase cases[] = {
+      {"gap at 4, a copy in 5", gapAtFour.c_str(), ui::mrYes, false, 4, false},
+      {"a section line alone at 2", sectionLineAtTwo.c_str(), ui::mrYes, false, 2, false},
+      {"copies in 1 and 3, Yes", copiesInOneAndThree.c_str(), ui::mrYes, true, 3, true},
+      {"copies in 1 and 3, No", copiesInOneAndThree.c_str(), ui::mrNo, true, 4, false},
+      {"copies in 1 and 3, Cancel", copiesInOneAndThree.c_str(), ui::mrCancel, true, 4, false},
+      {"a name in other letter case", otherCase.c_str(), ui::mrYes, false, 2, false},
+      {"upper-case section and key", upperSections.c_str(), ui::mrYes, true, 1, true},
+      {"the name in fltsim.0 only", onlyBase.c_str(), ui::mrYes, false, 1, false},
+  };
+  for (const ScanCase& c : cases) {
+    AircraftFolder aircraft(c.cfg);
+    Start start(c.answer);
+    std::size_t questions = 0;
+    for (const ui::ModalRequest& request : start.boxes.requests) {
+      EXPECT_EQ(request.kind, ui::ModalKind::Confirmation) << c.name;
+      EXPECT_EQ(request.text, kQuestion) << c.name;
+      ++questions;
+    }
+    EXPECT_EQ(questions, c.asked ? 1u : 0u) << c.name;
+    EXPECT_FALSE(start.windowVisible) << c.name;
+    EXPECT_EQ(app::SlotNumber, c.slot) << c.name;
+    EXPECT_EQ(app::OverwriteExisting, c.overwrite) << c.name;
+    EXPECT_EQ(app::Form1->Label2->Caption(), "Press install...") << c.name;
+    EXPECT_TRUE(app::Form1->Button1->Enabled()) << c.name;
+    // nothing was written
+    EXPECT_EQ(testing_support::ReadFile(aircraft.path() / "Aircraft.cfg"), c.cfg) << c.name;
+  }
+}
+
+}  // namespace

@@ -28,6 +28,21 @@ inline constexpr std::uint32_t kErrorAlreadyExists = 183;
 
 enum class SeekOrigin { Begin, Current, End };
 
+// Drive types in the system's numbering.
+inline constexpr std::uint32_t kDriveUnknown = 0;
+inline constexpr std::uint32_t kDriveNoRootDir = 1;
+inline constexpr std::uint32_t kDriveRemovable = 2;
+inline constexpr std::uint32_t kDriveFixed = 3;
+inline constexpr std::uint32_t kDriveRemote = 4;
+inline constexpr std::uint32_t kDriveCdRom = 5;
+
+struct VolumeInformation {
+  std::string label;
+  std::uint32_t serialNumber = 0;
+  std::uint32_t maxNameLength = 0;
+  std::uint32_t fileSystemFlags = 0;
+};
+
 class Env {
  public:
   virtual ~Env() = default;
@@ -67,6 +82,28 @@ class Env {
   virtual std::string CurrentFolder() = 0;
   virtual bool SetCurrentFolder(const std::string& path) = 0;
   virtual std::string TempFolder() = 0;
+
+  // The full path of a path relative to the current folder, in the backslash form.
+  virtual std::string FullPathName(const std::string& path) = 0;
+
+  // The drive part of a full path: the root of the volume that holds it, with a trailing
+  // backslash ("\" for the root file system, "\media\usb\" for a stick).
+  virtual std::string VolumeRootOf(const std::string& fullPath) = 0;
+  virtual std::uint32_t GetDriveType(const std::string& root) = 0;
+  // Bit 0 stands for drive A; a system without drive letters has none.
+  virtual std::uint32_t GetLogicalDrives() = 0;
+  // False, with the last error set, when the volume cannot be read (no disk in the drive).
+  virtual bool GetVolumeInformation(const std::string& root, VolumeInformation& info) = 0;
+  // Whether the system has the free-space call with 64-bit byte counts.
+  virtual bool HasDiskFreeSpaceEx() = 0;
+  virtual bool GetDiskFreeSpaceEx(const std::string& root, std::uint64_t& freeToCaller,
+                                  std::uint64_t& totalBytes) = 0;
+  // The older call, in clusters of 32-bit counts.
+  virtual bool GetDiskFreeSpace(const std::string& root, std::uint32_t& sectorsPerCluster,
+                                std::uint32_t& bytesPerSector, std::uint32_t& freeClusters,
+                                std::uint32_t& totalClusters) = 0;
+  // Which failures the system reports in dialogs of its own; returns the previous mode.
+  virtual std::uint32_t SetErrorMode(std::uint32_t mode) = 0;
 
   virtual std::uint32_t LastError() = 0;
   virtual void SetLastError(std::uint32_t code) = 0;

@@ -43,6 +43,29 @@ class EnvWrapper : public Env {
     return target_->SetCurrentFolder(path);
   }
   std::string TempFolder() override { return target_->TempFolder(); }
+  std::string FullPathName(const std::string& path) override { return target_->FullPathName(path); }
+  std::string VolumeRootOf(const std::string& fullPath) override {
+    return target_->VolumeRootOf(fullPath);
+  }
+  std::uint32_t GetDriveType(const std::string& root) override {
+    return target_->GetDriveType(root);
+  }
+  std::uint32_t GetLogicalDrives() override { return target_->GetLogicalDrives(); }
+  bool GetVolumeInformation(const std::string& root, VolumeInformation& info) override {
+    return target_->GetVolumeInformation(root, info);
+  }
+  bool HasDiskFreeSpaceEx() override { return target_->HasDiskFreeSpaceEx(); }
+  bool GetDiskFreeSpaceEx(const std::string& root, std::uint64_t& freeToCaller,
+                          std::uint64_t& totalBytes) override {
+    return target_->GetDiskFreeSpaceEx(root, freeToCaller, totalBytes);
+  }
+  bool GetDiskFreeSpace(const std::string& root, std::uint32_t& sectorsPerCluster,
+                        std::uint32_t& bytesPerSector, std::uint32_t& freeClusters,
+                        std::uint32_t& totalClusters) override {
+    return target_->GetDiskFreeSpace(root, sectorsPerCluster, bytesPerSector, freeClusters,
+                                     totalClusters);
+  }
+  std::uint32_t SetErrorMode(std::uint32_t mode) override { return target_->SetErrorMode(mode); }
   std::uint32_t LastError() override { return target_->LastError(); }
   void SetLastError(std::uint32_t code) override { target_->SetLastError(code); }
 

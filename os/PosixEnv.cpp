@@ -1,16 +1,22 @@
 // The real services of this system, over POSIX.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "os/DosDateTime.h"
 #include "os/Env.h"
+#include "os/Mounts.h"
 #include "os/Paths.h"
 
 namespace os {
@@ -245,6 +251,83 @@ class PosixEnv final : public Env {
     return FromNativePath(native);
   }
 
+  std::string FullPathName(const std::string& path) override {
+    std::filesystem::path native(ToNativePath(path));
+    if (native.is_relative()) {
+      std::error_code error;
+      native = std::filesystem::current_path(error) / native;
+    }
+    std::string full = native.lexically_normal().string();
+    while (full.size() > 1 && full.back() == '/') full.pop_back();
+    return FromNativePath(full);
+  }
+
+  std::string VolumeRootOf(const std::string& fullPath) override {
+    std::vector<Mount> mounts = ReadMounts();
+    std::string native = ToNativePath(fullPath);
+    char real[PATH_MAX];
+    if (::realpath(native.c_str(), real) != nullptr) native = real;
+    const Mount* mount = MountHolding(mounts, native);
+    std::string root = FromNativePath(mount != nullptr ? mount->mountPoint : "/");
+    if (root.empty() || root.back() != '\\') root += '\\';
+    return root;
+  }
+
+  std::uint32_t GetDriveType(const std::string& root) override {
+    std::string native = ToNativePath(root);
+    struct stat info {};
+    if (::stat(native.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return kDriveNoRootDir;
+    std::vector<Mount> mounts = ReadMounts();
+    const Mount* mount = MountHolding(mounts, native);
+    return mount != nullptr ? DriveTypeOf(*mount) : kDriveUnknown;
+  }
+
+  std::uint32_t GetLogicalDrives() override { return 0; }
+
+  bool GetVolumeInformation(const std::string& root, VolumeInformation& info) override {
+    std::string native = ToNativePath(root);
+    struct statvfs volume {};
+    if (::statvfs(native.c_str(), &volume) != 0) return Fail();
+    std::vector<Mount> mounts = ReadMounts();
+    const Mount* mount = MountHolding(mounts, native);
+    info.label = mount != nullptr ? LabelOf(*mount) : std::string();
+    info.serialNumber = static_cast<std::uint32_t>(volume.f_fsid);
+    info.maxNameLength = static_cast<std::uint32_t>(volume.f_namemax);
+    info.fileSystemFlags = 0;
+    return true;
+  }
+
+  bool HasDiskFreeSpaceEx() override { return true; }
+
+  bool GetDiskFreeSpaceEx(const std::string& root, std::uint64_t& freeToCaller,
+                          std::uint64_t& totalBytes) override {
+    struct statvfs volume {};
+    if (::statvfs(ToNativePath(root).c_str(), &volume) != 0) return Fail();
+    freeToCaller = static_cast<std::uint64_t>(volume.f_bavail) * volume.f_frsize;
+    totalBytes = static_cast<std::uint64_t>(volume.f_blocks) * volume.f_frsize;
+    return true;
+  }
+
+  bool GetDiskFreeSpace(const std::string& root, std::uint32_t& sectorsPerCluster,
+                        std::uint32_t& bytesPerSector, std::uint32_t& freeClusters,
+                        std::uint32_t& totalClusters) override {
+    struct statvfs volume {};
+    if (::statvfs(ToNativePath(root).c_str(), &volume) != 0) return Fail();
+    // The older call counts in 32 bits; larger volumes report the most it can hold.
+    auto clip = [](unsigned long long value) {
+      return static_cast<std::uint32_t>(std::min<unsigned long long>(value, 0xFFFFFFFFull));
+    };
+    sectorsPerCluster = 1;
+    bytesPerSector = clip(volume.f_frsize);
+    freeClusters = clip(volume.f_bavail);
+    totalClusters = clip(volume.f_blocks);
+    return true;
+  }
+
+  std::uint32_t SetErrorMode(std::uint32_t mode) override {
+    return std::exchange(error_mode_, mode);
+  }
+
   std::uint32_t LastError() override { return last_error_; }
   void SetLastError(std::uint32_t code) override { last_error_ = code; }
 
@@ -263,6 +346,7 @@ class PosixEnv final : public Env {
   }
 
   std::uint32_t last_error_ = 0;
+  std::uint32_t error_mode_ = 0;
 };
 
 }  // namespace

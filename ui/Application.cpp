@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QStringList>
+#include <QWidget>
 #include <cctype>
 
 #include "ui/Form.h"
@@ -45,11 +46,13 @@ TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
   QFont::insertSubstitutions("MS Sans Serif", sansSerif);
   QFont::insertSubstitutions("Arial", sansSerif);
   title_ = TitleFromProgramFile(QCoreApplication::applicationFilePath().toStdString());
+  handle_ = new QWidget;
   theApplication = this;
 }
 
 TApplication::~TApplication() {
   DestroyComponents();
+  delete handle_;
   if (theApplication == this) theApplication = nullptr;
   if (ownsToolkit_) delete QCoreApplication::instance();
 }

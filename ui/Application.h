@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ui/Component.h"
+#include "ui/ModalRun.h"
 
 namespace ui {
 
@@ -39,12 +40,16 @@ class TApplication : public TComponent {
   // when its last character comes after the full stop, OK.
   void ShowException(const std::string& message);
 
+  // The application's own hidden window, owner of boxes that belong to no window.
+  TWindowHandle Handle() const { return handle_; }
+
  private:
   std::string title_;
   TForm* mainForm_ = nullptr;
   bool terminated_ = false;
   bool running_ = false;
   bool ownsToolkit_ = false;
+  TWindowHandle handle_ = nullptr;
 };
 
 // The one application object of the process; null before it exists.

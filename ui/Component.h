@@ -21,6 +21,9 @@ class TComponent : public TObject {
   TComponent& operator=(const TComponent&) = delete;
 
   TComponent* Owner() const { return owner_; }
+  // Set while a form designer edits the component; never at run time.
+  bool Designing() const { return designing_; }
+  void SetDesigning(bool designing) { designing_ = designing; }
   int ComponentCount() const { return static_cast<int>(components_.size()); }
 
  protected:
@@ -29,6 +32,7 @@ class TComponent : public TObject {
 
  private:
   TComponent* owner_;
+  bool designing_ = false;
   std::vector<TComponent*> components_;
 };
 

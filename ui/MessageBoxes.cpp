@@ -33,7 +33,7 @@ TModalResult ConfirmQuestion(const std::string& text) {
 }
 
 TModalResult ShowMessageBox(const std::string& text, const std::string& caption, BoxButtons buttons,
-                            BoxIcon icon, TForm* owner) {
+                            BoxIcon icon, TWindowHandle owner) {
   ModalRequest request;
   request.kind = ModalKind::Box;
   request.caption = caption.empty() ? ApplicationTitle() : caption;

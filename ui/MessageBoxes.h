@@ -19,6 +19,6 @@ enum class BoxButtons { Ok, OkCancel };
 // A general box with the given caption (the application's title when empty); returns mrOk
 // or mrCancel.
 TModalResult ShowMessageBox(const std::string& text, const std::string& caption, BoxButtons buttons,
-                            BoxIcon icon, TForm* owner = nullptr);
+                            BoxIcon icon, TWindowHandle owner = nullptr);
 
 }  // namespace ui

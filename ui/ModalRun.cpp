@@ -37,8 +37,7 @@ QMessageBox::Icon ToQIcon(BoxIcon icon) {
 }
 
 TModalResult RunMessageBox(const ModalRequest& request) {
-  QWidget* parent = request.owner != nullptr ? request.owner->Widget() : nullptr;
-  QMessageBox box(parent);
+  QMessageBox box(request.owner);
   box.setWindowTitle(QString::fromUtf8(request.caption.c_str()));
   box.setTextFormat(Qt::PlainText);
   box.setText(QString::fromUtf8(request.text.c_str()));

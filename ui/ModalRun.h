@@ -9,9 +9,14 @@
 
 #include "ui/ModalResult.h"
 
+class QWidget;
+
 namespace ui {
 
 class TForm;
+
+// A window of the program, as the owner of a box.
+using TWindowHandle = QWidget*;
 
 enum class ModalKind { Message, Confirmation, Box, Window };
 enum class BoxIcon { None, Error, Question, Warning, Information };
@@ -29,8 +34,8 @@ struct ModalRequest {
   int defaultButton = 0;  // index into buttons
   int escapeButton = -1;  // index into buttons; Esc and the close box answer it
   BoxIcon icon = BoxIcon::None;
-  TForm* window = nullptr;  // ModalKind::Window
-  TForm* owner = nullptr;   // the window that owns a box; none means the screen
+  TForm* window = nullptr;        // ModalKind::Window
+  TWindowHandle owner = nullptr;  // the window that owns a box; none means the screen
 };
 
 // Answers a request. For a window the responder may work the window's controls; the run

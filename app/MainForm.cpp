@@ -66,6 +66,8 @@ TForm1::TForm1(ui::TComponent* owner) : ui::TForm(owner) {
        "with the gull on the tail that the crews called the Old Lady.\\n\\n"
        "Repaint of December 2026\\nFor the Kestrow KV-7 model version 1.0"});
 
+  ZipArchiver1 = new zip::TZipArchiver(this);
+
   OnShow = [this](ui::TObject* sender) { FormShow(sender); };
   OnCreate = [this](ui::TObject* sender) { FormCreate(sender); };
   DoCreate();

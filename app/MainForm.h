@@ -4,6 +4,7 @@
 #include "ui/Controls.h"
 #include "ui/Form.h"
 #include "ui/Gauge.h"
+#include "zip/ZipArch.h"
 
 namespace app {
 
@@ -19,6 +20,7 @@ class TForm1 : public ui::TForm {
   ui::TButton* Button2;
   ui::TButton* Button1;
   ui::TMemo* Memo1;
+  zip::TZipArchiver* ZipArchiver1;
 
   void FormCreate(ui::TObject* Sender);
   void FormShow(ui::TObject* Sender);

@@ -40,7 +40,7 @@ TModalResult RunMessageBox(const ModalRequest& request) {
   QMessageBox box(request.owner);
   box.setWindowTitle(QString::fromUtf8(request.caption.c_str()));
   box.setTextFormat(Qt::PlainText);
-  box.setText(QString::fromUtf8(request.text.c_str()));
+  box.setText(QString::fromUtf8(request.text.c_str()).replace("\r\n", "\n"));
   box.setIcon(ToQIcon(request.icon));
   std::vector<std::pair<QAbstractButton*, TModalResult>> buttons;
   for (std::size_t i = 0; i < request.buttons.size(); ++i) {

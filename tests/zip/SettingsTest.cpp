@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include "ModalAnswers.h"
+#include "TestApplication.h"
+#include "zip/ZipArch.h"
+
+namespace {
+
+using testing_support::TestApplication;
+using zip::TZipArchiver;
+
+TEST(Settings, StartWithTheirDefaults) {
+  TestApplication application;
+  TZipArchiver z(&application);
+  EXPECT_EQ(z.ZipFileName(), "");
+  EXPECT_EQ(z.DLLDirectory(), "");
+  EXPECT_EQ(z.ExtrBaseDir, "");
+  EXPECT_TRUE(z.ExtrOptions.Empty());
+  EXPECT_TRUE(z.FSpecArgs().empty());
+  EXPECT_EQ(z.Password, "");
+  EXPECT_EQ(z.PasswordReqCount(), 1u);
+  EXPECT_FALSE(z.Unattended);
+  EXPECT_FALSE(z.Verbose);
+  EXPECT_FALSE(z.Trace);
+  EXPECT_EQ(z.TempDir, "");
+  EXPECT_EQ(z.CodePage, zip::cpAuto);
+  EXPECT_FALSE(z.UseDirOnlyEntries);
+  EXPECT_TRUE(z.AddOptions.Empty());
+  EXPECT_EQ(z.VersionInfo(), "1.60 N");
+  EXPECT_EQ(z.AddCompLevel, 9);
+  EXPECT_EQ(z.AddStoreSuffixes.ToBits(), 0x1FFFFu);
+  EXPECT_FALSE(z.AddStoreSuffixes.Contains(zip::assEXE));
+  EXPECT_TRUE(z.AddStoreSuffixes.Contains(zip::assJAR));
+  EXPECT_EQ(z.SFXOptions.ToBits(), 1u << 4);
+  EXPECT_EQ(z.SFXPath, "SfxStub.bin");
+  EXPECT_EQ(z.SFXOverWriteMode, zip::OvrConfirm);
+  EXPECT_EQ(z.SFXCaption, "Self-extracting Archive");
+  EXPECT_TRUE(z.SFXIcon().Empty());
+  EXPECT_EQ(z.KeepFreeOnDisk1, 0);
+  EXPECT_EQ(z.MaxVolumeSize, 0);
+  EXPECT_EQ(z.MinFreeVolumeSize, 65536);
+  EXPECT_TRUE(z.ConfirmErase);
+  EXPECT_TRUE(z.FSpecArgsExcl().empty());
+  EXPECT_EQ(z.RootDir(), "");
+  EXPECT_EQ(z.HowToDelete, zip::htdAllowUndo);
+  // run-time state
+  EXPECT_EQ(z.OwnerWindow, application.Handle());
+  EXPECT_NE(z.OwnerWindow, nullptr);
+  EXPECT_EQ(z.LastErrorCode, 0);
+  EXPECT_EQ(z.SuccessCount, 0);
+  EXPECT_EQ(z.InHandle, os::kInvalidHandle);
+  EXPECT_EQ(z.CursorDepth, 0);
+  EXPECT_FALSE(z.Busy);
+  EXPECT_FALSE(z.CancelRequested);
+  EXPECT_FALSE(z.IsSpanned);
+  EXPECT_TRUE(z.Entries.empty());
+  EXPECT_EQ(z.EntryCount(), 0);
+}
+
+TEST(Settings, SetsKeepTheirMembersAtTheirBitPositions) {
+  EXPECT_EQ(sizeof(zip::ExtrOpts), 1u);
+  EXPECT_EQ(sizeof(zip::AddOpts), 2u);
+  EXPECT_EQ(sizeof(zip::AddStoreExts), 4u);
+  EXPECT_EQ(sizeof(zip::SFXOpts), 1u);
+  EXPECT_EQ((zip::ExtrOpts{zip::ExtrOverWrite}.ToBits()), 1u << 1);
+  EXPECT_EQ((zip::ExtrOpts{zip::ExtrDirNames, zip::ExtrTest}.ToBits()), 0x11u);
+  EXPECT_EQ((zip::AddOpts{zip::AddEncrypt}.ToBits()), 1u << 10);
+  EXPECT_EQ((zip::AddOpts{zip::AddDiskSpanErase}.ToBits()), 1u << 14);
+  EXPECT_EQ((zip::AddStoreExts{zip::assEXE}.ToBits()), 1u << 17);
+  EXPECT_EQ(static_cast<int>(zip::pbAbort), 3);
+  EXPECT_EQ(static_cast<int>(zip::ptByteTotal), 4);
+  zip::ExtrOpts options;
+  options.Include(zip::ExtrOverWrite);
+  options.Include(zip::ExtrFreshen);
+  options.Exclude(zip::ExtrFreshen);
+  EXPECT_TRUE(options.Contains(zip::ExtrOverWrite));
+  EXPECT_FALSE(options.Contains(zip::ExtrFreshen));
+}
+
+TEST(Settings, SetterRules) {
+  TestApplication application;
+  TZipArchiver z(&application);
+  struct Case {
+    const char* value;
+    const char* stored;
+  } dll[] = {{"C:\\Lib\\", "C:\\Lib"},
+             {"C:\\Lib\\\\", "C:\\Lib\\"},
+             {"\\", ""},
+             {".\\kv7-VAL-data\\", ".\\kv7-VAL-data"},
+             {"plain", "plain"}};
+  for (const Case& c : dll) {
+    z.SetDLLDirectory(c.value);
+    EXPECT_EQ(z.DLLDirectory(), c.stored) << c.value;
+  }
+  // the comparison comes before the backslash is dropped
+  z.SetDLLDirectory("C:\\A\\");
+  EXPECT_EQ(z.DLLDirectory(), "C:\\A");
+  z.SetDLLDirectory("C:\\A");
+  EXPECT_EQ(z.DLLDirectory(), "C:\\A");
+
+  z.SetRootDir("C:\\Data");
+  EXPECT_EQ(z.RootDir(), "C:\\Data\\");
+  z.SetRootDir("");
+  EXPECT_EQ(z.RootDir(), "");
+  z.SetRootDir("D:\\");
+  EXPECT_EQ(z.RootDir(), "D:\\");
+
+  const std::pair<std::uint32_t, std::uint32_t> counts[] = {
+      {20, 15}, {0, 0}, {15, 15}, {3, 3}, {0xFFFFFFFFu, 15}};
+  for (auto [value, stored] : counts) {
+    z.SetPasswordReqCount(value);
+    EXPECT_EQ(z.PasswordReqCount(), stored) << value;
+  }
+
+  z.SetVersionInfo("2.00");
+  EXPECT_EQ(z.VersionInfo(), "1.60 N");
+}
+
+TEST(Settings, ListsAndTheIconAreCopiedIntoTheComponentsOwn) {
+  TestApplication application;
+  TZipArchiver z(&application);
+  std::vector<std::string>& own = z.FSpecArgs();
+  std::vector<std::string> given = {"*.bmp", "*.cfg"};
+  z.SetFSpecArgs(given);
+  given.push_back("later");
+  EXPECT_EQ(&z.FSpecArgs(), &own);
+  EXPECT_EQ(z.FSpecArgs(), (std::vector<std::string>{"*.bmp", "*.cfg"}));
+  z.FSpecArgs().push_back("*.*");
+  EXPECT_EQ(z.FSpecArgs().size(), 3u);
+  z.SetFSpecArgsExcl({"*.txt"});
+  EXPECT_EQ(z.FSpecArgsExcl(), std::vector<std::string>{"*.txt"});
+
+  ui::TBitmap icon(32, 32, ui::TPixelFormat::pf4bit);
+  z.SetSFXIcon(icon);
+  EXPECT_EQ(z.SFXIcon().Width(), 32);
+  EXPECT_NE(z.SFXIcon().Data(), icon.Data());
+}
+
+TEST(Settings, ZipFileNameReadsTheDirectoryOnEveryAssignment) {
+  TestApplication application;
+  TZipArchiver z(&application);
+  int updates = 0;
+  z.OnDirUpdate = [&](ui::TObject* sender) {
+    EXPECT_EQ(sender, &z);
+    ++updates;
+  };
+  z.SetZipFileName("missing.zip");
+  z.SetZipFileName("missing.zip");
+  z.SetZipFileName("");
+  EXPECT_EQ(updates, 3);
+  EXPECT_EQ(z.EntryCount(), 0);
+  // not while a form designer edits the component
+  z.SetDesigning(true);
+  z.SetZipFileName("x.zip");
+  EXPECT_EQ(updates, 3);
+  EXPECT_EQ(z.ZipFileName(), "x.zip");
+}
+
+TEST(Settings, EntryCountIsZeroWithoutAnArchiveWhateverEntriesHolds) {
+  TestApplication application;
+  TZipArchiver z(&application);
+  z.Entries.push_back(std::make_unique<zip::ZipDirEntry>());
+  EXPECT_EQ(z.EntryCount(), 0);
+  z.SetDesigning(true);
+  z.SetZipFileName("a.zip");
+  EXPECT_EQ(z.EntryCount(), 1);
+  z.ClearEntries();
+  EXPECT_TRUE(z.Entries.empty());
+  EXPECT_EQ(z.EntryCount(), 0);
+}
+
+TEST(DirectoryRecord, HoldsTheCentralHeaderBytesInOrder) {
+  EXPECT_EQ(offsetof(zip::ZipDirHeader, VersionMadeBy), 0u);
+  EXPECT_EQ(offsetof(zip::ZipDirHeader, Method), 6u);
+  EXPECT_EQ(offsetof(zip::ZipDirHeader, Crc32), 12u);
+  EXPECT_EQ(offsetof(zip::ZipDirHeader, PackedSize), 16u);
+  EXPECT_EQ(offsetof(zip::ZipDirHeader, NameLength), 24u);
+  EXPECT_EQ(offsetof(zip::ZipDirHeader, ExternalAttributes), 34u);
+  EXPECT_EQ(offsetof(zip::ZipDirHeader, LocalHeaderOffset), 38u);
+}
+
+TEST(Helpers, PathsAndTexts) {
+  EXPECT_EQ(zip::WithTrailingBackslash(""), "");
+  EXPECT_EQ(zip::WithTrailingBackslash("C:\\Data"), "C:\\Data\\");
+  EXPECT_EQ(zip::WithTrailingBackslash("C:\\"), "C:\\");
+  EXPECT_EQ(zip::ToBackslashes("a/b/c.bmp"), "a\\b\\c.bmp");
+  EXPECT_EQ(zip::ToBackslashes("a\\b"), "a\\b");
+  const std::uint8_t name[] = {'a', 'b', 'c', 'd', 'e'};
+  EXPECT_EQ(zip::TextFromBuffer(name, 3), "abc");
+  const std::uint8_t early[] = {'a', 'b', 0, 'd', 'e'};
+  std::string cut = zip::TextFromBuffer(early, 5);
+  EXPECT_EQ(cut.size(), 5u);
+  EXPECT_EQ(cut.substr(0, 2), "ab");
+  EXPECT_EQ(cut.substr(2), std::string(3, '\0'));
+  EXPECT_FALSE(zip::IsExistingFolder(""));
+  EXPECT_FALSE(zip::IsExistingFile(""));
+  EXPECT_TRUE(zip::IsExistingFolder("\\tmp"));
+  EXPECT_FALSE(zip::IsExistingFile("\\tmp"));
+}
+
+TEST(BusyCursor, NestsAndRestoresTheCursorShownBefore) {
+  TestApplication application;
+  TZipArchiver z(&application);
+  ASSERT_EQ(ui::ScreenCursor(), ui::crDefault);
+  z.BeginBusyCursor();
+  z.BeginBusyCursor();
+  EXPECT_EQ(z.CursorDepth, 2);
+  z.EndBusyCursor();
+  EXPECT_EQ(ui::ScreenCursor(), ui::crHourGlass);
+  z.EndBusyCursor();
+  EXPECT_EQ(ui::ScreenCursor(), ui::crDefault);
+  EXPECT_EQ(z.CursorDepth, 0);
+  z.EndBusyCursor();
+  EXPECT_EQ(z.CursorDepth, 0);
+  EXPECT_EQ(ui::ScreenCursor(), ui::crDefault);
+}
+
+TEST(Ownership, TheOwnerDestroysTheComponentWithItsRecords) {
+  auto application = std::make_unique<TestApplication>();
+  auto* z = new TZipArchiver(application.get());
+  auto entry = std::make_unique<zip::ZipDirEntry>();
+  entry->ExtraLength = 4;
+  entry->ExtraField = std::make_unique<std::uint8_t[]>(4);
+  z->Entries.push_back(std::move(entry));
+  EXPECT_EQ(application->ComponentCount(), 1);
+  application.reset();  // no leak or double free: checked by the sanitizer build
+}
+
+}  // namespace

@@ -1,0 +1,318 @@
+// The archive component: reads a zip archive's central directory itself and drives the
+// unzip library to extract entries.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "os/Env.h"
+#include "ui/Component.h"
+#include "ui/Cursor.h"
+#include "ui/Exception.h"
+#include "ui/Graphics.h"
+#include "ui/ModalRun.h"
+#include "zip/ZipSets.h"
+
+namespace zip {
+
+// The component's fallback text, followed by the message number where a text is missing.
+inline constexpr char FALLBACK[] =
+    "ZipTxtXX.res is probably not linked to the executable\nMissing String ID is: ";
+
+enum ExtrOptsEnum { ExtrDirNames, ExtrOverWrite, ExtrFreshen, ExtrUpdate, ExtrTest };
+using ExtrOpts = TSet<ExtrOptsEnum, std::uint8_t>;
+
+enum AddOptsEnum {
+  AddDirNames,
+  AddRecurseDirs,
+  AddMove,
+  AddFreshen,
+  AddUpdate,
+  AddZipTime,
+  AddForceDOS,
+  AddHiddenFiles,
+  AddArchiveOnly,
+  AddResetArchive,
+  AddEncrypt,
+  AddSeparateDirs,
+  AddVolume,
+  AddDiskSpan,
+  AddDiskSpanErase
+};
+using AddOpts = TSet<AddOptsEnum, std::uint16_t>;
+
+enum AddStoreSuffixEnum {
+  assGIF,
+  assPNG,
+  assZ,
+  assZIP,
+  assZOO,
+  assARC,
+  assLZH,
+  assARJ,
+  assTAZ,
+  assTGZ,
+  assLHA,
+  assRAR,
+  assACE,
+  assCAB,
+  assGZ,
+  assGZIP,
+  assJAR,
+  assEXE
+};
+using AddStoreExts = TSet<AddStoreSuffixEnum, std::uint32_t>;
+
+enum SFXOptsEnum {
+  SFXAskCmdLine,
+  SFXAskFiles,
+  SFXAutoRun,
+  SFXHideOverWriteBox,
+  SFXCheckSize,
+  SFXNoSuccessMsg
+};
+using SFXOpts = TSet<SFXOptsEnum, std::uint8_t>;
+
+enum OvrOpts { OvrConfirm, OvrAlways, OvrNever };
+enum CodePageOpts { cpAuto = 0, cpNone = 1, cpOEM = 2 };
+enum DeleteOpts { htdFinal = 0, htdAllowUndo = 1 };
+
+enum ProgressType : std::uint8_t { ptEntryStart, ptAdvance, ptRunEnd, ptEntryTotal, ptByteTotal };
+// The library's reason for skipping an entry; the component passes it on uninterpreted.
+enum class UnZipSkipTypes : std::uint8_t {};
+enum TPasswordButton : std::uint8_t { pbOk = 0, pbCancel = 1, pbCancelAll = 2, pbAbort = 3 };
+enum TZipDiskStatus { zdsEmpty, zdsHasFiles, zdsPreviousDisk, zdsSameFileName, zdsNotEnoughSpace };
+enum TZipDiskAction { zdaOk, zdaErase, zdaReject, zdaCancel };
+
+#pragma pack(push, 1)
+// The 42 bytes of a central-directory header that follow its signature, in their order.
+struct ZipDirHeader {
+  std::uint16_t VersionMadeBy;
+  std::uint16_t VersionNeeded;
+  std::uint16_t GeneralFlags;
+  std::uint16_t Method;
+  std::uint16_t LastModTime;
+  std::uint16_t LastModDate;
+  std::uint32_t Crc32;
+  std::uint32_t PackedSize;
+  std::uint32_t UnpackedSize;
+  std::uint16_t NameLength;
+  std::uint16_t ExtraLength;
+  std::uint16_t CommentLength;
+  std::uint16_t DiskNumberStart;
+  std::uint16_t InternalAttributes;
+  std::uint32_t ExternalAttributes;
+  std::uint32_t LocalHeaderOffset;
+};
+#pragma pack(pop)
+static_assert(sizeof(ZipDirHeader) == 42);
+
+// One central-directory entry as the component keeps it.
+struct ZipDirEntry : ZipDirHeader {
+  std::string Name;
+  std::string Comment;
+  bool IsEncrypted = false;
+  // A copy of the extra field; none when ExtraLength is 0.
+  std::unique_ptr<std::uint8_t[]> ExtraField;
+};
+
+class TZipArchiver;
+
+using TNotifyEvent = std::function<void(ui::TObject* Sender)>;
+using TProgressEvent = std::function<void(ui::TObject* Sender, ProgressType ProgrType,
+                                          const std::string& Filename, std::int32_t FileSize)>;
+using TMessageEvent =
+    std::function<void(ui::TObject* Sender, std::int32_t ErrCode, const std::string& Message)>;
+using TSetNewNameEvent =
+    std::function<void(ui::TObject* Sender, std::string& OldFileName, bool& IsChanged)>;
+using TNewNameEvent =
+    std::function<void(ui::TObject* Sender, std::int32_t SeqNo, const ZipDirEntry& ZipEntry)>;
+using TCRC32ErrorEvent =
+    std::function<void(ui::TObject* Sender, const std::string& ForFile, std::uint32_t FoundCRC,
+                       std::uint32_t ExpectedCRC, bool& DoExtract)>;
+using TPasswordErrorEvent = std::function<void(
+    ui::TObject* Sender, bool IsZipAction, std::string& NewPassword, const std::string& ForFile,
+    std::uint32_t& RepeatCount, TPasswordButton& Action)>;
+using TExtractOverwriteEvent =
+    std::function<void(ui::TObject* Sender, const std::string& ForFile, bool IsOlder,
+                       bool& DoOverwrite, std::int32_t DirIndex)>;
+using TExtractSkippedEvent = std::function<void(ui::TObject* Sender, const std::string& ForFile,
+                                                UnZipSkipTypes SkipType, std::int32_t ExtError)>;
+using TCopyZipOverwriteEvent =
+    std::function<void(ui::TObject* Sender, const std::string& ForFile, bool& DoOverwrite)>;
+using TGetNextDiskEvent =
+    std::function<void(ui::TObject* Sender, std::int32_t DiskSeqNo, std::int32_t DiskTotal,
+                       const std::string& Drive, bool& AbortAction)>;
+using TStatusDiskEvent = std::function<void(ui::TObject* Sender, std::int32_t PreviousDisk,
+                                            const std::string& PreviousFile, TZipDiskStatus Status,
+                                            TZipDiskAction& Action)>;
+using TFileCommentEvent = std::function<void(ui::TObject* Sender, const std::string& ForFile,
+                                             std::string& FileComment, bool& IsChanged)>;
+
+// A failure inside the component, raised with its message number and caught at the edge of
+// the operation that was started from outside.
+class EZipArchiver : public ui::Exception {
+ public:
+  static EZipArchiver CreateWithDisplay(std::int32_t id, bool display);
+  static EZipArchiver CreateWithNumber(std::int32_t id, std::int32_t value);
+  static EZipArchiver CreateWithText(std::int32_t id, const std::string& value);
+
+  bool DisplayMessage;
+  std::int32_t MessageId;
+
+ private:
+  EZipArchiver(const std::string& message, std::int32_t id, bool display)
+      : ui::Exception(message), DisplayMessage(display), MessageId(id) {}
+};
+
+class TZipArchiver : public ui::TComponent {
+ public:
+  explicit TZipArchiver(ui::TComponent* owner, os::Env* env = os::Env::Default());
+  ~TZipArchiver() override;
+
+  // Settings with rules of their own.
+  const std::string& ZipFileName() const { return zipFileName_; }
+  // Reads the archive's directory on every assignment.
+  void SetZipFileName(const std::string& value);
+  const std::string& DLLDirectory() const { return dllDirectory_; }
+  void SetDLLDirectory(const std::string& value);
+  const std::string& RootDir() const { return rootDir_; }
+  void SetRootDir(const std::string& value);
+  std::uint32_t PasswordReqCount() const { return passwordReqCount_; }
+  void SetPasswordReqCount(std::uint32_t value);
+  const std::string& VersionInfo() const { return versionInfo_; }
+  void SetVersionInfo(const std::string&) {}
+  // The component keeps its own lists and icon and copies what it is given.
+  std::vector<std::string>& FSpecArgs() { return fSpecArgs_; }
+  void SetFSpecArgs(const std::vector<std::string>& value) { fSpecArgs_ = value; }
+  std::vector<std::string>& FSpecArgsExcl() { return fSpecArgsExcl_; }
+  void SetFSpecArgsExcl(const std::vector<std::string>& value) { fSpecArgsExcl_ = value; }
+  const ui::TBitmap& SFXIcon() const { return sfxIcon_; }
+  void SetSFXIcon(const ui::TBitmap& value) { sfxIcon_ = value; }
+
+  // Settings stored as given.
+  std::string ExtrBaseDir;
+  ExtrOpts ExtrOptions;
+  std::string Password;  // at most 255 characters
+  bool Unattended = false;
+  bool Verbose = false;
+  bool Trace = false;
+  std::string TempDir;
+  CodePageOpts CodePage = cpAuto;
+  bool UseDirOnlyEntries = false;
+  AddOpts AddOptions;
+  std::int32_t AddCompLevel = 9;
+  AddStoreExts AddStoreSuffixes = AddStoreExts::FromBits(0x1FFFF);
+  SFXOpts SFXOptions = {SFXCheckSize};
+  std::string SFXPath = "SfxStub.bin";
+  OvrOpts SFXOverWriteMode = OvrConfirm;
+  std::string SFXCaption = "Self-extracting Archive";
+  std::string SFXDefaultDir;
+  std::string SFXCommandLine;
+  std::string SFXMessage;
+  std::int32_t KeepFreeOnDisk1 = 0;
+  std::int32_t MaxVolumeSize = 0;
+  std::int32_t MinFreeVolumeSize = 65536;
+  bool ConfirmErase = true;
+  DeleteOpts HowToDelete = htdAllowUndo;
+
+  // Events; an unassigned one is not called.
+  TNotifyEvent OnDirUpdate;
+  TProgressEvent OnProgress;
+  TMessageEvent OnMessage;
+  TSetNewNameEvent OnSetNewName;
+  TNewNameEvent OnNewName;
+  TCRC32ErrorEvent OnCRC32Error;
+  TPasswordErrorEvent OnPasswordError;
+  TExtractOverwriteEvent OnExtractOverwrite;
+  TExtractSkippedEvent OnExtractSkipped;
+  TCopyZipOverwriteEvent OnCopyZipOverwrite;
+  TGetNextDiskEvent OnGetNextDisk;
+  TStatusDiskEvent OnStatusDisk;
+  TFileCommentEvent OnFileComment;
+
+  // Run-time state.
+  ui::TWindowHandle OwnerWindow = nullptr;
+  std::int32_t LastErrorCode = 0;
+  std::int32_t FullErrorCode = 0;
+  std::string LastMessage;
+  std::vector<std::unique_ptr<ZipDirEntry>> Entries;
+  std::int32_t DirOnlyCount = 0;
+  std::string ArchiveComment;
+  std::int32_t ArchiveStart = 0;
+  std::int32_t CentralDirStart = 0;
+  std::int32_t EndRecordOffset = 0;
+  std::int32_t ArchiveSize = 0;
+  std::int32_t RealFileSize = 0;
+  std::int32_t EntryHost = 0;
+  std::int32_t EntryVersion = 0;
+  bool IsSpanned = false;
+  std::int32_t LastDiskNumber = 0;
+  std::int32_t DiskNumber = 0;
+  std::string ReadFileName;
+  os::FileHandle InHandle = os::kInvalidHandle;
+  os::FileHandle OutHandle = os::kInvalidHandle;
+  std::string DriveRoot;
+  std::string VolumeName;
+  std::int64_t DiskSize = 0;
+  std::int64_t DiskFree = 0;
+  bool ForceDiskPrompt = false;
+  bool Busy = false;
+  bool CancelRequested = false;
+  std::int32_t SuccessCount = 0;
+  bool StorePromptedPassword = false;
+  std::int32_t PasswordDialogResult = 0;
+  std::int32_t CursorDepth = 0;
+  ui::TCursor SavedCursor = ui::crDefault;
+
+  // 0 when ZipFileName is empty.
+  std::int32_t EntryCount() const;
+  void ClearEntries();
+
+  // Reporting: message box unless Unattended, LastErrorCode and LastMessage, OnMessage.
+  std::string LookupMessage(std::int32_t id, const std::string& defaultText) const;
+  void ReportMessage(std::int32_t id, const std::string& extra);
+  void ReportException(const EZipArchiver& error);
+
+  void BeginBusyCursor();
+  void EndBusyCursor();
+
+  // Drives and disk sets.
+  bool CheckDrive();
+  void QueryDiskSpace(int which);
+  std::uint32_t PromptForDisk();
+  bool MatchDiskName(std::uint32_t driveType);
+  os::FileHandle OpenDisk(std::int32_t n);
+
+  // Reads the archive's central directory into Entries.
+  void ReadArchiveDirectory();
+
+  os::Env& Env() const { return *env_; }
+
+ private:
+  os::Env* env_;
+  std::string zipFileName_;
+  std::string dllDirectory_;
+  std::string rootDir_;
+  std::uint32_t passwordReqCount_ = 1;
+  std::string versionInfo_ = "1.60 N";
+  std::vector<std::string> fSpecArgs_;
+  std::vector<std::string> fSpecArgsExcl_;
+  ui::TBitmap sfxIcon_;
+};
+
+// Helpers without component state.
+bool IsExistingFolder(const std::string& path);
+bool IsExistingFile(const std::string& path);
+std::string WithTrailingBackslash(const std::string& path);
+std::string ToBackslashes(const std::string& text);
+// n characters from the buffer; the copy ends early at a zero byte, the rest is zeros.
+std::string TextFromBuffer(const std::uint8_t* buffer, std::int32_t n);
+
+// The three-digit number of disk n of a set: 001 for disk 0, 000 for disk 999.
+std::string DiskNumberText(std::int32_t n);
+
+}  // namespace zip

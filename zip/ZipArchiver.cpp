@@ -1,0 +1,50 @@
+// The component object: construction, destruction, settings and the directory records.
+#include "ui/Application.h"
+#include "zip/ZipArch.h"
+
+namespace zip {
+
+TZipArchiver::TZipArchiver(ui::TComponent* owner, os::Env* env) : ui::TComponent(owner), env_(env) {
+  if (ui::Application() != nullptr) OwnerWindow = ui::Application()->Handle();
+}
+
+TZipArchiver::~TZipArchiver() {
+  sfxIcon_ = ui::TBitmap();
+  ClearEntries();
+  fSpecArgsExcl_.clear();
+  fSpecArgs_.clear();
+}
+
+void TZipArchiver::SetZipFileName(const std::string& value) {
+  zipFileName_ = value;
+  if (!Designing()) ReadArchiveDirectory();
+}
+
+void TZipArchiver::SetDLLDirectory(const std::string& value) {
+  if (value == dllDirectory_) return;
+  std::string stored = value;
+  if (!stored.empty() && stored.back() == '\\') stored.pop_back();
+  dllDirectory_ = stored;
+}
+
+void TZipArchiver::SetRootDir(const std::string& value) {
+  if (value != rootDir_) rootDir_ = WithTrailingBackslash(value);
+}
+
+void TZipArchiver::SetPasswordReqCount(std::uint32_t value) {
+  if (value != passwordReqCount_) passwordReqCount_ = value > 15 ? 15 : value;
+}
+
+std::int32_t TZipArchiver::EntryCount() const {
+  if (zipFileName_.empty()) return 0;
+  return static_cast<std::int32_t>(Entries.size());
+}
+
+void TZipArchiver::ClearEntries() {
+  while (!Entries.empty()) {
+    if (Entries.back()) Entries.back()->ExtraField.reset();
+    Entries.pop_back();
+  }
+}
+
+}  // namespace zip

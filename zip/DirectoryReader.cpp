@@ -1,12 +1,270 @@
-// Reading the archive's central directory.
+// Reading the archive's central directory: the end record, where the directory starts, and
+// every central header, across the disks of a set.
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <new>
+#include <optional>
+
+#include "os/BufferedReader.h"
+#include "os/CodePages.h"
+#include "os/PathTests.h"
 #include "zip/ZipArch.h"
+#include "zip/ZipMessages.h"
 
 namespace zip {
+namespace {
+
+constexpr std::int32_t kEndRecordSize = 22;
+constexpr std::int32_t kCentralHeaderSize = 46;
+// The end record with the longest comment it can have.
+constexpr std::int32_t kSearchWindow = kEndRecordSize + 65535;
+
+std::uint32_t Word32(const std::uint8_t* bytes) {
+  std::uint32_t value;
+  std::memcpy(&value, bytes, 4);
+  return value;
+}
+
+// Some character after the last backslash or colon.
+bool HasFilePart(const std::string& name) {
+  std::size_t last = name.find_last_of("\\:");
+  return last == std::string::npos ? !name.empty() : last + 1 < name.size();
+}
+
+int LabelNumber(const std::string& volumeName) {
+  if (volumeName.compare(0, 8, "PKBACK# ") != 0) return 0;
+  std::string digits = volumeName.substr(8, 3);
+  if (digits.empty() ||
+      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return 0;
+  }
+  return std::stoi(digits);
+}
+
+}  // namespace
+
+std::string TZipArchiver::ConvertEntryText(const std::string& text, bool toOem) const {
+  bool convert = (CodePage == cpAuto && EntryHost == 0) || EntryHost == 6 ||
+                 (EntryHost == 11 && EntryVersion == 50) || CodePage == cpOEM;
+  if (!convert) return text;
+  return toOem ? os::AnsiToOem(text) : os::OemToAnsi(text);
+}
+
+bool TZipArchiver::LocateEndRecord(ZipEndRecord& record, bool raiseErrors) {
+  ArchiveComment.clear();
+  bool spanSignature = false;
+  int labelNumber = 0;
+  EndRecordOffset = 0;
+
+  InHandle = env_->OpenRead(ReadFileName);
+  if (InHandle == os::kInvalidHandle) {
+    if (raiseErrors) throw EZipArchiver::CreateWithDisplay(kMsgPartNotOpened, true);
+    ReportMessage(kMsgArchiveNotOpened, "");
+    return false;
+  }
+  labelNumber = LabelNumber(VolumeName);
+
+  std::uint8_t marker[4];
+  if (env_->Read(InHandle, marker, 4) == 4 && Word32(marker) == kSpanMarkerSignature &&
+      env_->Read(InHandle, marker, 4) == 4 && Word32(marker) == kLocalHeaderSignature) {
+    spanSignature = true;
+    IsSpanned = true;
+  }
+
+  // Without a comment the record ends the file.
+  bool searchable = false;
+  if (env_->Seek(InHandle, -kEndRecordSize, os::SeekOrigin::End) >= 0) {
+    ArchiveSize = RealFileSize = static_cast<std::int32_t>(env_->FileSize(InHandle));
+    searchable = true;
+    if (env_->Read(InHandle, &record, kEndRecordSize) == kEndRecordSize &&
+        record.Signature == kEndRecordSignature) {
+      EndRecordOffset = ArchiveSize - kEndRecordSize;
+      return true;
+    }
+  }
+
+  std::exception_ptr caught;
+  if (searchable) {
+    try {
+      std::int32_t w = std::min(kSearchWindow, ArchiveSize);
+      std::vector<std::uint8_t> window(static_cast<std::size_t>(w) + 1);
+      if (env_->Seek(InHandle, -w, os::SeekOrigin::End) < 0) {
+        throw EZipArchiver::CreateWithDisplay(kMsgSearchNotPositioned, true);
+      }
+      if (env_->Read(InHandle, window.data(), w) != w) {
+        throw EZipArchiver::CreateWithDisplay(kMsgSearchNotRead, true);
+      }
+      for (std::int32_t i = w - kEndRecordSize - 1; i >= 0; --i) {
+        if (Word32(&window[i]) != kEndRecordSignature) continue;
+        EndRecordOffset = ArchiveSize - w + i;
+        std::memcpy(&record, &window[i], kEndRecordSize);
+        std::int64_t recordEnd = std::int64_t{i} + kEndRecordSize + record.CommentLength;
+        std::int64_t beyond = recordEnd - w;
+        if (beyond != 0) {
+          ArchiveSize = static_cast<std::int32_t>(ArchiveSize + beyond);
+          bool junk = true;
+          // A file padded with zeros to a whole 512-byte block holds no junk.
+          if (static_cast<std::uint32_t>(RealFileSize - ArchiveSize) < 512 &&
+              RealFileSize % 512 == 0 &&
+              std::all_of(window.begin() + recordEnd, window.begin() + w,
+                          [](std::uint8_t byte) { return byte == 0; })) {
+            junk = false;
+          }
+          if (junk) ReportMessage(kMsgDataAfterEndRecord, "");
+        }
+        if (record.CommentLength > 0) {
+          // Only what the window holds: a comment may claim to run past the file's end.
+          std::int32_t start = i + kEndRecordSize;
+          std::int32_t length = std::min<std::int32_t>(record.CommentLength, w - start);
+          const char* comment = reinterpret_cast<const char*>(&window[start]);
+          ArchiveComment.assign(comment, strnlen(comment, static_cast<std::size_t>(length)));
+        }
+        return true;
+      }
+    } catch (...) {
+      caught = std::current_exception();
+    }
+  }
+  if (caught && raiseErrors) std::rethrow_exception(caught);
+  if (!raiseErrors) return false;
+
+  if (!spanSignature && labelNumber != 0) {
+    throw EZipArchiver::CreateWithNumber(kMsgLaterDiskOfSet, labelNumber);
+  }
+  if (spanSignature && labelNumber == 1) {
+    throw EZipArchiver::CreateWithDisplay(kMsgFirstDiskOfSet, true);
+  }
+  if (spanSignature) throw EZipArchiver::CreateWithDisplay(kMsgSetWithoutLabel, true);
+  throw EZipArchiver::CreateWithDisplay(kMsgNoEndRecord, true);
+}
+
+void TZipArchiver::ReadCentralHeaders(const ZipEndRecord& end) {
+  std::optional<os::BufferedReader> reader(std::in_place, *env_, InHandle);
+  auto readExactly = [&](void* into, std::uint32_t count) {
+    return reader->Read(into, static_cast<std::int32_t>(count)) == static_cast<std::int32_t>(count);
+  };
+  for (std::uint32_t k = 0; k < end.TotalEntries; ++k) {
+    std::uint8_t header[kCentralHeaderSize];
+    while (!readExactly(header, kCentralHeaderSize)) {
+      // The directory goes on at the start of the next disk.
+      if (DiskNumber >= end.ThisDisk) throw EZipArchiver::CreateWithDisplay(kMsgHeaderShort, true);
+      OpenDisk(DiskNumber + 1);
+      reader.emplace(*env_, InHandle);
+    }
+    if (Word32(header) != kCentralHeaderSignature) {
+      throw EZipArchiver::CreateWithDisplay(kMsgHeaderSignature, true);
+    }
+    ZipDirHeader fields;
+    std::memcpy(&fields, header + 4, sizeof fields);
+
+    std::string name(fields.NameLength, '\0');
+    if (!readExactly(name.data(), fields.NameLength)) {
+      throw EZipArchiver::CreateWithDisplay(kMsgNameShort, true);
+    }
+    EntryVersion = header[4];
+    EntryHost = header[5];
+
+    auto entry = std::make_unique<ZipDirEntry>();
+    static_cast<ZipDirHeader&>(*entry) = fields;
+    entry->Name = ToBackslashes(ConvertEntryText(name, false));
+    entry->IsEncrypted = (fields.GeneralFlags & 1) != 0;
+    if (fields.ExtraLength > 0) {
+      entry->ExtraField = std::make_unique<std::uint8_t[]>(fields.ExtraLength + 1u);
+      if (!readExactly(entry->ExtraField.get(), fields.ExtraLength)) {
+        throw EZipArchiver::CreateWithDisplay(kMsgDirectoryNotReached, true);
+      }
+    }
+    if (fields.CommentLength > 0) {
+      std::string comment(fields.CommentLength, '\0');
+      if (!readExactly(comment.data(), fields.CommentLength)) {
+        throw EZipArchiver::CreateWithDisplay(kMsgCommentShort, true);
+      }
+      entry->Comment = ConvertEntryText(comment, false);
+    }
+
+    if (UseDirOnlyEntries || HasFilePart(entry->Name)) {
+      Entries.push_back(std::move(entry));
+      if (OnNewName) OnNewName(this, static_cast<std::int32_t>(k + 1), *Entries.back());
+    } else {
+      ++DirOnlyCount;
+    }
+    if (fields.LocalHeaderOffset < static_cast<std::uint32_t>(ArchiveStart)) {
+      ArchiveStart = static_cast<std::int32_t>(fields.LocalHeaderOffset);
+    }
+  }
+}
 
 void TZipArchiver::ReadArchiveDirectory() {
   if (Designing()) return;
   ClearEntries();
+  RealFileSize = 0;
+  CentralDirStart = 0;
+  ArchiveStart = 0;
+  ArchiveComment.clear();
+  IsSpanned = false;
+  DirOnlyCount = 0;
+  if (!os::IsExistingFile(*env_, zipFileName_)) {
+    if (OnDirUpdate) OnDirUpdate(this);
+    return;
+  }
+
+  BeginBusyCursor();
+  bool failed = false;
+  std::exception_ptr passOn;
+  ZipEndRecord end{};
+  std::int64_t start = 0;
+  try {
+    ReadFileName = zipFileName_;
+    DriveRoot = WithTrailingBackslash(env_->VolumeRootOf(env_->FullPathName(ReadFileName)));
+    if (!CheckDrive()) throw EZipArchiver::CreateWithText(kMsgDriveMissing, DriveRoot);
+    LocateEndRecord(end, true);
+    LastDiskNumber = end.ThisDisk;
+    if (LastDiskNumber > 0) IsSpanned = true;
+
+    if (end.CentralDirDisk != end.ThisDisk) {
+      OpenDisk(end.CentralDirDisk);
+      ArchiveSize = static_cast<std::int32_t>(env_->FileSize(InHandle));
+      start = end.CentralDirOffset;
+    } else {
+      // Where the directory must start when it lies right in front of the end record; data
+      // in front of the archive moves it away from the stored offset.
+      start = std::int64_t{ArchiveSize} - end.CentralDirSize - kEndRecordSize - end.CommentLength;
+    }
+    CentralDirStart = static_cast<std::int32_t>(start);
+    ArchiveStart = ArchiveSize == kEndRecordSize ? 0 : ArchiveSize;
+    if (end.CentralDirOffset != start) ReportMessage(kMsgDirectoryMoved, "");
+    if (start < 0 || env_->Seek(InHandle, start, os::SeekOrigin::Begin) < 0) {
+      throw EZipArchiver::CreateWithDisplay(kMsgDirectoryNotReached, true);
+    }
+    ReadCentralHeaders(end);
+  } catch (const EZipArchiver& error) {
+    ReportException(error);
+    failed = true;
+  } catch (const std::bad_alloc&) {
+    ReportMessage(kMsgOutOfMemory, "");
+    failed = true;
+  } catch (const std::exception& error) {
+    ReportMessage(kMsgDirectoryReadFailed, error.what());
+    failed = true;
+  } catch (...) {
+    failed = true;
+    passOn = std::current_exception();
+  }
+
+  EndBusyCursor();
+  if (InHandle != os::kInvalidHandle) {
+    env_->Close(InHandle);
+    InHandle = os::kInvalidHandle;
+  }
+  if (failed) {
+    zipFileName_.clear();
+    ArchiveStart = 0;
+  } else {
+    ArchiveStart = static_cast<std::int32_t>(ArchiveStart + (start - end.CentralDirOffset));
+  }
   if (OnDirUpdate) OnDirUpdate(this);
+  if (passOn) std::rethrow_exception(passOn);
 }
 
 }  // namespace zip

@@ -2,6 +2,7 @@
 // unzip library to extract entries.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -87,7 +88,27 @@ enum TPasswordButton : std::uint8_t { pbOk = 0, pbCancel = 1, pbCancelAll = 2, p
 enum TZipDiskStatus { zdsEmpty, zdsHasFiles, zdsPreviousDisk, zdsSameFileName, zdsNotEnoughSpace };
 enum TZipDiskAction { zdaOk, zdaErase, zdaReject, zdaCancel };
 
+static_assert(std::endian::native == std::endian::little,
+              "archive structures are copied as they stand in the file");
+
+inline constexpr std::uint32_t kEndRecordSignature = 0x06054b50;
+inline constexpr std::uint32_t kCentralHeaderSignature = 0x02014b50;
+inline constexpr std::uint32_t kLocalHeaderSignature = 0x04034b50;
+inline constexpr std::uint32_t kSpanMarkerSignature = 0x08074b50;
+
 #pragma pack(push, 1)
+// The end-of-central-directory record without its comment.
+struct ZipEndRecord {
+  std::uint32_t Signature;
+  std::uint16_t ThisDisk;
+  std::uint16_t CentralDirDisk;
+  std::uint16_t EntriesOnThisDisk;
+  std::uint16_t TotalEntries;
+  std::uint32_t CentralDirSize;
+  std::uint32_t CentralDirOffset;
+  std::uint16_t CommentLength;
+};
+
 // The 42 bytes of a central-directory header that follow its signature, in their order.
 struct ZipDirHeader {
   std::uint16_t VersionMadeBy;
@@ -108,6 +129,7 @@ struct ZipDirHeader {
   std::uint32_t LocalHeaderOffset;
 };
 #pragma pack(pop)
+static_assert(sizeof(ZipEndRecord) == 22);
 static_assert(sizeof(ZipDirHeader) == 42);
 
 // One central-directory entry as the component keeps it.
@@ -287,12 +309,19 @@ class TZipArchiver : public ui::TComponent {
   bool MatchDiskName(std::uint32_t driveType);
   os::FileHandle OpenDisk(std::int32_t n);
 
-  // Reads the archive's central directory into Entries.
+  // Reads the archive's central directory into Entries; reports every failure itself.
   void ReadArchiveDirectory();
+  // Opens ReadFileName into InHandle and finds the end record. Raises, or with raiseErrors
+  // false answers false.
+  bool LocateEndRecord(ZipEndRecord& record, bool raiseErrors);
+  // From the OEM code page when the entry's host and version or CodePage ask for it.
+  std::string ConvertEntryText(const std::string& text, bool toOem) const;
 
   os::Env& Env() const { return *env_; }
 
  private:
+  void ReadCentralHeaders(const ZipEndRecord& end);
+
   os::Env* env_;
   std::string zipFileName_;
   std::string dllDirectory_;

@@ -4,14 +4,29 @@
 namespace zip {
 
 inline constexpr int kMsgArchiveMissing = 10102;
+inline constexpr int kMsgDirectoryNotReached = 10201;
+inline constexpr int kMsgDirectoryReadFailed = 10202;
+inline constexpr int kMsgDirectoryMoved = 10203;
+inline constexpr int kMsgDataAfterEndRecord = 10204;
 inline constexpr int kMsgOutOfMemory = 10103;
 inline constexpr int kMsgPartNotOpened = 11001;
+inline constexpr int kMsgArchiveNotOpened = 11002;
 inline constexpr int kMsgNotADrive = 11003;
 inline constexpr int kMsgDriveMissing = 11004;
 inline constexpr int kMsgDiskPromptCancelled = 11007;
+inline constexpr int kMsgSearchNotPositioned = 11008;
+inline constexpr int kMsgSearchNotRead = 11011;
+inline constexpr int kMsgHeaderShort = 11013;
+inline constexpr int kMsgHeaderSignature = 11015;
+inline constexpr int kMsgNameShort = 11017;
+inline constexpr int kMsgCommentShort = 11022;
 inline constexpr int kMsgDiskPromptUnattended = 11025;
 inline constexpr int kMsgInsertLastDisk = 11033;
 inline constexpr int kMsgInsertDiskOf = 11034;
 inline constexpr int kMsgInDrive = 11035;
+inline constexpr int kMsgNoEndRecord = 11036;
+inline constexpr int kMsgFirstDiskOfSet = 11037;
+inline constexpr int kMsgLaterDiskOfSet = 11038;
+inline constexpr int kMsgSetWithoutLabel = 11045;
 
 }  // namespace zip

@@ -1,0 +1,200 @@
+// Writes zip archives byte for byte as a test needs them: stored entries with their local
+// and central headers, end records with comments, disk sets, data in front, junk behind,
+// wrong signatures and counts.
+#pragma once
+
+#include <zlib.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "TempFolder.h"
+
+namespace testing_support {
+
+inline void Put16(std::string& out, std::uint32_t value) {
+  out += static_cast<char>(value & 0xFF);
+  out += static_cast<char>((value >> 8) & 0xFF);
+}
+
+inline void Put32(std::string& out, std::uint32_t value) {
+  Put16(out, value & 0xFFFF);
+  Put16(out, value >> 16);
+}
+
+inline std::uint32_t Crc32Of(const std::string& data) {
+  return static_cast<std::uint32_t>(
+      crc32(0L, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())));
+}
+
+struct ZipEntrySpec {
+  std::string name;
+  std::string data;
+  std::uint8_t host = 0;      // 0 MS-DOS FAT, 3 Unix, 6 HPFS, 11 NTFS
+  std::uint8_t version = 20;  // zip version that made it
+  std::uint16_t flags = 0;
+  std::string extra;
+  std::string comment;
+  std::optional<std::uint32_t> centralSignature;  // a wrong one on purpose
+};
+
+struct Placed {
+  std::uint16_t disk;
+  std::uint32_t offset;
+};
+
+class ZipBuilder {
+ public:
+  std::vector<ZipEntrySpec> entries;
+  std::string comment;
+  std::string prefix;                         // data in front of the archive
+  std::string suffix;                         // data behind it
+  std::optional<std::uint16_t> totalEntries;  // a wrong count on purpose
+  std::optional<std::uint16_t> commentLength;
+
+  ZipBuilder& Add(std::string name, std::string data, std::uint8_t host = 0) {
+    ZipEntrySpec entry;
+    entry.name = std::move(name);
+    entry.data = std::move(data);
+    entry.host = host;
+    entries.push_back(std::move(entry));
+    return *this;
+  }
+
+  // One file: prefix, local headers with data, central directory, end record, suffix. The
+  // stored offsets count from the archive's first byte, as a stub in front leaves them.
+  std::string Build() const {
+    std::string out;
+    std::vector<Placed> locals;
+    for (const ZipEntrySpec& entry : entries) {
+      locals.push_back({0, static_cast<std::uint32_t>(out.size())});
+      out += LocalHeader(entry);
+    }
+    std::uint32_t centralStart = static_cast<std::uint32_t>(out.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) out += CentralHeader(entries[i], locals[i]);
+    std::uint32_t centralSize = static_cast<std::uint32_t>(out.size()) - centralStart;
+    out += EndRecord(0, 0, centralSize, centralStart);
+    return prefix + out + suffix;
+  }
+
+  // A disk set of parts of at most partSize bytes, the first starting with the spanning
+  // marker; a header or the end record never straddles two parts.
+  std::vector<std::string> BuildSet(std::size_t partSize) const {
+    std::vector<std::string> parts(1);
+    auto place = [&](const std::string& piece, bool mayStraddle) {
+      if (!mayStraddle && parts.back().size() + piece.size() > partSize) parts.emplace_back();
+      Placed at{static_cast<std::uint16_t>(parts.size() - 1),
+                static_cast<std::uint32_t>(parts.back().size())};
+      std::string rest = piece;
+      while (mayStraddle && parts.back().size() + rest.size() > partSize) {
+        std::size_t room = partSize - parts.back().size();
+        parts.back() += rest.substr(0, room);
+        rest = rest.substr(room);
+        parts.emplace_back();
+      }
+      parts.back() += rest;
+      return at;
+    };
+    std::string marker;
+    Put32(marker, 0x08074b50);
+    place(marker, false);
+    std::vector<Placed> locals;
+    for (const ZipEntrySpec& entry : entries) {
+      locals.push_back(place(LocalHeader(entry), true));
+    }
+    std::vector<std::string> centrals;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      centrals.push_back(CentralHeader(entries[i], locals[i]));
+    }
+    Placed centralStart{0, 0};
+    std::size_t centralSize = 0;
+    for (std::size_t i = 0; i < centrals.size(); ++i) {
+      Placed at = place(centrals[i], false);
+      if (i == 0) centralStart = at;
+      centralSize += centrals[i].size();
+    }
+    if (centrals.empty()) {
+      centralStart = {static_cast<std::uint16_t>(parts.size() - 1),
+                      static_cast<std::uint32_t>(parts.back().size())};
+    }
+    std::string end = EndRecord(0, 0, 0, 0);
+    if (parts.back().size() + end.size() > partSize) parts.emplace_back();
+    std::uint16_t last = static_cast<std::uint16_t>(parts.size() - 1);
+    parts.back() += EndRecord(last, centralStart.disk, static_cast<std::uint32_t>(centralSize),
+                              centralStart.offset);
+    return parts;
+  }
+
+  // Writes a set as name001.zip, name002.zip, ...; returns the last part's path.
+  std::filesystem::path WriteSet(const std::filesystem::path& folder, const std::string& stem,
+                                 std::size_t partSize) const {
+    std::vector<std::string> parts = BuildSet(partSize);
+    std::filesystem::path last;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      char number[24];
+      std::snprintf(number, sizeof number, "%03zu", i + 1);
+      last = folder / (stem + number + ".zip");
+      WriteFile(last, parts[i]);
+    }
+    return last;
+  }
+
+  static std::string LocalHeader(const ZipEntrySpec& entry) {
+    std::string out;
+    Put32(out, 0x04034b50);
+    Put16(out, 20);
+    Put16(out, entry.flags);
+    Put16(out, 0);  // stored
+    Put16(out, 0x6000);
+    Put16(out, 0x5A21);
+    Put32(out, Crc32Of(entry.data));
+    Put32(out, static_cast<std::uint32_t>(entry.data.size()));
+    Put32(out, static_cast<std::uint32_t>(entry.data.size()));
+    Put16(out, static_cast<std::uint32_t>(entry.name.size()));
+    Put16(out, 0);
+    return out + entry.name + entry.data;
+  }
+
+  static std::string CentralHeader(const ZipEntrySpec& entry, Placed local) {
+    std::string out;
+    Put32(out, entry.centralSignature.value_or(0x02014b50));
+    out += static_cast<char>(entry.version);
+    out += static_cast<char>(entry.host);
+    Put16(out, 20);
+    Put16(out, entry.flags);
+    Put16(out, 0);
+    Put16(out, 0x6000);
+    Put16(out, 0x5A21);
+    Put32(out, Crc32Of(entry.data));
+    Put32(out, static_cast<std::uint32_t>(entry.data.size()));
+    Put32(out, static_cast<std::uint32_t>(entry.data.size()));
+    Put16(out, static_cast<std::uint32_t>(entry.name.size()));
+    Put16(out, static_cast<std::uint32_t>(entry.extra.size()));
+    Put16(out, static_cast<std::uint32_t>(entry.comment.size()));
+    Put16(out, local.disk);
+    Put16(out, 0);
+    Put32(out, 0);
+    Put32(out, local.offset);
+    return out + entry.name + entry.extra + entry.comment;
+  }
+
+  std::string EndRecord(std::uint16_t thisDisk, std::uint16_t centralDisk,
+                        std::uint32_t centralSize, std::uint32_t centralStart) const {
+    std::string out;
+    Put32(out, 0x06054b50);
+    Put16(out, thisDisk);
+    Put16(out, centralDisk);
+    std::uint16_t total = totalEntries.value_or(static_cast<std::uint16_t>(entries.size()));
+    Put16(out, total);
+    Put16(out, total);
+    Put32(out, centralSize);
+    Put32(out, centralStart);
+    Put16(out, commentLength.value_or(static_cast<std::uint16_t>(comment.size())));
+    return out + comment;
+  }
+};
+
+}  // namespace testing_support

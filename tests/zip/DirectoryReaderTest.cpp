@@ -1,0 +1,368 @@
+#include <gtest/gtest.h>
+
+#include "ModalAnswers.h"
+#include "TempFolder.h"
+#include "TestApplication.h"
+#include "ZipBuilder.h"
+#include "os/EnvWrapper.h"
+#include "os/Paths.h"
+#include "zip/ZipArch.h"
+
+namespace {
+
+using testing_support::ModalRecorder;
+using testing_support::TempFolder;
+using testing_support::TestApplication;
+using testing_support::WriteFile;
+using testing_support::ZipBuilder;
+using zip::TZipArchiver;
+
+// Counts the reads that reach the system, and can give the volume a label.
+class CountingEnv : public os::EnvWrapper {
+ public:
+  int reads = 0;
+  std::string label;
+  std::int32_t Read(os::FileHandle file, void* buffer, std::int32_t count) override {
+    ++reads;
+    return EnvWrapper::Read(file, buffer, count);
+  }
+  bool GetVolumeInformation(const std::string& root, os::VolumeInformation& info) override {
+    bool ok = EnvWrapper::GetVolumeInformation(root, info);
+    if (!label.empty()) info.label = label;
+    return ok;
+  }
+};
+
+class DirectoryReader : public ::testing::Test {
+ protected:
+  DirectoryReader() {
+    z.Unattended = false;
+    z.OnMessage = [this](ui::TObject*, std::int32_t, const std::string&) {
+      messages.push_back(z.LastErrorCode);
+    };
+    z.OnDirUpdate = [this](ui::TObject*) { ++dirUpdates; };
+    z.OnNewName = [this](ui::TObject*, std::int32_t seq, const zip::ZipDirEntry& entry) {
+      newNames.emplace_back(seq, entry.Name);
+    };
+  }
+
+  std::string Write(const std::string& bytes, const std::string& name = "kv7-VAL_files.zip") {
+    WriteFile(folder.path() / name, bytes);
+    return os::FromNativePath(folder / name);
+  }
+  void Read(const std::string& path) { z.SetZipFileName(path); }
+  void ExpectFailedWith(std::int32_t id) {
+    EXPECT_EQ(messages, std::vector<std::int32_t>{id});
+    EXPECT_EQ(z.ZipFileName(), "");
+    EXPECT_EQ(z.EntryCount(), 0);
+    EXPECT_EQ(z.ArchiveStart, 0);
+    ExpectCleanedUp();
+  }
+  void ExpectCleanedUp() {
+    EXPECT_EQ(dirUpdates, 1);
+    EXPECT_EQ(z.InHandle, os::kInvalidHandle);
+    EXPECT_EQ(z.CursorDepth, 0);
+    EXPECT_EQ(ui::ScreenCursor(), ui::crDefault);
+  }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : z.Entries) names.push_back(entry->Name);
+    return names;
+  }
+
+  TempFolder folder;
+  TestApplication application;
+  CountingEnv env;
+  TZipArchiver z{&application, &env};
+  ModalRecorder boxes;
+  std::vector<std::int32_t> messages;
+  int dirUpdates = 0;
+  std::vector<std::pair<std::int32_t, std::string>> newNames;
+};
+
+TEST_F(DirectoryReader, ReadsEveryEntryOfAPlainArchive) {
+  ZipBuilder builder;
+  builder.Add("cockpit.bmp", std::string(300, 'c')).Add("fuselage.bmp", "body").Add("t.cfg", "");
+  builder.entries[1].extra = "EXTRA";
+  builder.entries[1].comment = "a comment";
+  builder.entries[1].flags = 1;
+  std::string path = Write(builder.Build());
+  Read(path);
+  EXPECT_TRUE(messages.empty());
+  EXPECT_TRUE(boxes.requests.empty());
+  ASSERT_EQ(z.EntryCount(), 3);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"cockpit.bmp", "fuselage.bmp", "t.cfg"}));
+  const zip::ZipDirEntry& body = *z.Entries[1];
+  EXPECT_EQ(body.UnpackedSize, 4u);
+  EXPECT_EQ(body.PackedSize, 4u);
+  EXPECT_EQ(body.Crc32, testing_support::Crc32Of("body"));
+  EXPECT_EQ(body.Method, 0);
+  EXPECT_EQ(body.LastModDate, 0x5A21);
+  EXPECT_EQ(body.LocalHeaderOffset, 30u + 11 + 300);
+  EXPECT_TRUE(body.IsEncrypted);
+  EXPECT_EQ(body.Comment, "a comment");
+  ASSERT_NE(body.ExtraField, nullptr);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(body.ExtraField.get()), 5), "EXTRA");
+  EXPECT_EQ(z.Entries[0]->ExtraField, nullptr);
+  EXPECT_FALSE(z.Entries[0]->IsEncrypted);
+  EXPECT_EQ(newNames.front(), std::make_pair(1, std::string("cockpit.bmp")));
+  EXPECT_EQ(newNames.back().first, 3);
+  EXPECT_EQ(z.ArchiveStart, 0);
+  EXPECT_EQ(z.ZipFileName(), path);
+  EXPECT_EQ(z.LastDiskNumber, 0);
+  EXPECT_FALSE(z.IsSpanned);
+  EXPECT_EQ(z.DriveRoot, os::Env::Default()->VolumeRootOf(path));
+  ExpectCleanedUp();
+}
+
+TEST_F(DirectoryReader, TheLayoutCasesOfTheEndRecord) {
+  ZipBuilder two;
+  two.Add("a.bmp", "aaaa").Add("b.bmp", "bb");
+  std::string plain = two.Build();
+
+  ZipBuilder commented = two;
+  commented.comment = "Veldmark Air Lines repaint";
+  ZipBuilder padded = two;
+  padded.suffix = std::string(512 - plain.size() % 512, '\0');
+  ZipBuilder appended = two;
+  appended.suffix = std::string(100, 'J');
+  ZipBuilder stub = two;
+  stub.prefix = std::string(1000, 'S');
+  ZipBuilder empty;
+
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::int32_t> warnings;
+    int entries;
+    std::int32_t archiveStart;
+    std::string comment;
+  } cases[] = {
+      {"empty archive", empty.Build(), {}, 0, 0, ""},
+      {"plain", plain, {}, 2, 0, ""},
+      {"a comment", commented.Build(), {}, 2, 0, "Veldmark Air Lines repaint"},
+      {"zero padding to 512", padded.Build(), {}, 2, 0, ""},
+      {"100 bytes appended", appended.Build(), {10204}, 2, 0, ""},
+      {"1000-byte stub in front", stub.Build(), {10203}, 2, 1000, ""},
+  };
+  for (const Case& c : cases) {
+    messages.clear();
+    boxes.requests.clear();
+    std::string path = Write(c.bytes);
+    Read(path);
+    EXPECT_EQ(messages, c.warnings) << c.name;
+    EXPECT_EQ(boxes.requests.size(), c.warnings.size()) << c.name;
+    EXPECT_EQ(z.EntryCount(), c.entries) << c.name;
+    EXPECT_EQ(z.ArchiveStart, c.archiveStart) << c.name;
+    EXPECT_EQ(z.ArchiveComment, c.comment) << c.name;
+    EXPECT_EQ(z.ZipFileName(), path) << c.name;
+    EXPECT_EQ(z.RealFileSize, static_cast<std::int32_t>(c.bytes.size())) << c.name;
+  }
+  // The appended junk is not part of the archive.
+  Read(Write(appended.Build()));
+  EXPECT_EQ(z.ArchiveSize, static_cast<std::int32_t>(plain.size()));
+  EXPECT_EQ(z.EndRecordOffset, static_cast<std::int32_t>(plain.size()) - 22);
+  Read(Write(empty.Build()));
+  EXPECT_EQ(z.CentralDirStart, 0);
+}
+
+TEST_F(DirectoryReader, DirectoryEntriesAreLeftOutButCounted) {
+  ZipBuilder builder;
+  builder.Add("docs/", "").Add("docs/readme.txt", "hello").Add("C:", "");
+  std::string path = Write(builder.Build());
+  Read(path);
+  EXPECT_EQ(Names(), std::vector<std::string>{"docs\\readme.txt"});
+  EXPECT_EQ(z.DirOnlyCount, 2);
+  EXPECT_EQ(newNames, (std::vector<std::pair<std::int32_t, std::string>>{{2, "docs\\readme.txt"}}));
+  z.UseDirOnlyEntries = true;
+  Read(path);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"docs\\", "docs\\readme.txt", "C:"}));
+  EXPECT_EQ(z.DirOnlyCount, 0);
+}
+
+TEST_F(DirectoryReader, NamesFromFatHostsComeFromTheOemCodePage) {
+  ZipBuilder builder;
+  builder.Add("gr\x81n/t\x81r.bmp", "x", 0).Add("gr\x81n/t\x81r.bmp", "y", 3);
+  Read(Write(builder.Build()));
+  EXPECT_EQ(Names(),
+            (std::vector<std::string>{"gr\xC3\xBCn\\t\xC3\xBCr.bmp", "gr\x81n\\t\x81r.bmp"}));
+}
+
+TEST_F(DirectoryReader, ConvertEntryTextFollowsHostVersionAndCodePage) {
+  struct Case {
+    zip::CodePageOpts codePage;
+    int host;
+    int version;
+    bool converted;
+  } cases[] = {
+      {zip::cpAuto, 0, 20, true},  {zip::cpAuto, 3, 20, false},  {zip::cpAuto, 6, 20, true},
+      {zip::cpNone, 6, 20, true},  {zip::cpNone, 0, 20, false},  {zip::cpAuto, 11, 50, true},
+      {zip::cpNone, 11, 50, true}, {zip::cpAuto, 11, 20, false}, {zip::cpOEM, 3, 20, true},
+  };
+  for (const Case& c : cases) {
+    z.CodePage = c.codePage;
+    z.EntryHost = c.host;
+    z.EntryVersion = c.version;
+    EXPECT_EQ(z.ConvertEntryText("\x81\x84 ok", false),
+              c.converted ? "\xC3\xBC\xC3\xA4 ok" : "\x81\x84 ok")
+        << c.codePage << " " << c.host << " " << c.version;
+  }
+  z.CodePage = zip::cpOEM;
+  EXPECT_EQ(z.ConvertEntryText("\xC3\xBC\xC3\xA4 ok \xE2\x82\xAC", true), "\x81\x84 ok ?");
+}
+
+TEST_F(DirectoryReader, AMissingFileOnlyTellsTheOwner) {
+  z.LastDiskNumber = 4;
+  std::string path = os::FromNativePath(folder / "missing.zip");
+  Read(path);
+  EXPECT_TRUE(messages.empty());
+  EXPECT_TRUE(boxes.requests.empty());
+  EXPECT_EQ(dirUpdates, 1);
+  EXPECT_EQ(z.ZipFileName(), path);
+  EXPECT_EQ(z.EntryCount(), 0);
+  EXPECT_EQ(z.LastDiskNumber, 4);
+  EXPECT_EQ(z.CursorDepth, 0);
+}
+
+TEST_F(DirectoryReader, FilesThatAreNoArchiveFail11036) {
+  for (const std::string& bytes :
+       {std::string("0123456789"), std::string(5000, 'T') + "\nA text file\n", std::string()}) {
+    messages.clear();
+    dirUpdates = 0;
+    boxes.requests.clear();
+    Read(Write(bytes));
+    ExpectFailedWith(11036);
+    ASSERT_EQ(boxes.requests.size(), 1u);
+    EXPECT_EQ(boxes.requests[0].text, std::string(zip::FALLBACK) + "11036");
+  }
+}
+
+TEST_F(DirectoryReader, TheDiskOfASetTellsWhichPartIsMissing) {
+  ZipBuilder builder;
+  builder.Add("a.bmp", std::string(200, 'a')).Add("b.bmp", std::string(200, 'b'));
+  std::vector<std::string> parts = builder.BuildSet(300);
+  ASSERT_GE(parts.size(), 2u);
+  struct Case {
+    std::string bytes;
+    const char* label;
+    std::int32_t id;
+  } cases[] = {
+      {parts[0], "PKBACK# 001", 11037},
+      {parts[0], "", 11045},
+      {parts[0], "PKBACK# 002", 11045},
+      {std::string(400, 'x'), "PKBACK# 003", 11038},
+  };
+  for (const Case& c : cases) {
+    messages.clear();
+    dirUpdates = 0;
+    env.label = c.label;
+    Read(Write(c.bytes));
+    ExpectFailedWith(c.id);
+    EXPECT_TRUE(z.IsSpanned || c.id == 11038);
+  }
+}
+
+TEST_F(DirectoryReader, BrokenDirectoriesFail) {
+  ZipBuilder tooMany;
+  tooMany.Add("a.bmp", "a").Add("b.bmp", "b");
+  tooMany.totalEntries = 5;
+  ZipBuilder tooManyWithComment = tooMany;
+  tooManyWithComment.comment = std::string(40, 'c');
+  ZipBuilder wrongSignature;
+  wrongSignature.Add("a.bmp", "a").Add("b.bmp", "b");
+  wrongSignature.entries[1].centralSignature = 0x02014b51;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::int32_t id;
+  } cases[] = {
+      {"count larger than the directory", tooMany.Build(), 11013},
+      {"the same with room for a header", tooManyWithComment.Build(), 11015},
+      {"a wrong signature", wrongSignature.Build(), 11015},
+  };
+  for (const Case& c : cases) {
+    messages.clear();
+    dirUpdates = 0;
+    Read(Write(c.bytes));
+    ExpectFailedWith(c.id);
+    // the records read before the failure stay until the next read
+    EXPECT_GE(z.Entries.size(), 1u) << c.name;
+  }
+}
+
+TEST_F(DirectoryReader, ASetOnAFixedDriveIsReadAcrossItsParts) {
+  ZipBuilder builder;
+  for (int i = 0; i < 12; ++i)
+    builder.Add("part" + std::to_string(i) + ".bmp", std::string(90, 'p'));
+  std::filesystem::path last = builder.WriteSet(folder.path(), "kv7-VAL_files", 400);
+  std::size_t parts = builder.BuildSet(400).size();
+  ASSERT_GE(parts, 4u);
+  Read(os::FromNativePath(last.string()));
+  EXPECT_TRUE(messages.empty());
+  EXPECT_TRUE(boxes.requests.empty());
+  EXPECT_EQ(z.EntryCount(), 12);
+  EXPECT_EQ(z.Entries.back()->Name, "part11.bmp");
+  EXPECT_TRUE(z.IsSpanned);
+  EXPECT_EQ(z.LastDiskNumber, static_cast<std::int32_t>(parts - 1));
+  EXPECT_EQ(z.DiskNumber, static_cast<std::int32_t>(parts - 1));
+  ExpectCleanedUp();
+}
+
+TEST_F(DirectoryReader, AMissingPartOfASetFails11001) {
+  ZipBuilder builder;
+  for (int i = 0; i < 12; ++i)
+    builder.Add("part" + std::to_string(i) + ".bmp", std::string(90, 'p'));
+  std::filesystem::path last = builder.WriteSet(folder.path(), "kv7-VAL_files", 400);
+  std::vector<std::string> parts = builder.BuildSet(400);
+  // remove the part on which the central directory starts
+  for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+    if (parts[i].find("PK\x01\x02") != std::string::npos) {
+      char number[24];
+      std::snprintf(number, sizeof number, "%03zu", i + 1);
+      std::filesystem::remove(folder.path() / ("kv7-VAL_files" + std::string(number) + ".zip"));
+      break;
+    }
+  }
+  Read(os::FromNativePath(last.string()));
+  ExpectFailedWith(11001);
+}
+
+TEST_F(DirectoryReader, QuietEndRecordSearchAnswersFalse) {
+  zip::ZipEndRecord end{};
+  z.ReadFileName = os::FromNativePath(folder / "none.zip");
+  EXPECT_FALSE(z.LocateEndRecord(end, false));
+  EXPECT_EQ(messages, std::vector<std::int32_t>{11002});
+  z.ReadFileName = Write("not an archive at all, but long enough to be searched");
+  EXPECT_FALSE(z.LocateEndRecord(end, false));
+  env.Close(z.InHandle);
+  z.InHandle = os::kInvalidHandle;
+  EXPECT_EQ(messages.size(), 1u);
+}
+
+TEST_F(DirectoryReader, ACommentClaimingToRunPastTheEndIsTakenFromWhatIsThere) {
+  ZipBuilder builder;
+  builder.Add("a.bmp", "a");
+  builder.comment = "short";
+  builder.commentLength = 300;
+  Read(Write(builder.Build()));
+  EXPECT_EQ(messages, std::vector<std::int32_t>{10204});
+  EXPECT_EQ(z.ArchiveComment, "short");
+}
+
+TEST_F(DirectoryReader, The65535EntryDirectoryCostsAHandfulOfReads) {
+  ZipBuilder builder;
+  builder.entries.reserve(65535);
+  for (int i = 0; i < 65535; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "f%05d.bmp", i);
+    builder.Add(name, "");
+  }
+  Read(Write(builder.Build()));
+  EXPECT_TRUE(messages.empty());
+  ASSERT_EQ(z.EntryCount(), 65535);
+  EXPECT_EQ(z.Entries[65534]->Name, "f65534.bmp");
+  EXPECT_EQ(newNames.size(), 65535u);
+  EXPECT_LT(env.reads, 200);
+}
+
+}  // namespace

@@ -1,0 +1,118 @@
+// Archives made by the real zip program, read by the component through the ziparch tool and
+// compared with what Python's zipfile reads from them.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <random>
+
+#include "TempFolder.h"
+
+namespace {
+
+using testing_support::TempFolder;
+using testing_support::WriteFile;
+
+struct CommandRun {
+  int status;
+  std::string out;
+};
+
+CommandRun RunCommand(const std::string& command) {
+  CommandRun run{-1, {}};
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return run;
+  std::array<char, 4096> buffer;
+  while (std::size_t got = std::fread(buffer.data(), 1, buffer.size(), pipe)) {
+    run.out.append(buffer.data(), got);
+  }
+  int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+// The listing ziparch prints, made from Python's reading of the archive: files only, names
+// with backslashes.
+std::string ExpectedListing(const std::filesystem::path& archive) {
+  std::string script =
+      "import sys, zipfile\n"
+      "z = zipfile.ZipFile(sys.argv[1])\n"
+      "files = [i for i in z.infolist() if not i.filename.endswith('/')]\n"
+      "print('entries: %d' % len(files))\n"
+      "for i in files:\n"
+      "    print('%s\\t%d\\t%d\\t%08x\\t%d' % (i.filename.replace('/', '\\\\'), i.compress_size,"
+      " i.file_size, i.CRC, i.compress_type))\n";
+  WriteFile(archive.parent_path() / "list.py", script);
+  CommandRun run = RunCommand("python3 '" + (archive.parent_path() / "list.py").string() + "' '" +
+                              archive.string() + "'");
+  EXPECT_EQ(run.status, 0);
+  return run.out;
+}
+
+CommandRun Ziparch(const std::filesystem::path& archive) {
+  return RunCommand(std::string("'") + ZIPARCH + "' list '" + archive.string() + "' 2>&1");
+}
+
+class PeerArchives : public ::testing::Test {
+ protected:
+  PeerArchives() {
+    std::filesystem::create_directories(folder.path() / "texture" / "panel");
+    std::mt19937 random(7);
+    std::string noise(200 * 1024, '\0');
+    for (char& c : noise) c = static_cast<char>(random());
+    WriteFile(folder.path() / "texture" / "fuselage.bmp", noise);
+    WriteFile(folder.path() / "texture" / "texture.cfg", "[fltsim]\r\nfallback.1=..\\texture\r\n");
+    WriteFile(folder.path() / "texture" / "panel" / "gauges.bmp", std::string(50000, 'g'));
+  }
+  CommandRun Shell(const std::string& command) {
+    return RunCommand("cd '" + folder.path().string() + "' && " + command + " 2>&1");
+  }
+
+  TempFolder folder;
+};
+
+TEST_F(PeerArchives, PlainCommentedAndWithFolders) {
+  ASSERT_EQ(Shell("zip -q -r -D plain.zip texture").status, 0);
+  ASSERT_EQ(Shell("zip -q -r folders.zip texture").status, 0);
+  ASSERT_EQ(Shell("echo 'KV-7 D Veldmark Air Lines' | zip -q -r -z commented.zip texture").status,
+            0);
+  ASSERT_EQ(Shell("zip -q -r -0 stored.zip texture").status, 0);
+  for (const char* name : {"plain.zip", "folders.zip", "commented.zip", "stored.zip"}) {
+    std::filesystem::path archive = folder.path() / name;
+    CommandRun listed = Ziparch(archive);
+    EXPECT_EQ(listed.status, 0) << name;
+    EXPECT_EQ(listed.out, ExpectedListing(archive)) << name;
+    EXPECT_NE(listed.out.find("texture\\panel\\gauges.bmp\t"), std::string::npos) << name;
+  }
+}
+
+TEST_F(PeerArchives, ASplitSetRenamedToTheNumberedForm) {
+  ASSERT_EQ(Shell("zip -q -r -s 64k split.zip texture").status, 0);
+  ASSERT_EQ(Shell("zip -q -s 0 split.zip --out joined.zip").status, 0);
+  int parts = 0;
+  for (int i = 1; std::filesystem::exists(folder.path() / ("split.z0" + std::to_string(i))); ++i) {
+    std::filesystem::rename(folder.path() / ("split.z0" + std::to_string(i)),
+                            folder.path() / ("split00" + std::to_string(i) + ".zip"));
+    parts = i;
+  }
+  ASSERT_GE(parts, 2);
+  std::filesystem::path last = folder.path() / ("split00" + std::to_string(parts + 1) + ".zip");
+  std::filesystem::rename(folder.path() / "split.zip", last);
+  CommandRun listed = Ziparch(last);
+  EXPECT_EQ(listed.status, 0) << listed.out;
+  EXPECT_EQ(listed.out, ExpectedListing(folder.path() / "joined.zip"));
+}
+
+TEST_F(PeerArchives, TheToolFailsForWhatIsNoArchive) {
+  WriteFile(folder.path() / "text.zip", "just a text file\n");
+  CommandRun listed = Ziparch(folder.path() / "text.zip");
+  EXPECT_EQ(listed.status, 1);
+  EXPECT_EQ(listed.out,
+            "message 11036: ZipTxtXX.res is probably not linked to the executable Missing String "
+            "ID is: 11036\n");
+  EXPECT_EQ(Ziparch(folder.path() / "none.zip").status, 1);
+  EXPECT_EQ(RunCommand(std::string("'") + ZIPARCH + "' --help").status, 0);
+  EXPECT_EQ(RunCommand(std::string("'") + ZIPARCH + "' 2>/dev/null").status, 2);
+}
+
+}  // namespace

@@ -2,12 +2,15 @@
 
 #include <QFont>
 #include <QFrame>
+#include <QIcon>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QWidget>
 #include <algorithm>
 
@@ -150,7 +153,46 @@ TLabel::TLabel(TComponent* owner, TControl* parent) : TControl(owner, parent, ne
 void TLabel::SetCaption(const std::string& caption) {
   auto* label = static_cast<QLabel*>(Widget());
   label->setText(QString::fromUtf8(caption.c_str()));
-  label->adjustSize();
+  if (autoSize_) label->adjustSize();
+}
+
+void TLabel::SetAutoSize(bool autoSize) {
+  autoSize_ = autoSize;
+  if (autoSize_) Widget()->adjustSize();
+}
+
+// TEdit
+
+TEdit::TEdit(TComponent* owner, TControl* parent) : TControl(owner, parent, new QLineEdit) {
+  Widget()->setFocusPolicy(Qt::StrongFocus);
+}
+
+void TEdit::SetText(const std::string& text) {
+  static_cast<QLineEdit*>(Widget())->setText(QString::fromUtf8(text.c_str()));
+}
+
+std::string TEdit::Text() const {
+  return static_cast<QLineEdit*>(Widget())->text().toUtf8().toStdString();
+}
+
+void TEdit::SetPasswordChar(char passwordChar) {
+  passwordChar_ = passwordChar;
+  auto* edit = static_cast<QLineEdit*>(Widget());
+  if (passwordChar == '\0') {
+    edit->setEchoMode(QLineEdit::Normal);
+    return;
+  }
+  edit->setEchoMode(QLineEdit::Password);
+  edit->setStyleSheet(QString("lineedit-password-character: %1").arg(int(passwordChar)));
+}
+
+void TEdit::SetMaxLength(int maxLength) {
+  static_cast<QLineEdit*>(Widget())->setMaxLength(maxLength > 0 ? maxLength : 32767);
+}
+
+int TEdit::MaxLength() const {
+  int length = static_cast<QLineEdit*>(Widget())->maxLength();
+  return length == 32767 ? 0 : length;
 }
 
 std::string TLabel::Caption() const {
@@ -188,6 +230,49 @@ void TButton::SetDefault(bool isDefault) {
 
 void TButton::Click() {
   if (Enabled()) static_cast<QPushButton*>(Widget())->click();
+}
+
+// TBitBtn
+
+TBitBtn::TBitBtn(TComponent* owner, TControl* parent) : TButton(owner, parent) {}
+
+void TBitBtn::SetKind(TBitBtnKind kind) {
+  kind_ = kind;
+  auto* button = static_cast<QPushButton*>(Widget());
+  QStyle::StandardPixmap picture = QStyle::SP_CustomBase;
+  switch (kind) {
+    case TBitBtnKind::bkOK:
+      picture = QStyle::SP_DialogOkButton;
+      SetCaption("OK");
+      ModalResult = 1;
+      SetDefault(true);
+      break;
+    case TBitBtnKind::bkCancel:
+      picture = QStyle::SP_DialogCancelButton;
+      SetCaption("Cancel");
+      ModalResult = 2;
+      SetCancel(true);
+      break;
+    case TBitBtnKind::bkNo:
+      picture = QStyle::SP_DialogNoButton;
+      SetCaption("&No");
+      ModalResult = 7;
+      SetCancel(true);
+      break;
+    case TBitBtnKind::bkAbort:
+      picture = QStyle::SP_BrowserStop;
+      SetCaption("Abort");
+      ModalResult = 3;
+      break;
+    case TBitBtnKind::bkCustom:
+      button->setIcon(QIcon());
+      return;
+  }
+  button->setIcon(button->style()->standardIcon(picture));
+}
+
+bool TBitBtn::HasGlyph() const {
+  return !static_cast<QPushButton*>(Widget())->icon().isNull();
 }
 
 // TPanel

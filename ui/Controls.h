@@ -53,9 +53,31 @@ class TControl : public TComponent {
 class TLabel : public TControl {
  public:
   TLabel(TComponent* owner, TControl* parent);
-  // Sizes the label to its text, as an auto-sized label does.
+  // An auto-sized label takes the size of its text.
   void SetCaption(const std::string& caption);
   std::string Caption() const;
+  void SetAutoSize(bool autoSize);
+  bool AutoSize() const { return autoSize_; }
+
+ private:
+  bool autoSize_ = true;
+};
+
+// A single-line text box.
+class TEdit : public TControl {
+ public:
+  TEdit(TComponent* owner, TControl* parent);
+  void SetText(const std::string& text);
+  std::string Text() const;
+  // Shown in place of each character typed; '\0' shows the text itself.
+  void SetPasswordChar(char passwordChar);
+  char PasswordChar() const { return passwordChar_; }
+  // At most this many characters; 0 for no limit.
+  void SetMaxLength(int maxLength);
+  int MaxLength() const;
+
+ private:
+  char passwordChar_ = '\0';
 };
 
 class TButton : public TControl {
@@ -77,6 +99,21 @@ class TButton : public TControl {
  private:
   bool default_ = false;
   bool cancel_ = false;
+};
+
+// The kinds of bitmap buttons, each with its picture, modal result and role.
+enum class TBitBtnKind { bkCustom, bkOK, bkCancel, bkNo, bkAbort };
+
+class TBitBtn : public TButton {
+ public:
+  TBitBtn(TComponent* owner, TControl* parent);
+  // Sets the kind's picture, caption, modal result and default or cancel role.
+  void SetKind(TBitBtnKind kind);
+  TBitBtnKind Kind() const { return kind_; }
+  bool HasGlyph() const;
+
+ private:
+  TBitBtnKind kind_ = TBitBtnKind::bkCustom;
 };
 
 enum class TBevelCut { bvNone, bvLowered, bvRaised };

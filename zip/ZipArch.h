@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -288,6 +289,8 @@ class TZipArchiver : public ui::TComponent {
   bool StorePromptedPassword = false;
   std::int32_t PasswordDialogResult = 0;
   std::int32_t CursorDepth = 0;
+  // A failure inside the library's callback, kept until the library has returned.
+  std::exception_ptr CallbackError;
   ui::TCursor SavedCursor = ui::crDefault;
 
   // 0 when ZipFileName is empty.
@@ -309,6 +312,13 @@ class TZipArchiver : public ui::TComponent {
   bool MatchDiskName(std::uint32_t driveType);
   os::FileHandle OpenDisk(std::int32_t n);
 
+  // One password window: its button, and the answer typed (empty unless OK).
+  TPasswordButton ShowPasswordDialog(const std::string& caption, const std::string& prompt,
+                                     std::uint8_t buttons, std::string& answer);
+  // A new password asked twice; empty unless both answers are the same.
+  std::string AskNewPassword();
+  std::string AskPassword();
+
   // Reads the archive's central directory into Entries; reports every failure itself.
   void ReadArchiveDirectory();
   // Opens ReadFileName into InHandle and finds the end record. Raises, or with raiseErrors
@@ -318,6 +328,10 @@ class TZipArchiver : public ui::TComponent {
   std::string ConvertEntryText(const std::string& text, bool toOem) const;
 
   os::Env& Env() const { return *env_; }
+
+  // The component behind a reference the library handed back; null unless it is a live
+  // component of this process.
+  static TZipArchiver* LiveComponent(const void* reference);
 
  private:
   void ReadCentralHeaders(const ZipEndRecord& end);

@@ -1,14 +1,31 @@
 // The component object: construction, destruction, settings and the directory records.
+#include <set>
+
 #include "ui/Application.h"
 #include "zip/ZipArch.h"
 
 namespace zip {
+namespace {
+
+std::set<const void*>& LiveComponents() {
+  static std::set<const void*> live;
+  return live;
+}
+
+}  // namespace
 
 TZipArchiver::TZipArchiver(ui::TComponent* owner, os::Env* env) : ui::TComponent(owner), env_(env) {
   if (ui::Application() != nullptr) OwnerWindow = ui::Application()->Handle();
+  LiveComponents().insert(this);
+}
+
+TZipArchiver* TZipArchiver::LiveComponent(const void* reference) {
+  if (LiveComponents().count(reference) == 0) return nullptr;
+  return static_cast<TZipArchiver*>(const_cast<void*>(reference));
 }
 
 TZipArchiver::~TZipArchiver() {
+  LiveComponents().erase(this);
   sfxIcon_ = ui::TBitmap();
   ClearEntries();
   fSpecArgsExcl_.clear();

@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "ModalAnswers.h"
+#include "TestApplication.h"
+#include "zip/PasswordDlg.h"
+#include "zip/ZipArch.h"
+
+namespace {
+
+using testing_support::ModalRecorder;
+using testing_support::TestApplication;
+using testing_support::WhenModal;
+using zip::TPasswordDlg;
+using zip::TZipArchiver;
+
+class PasswordPrompt : public ::testing::Test {
+ protected:
+  PasswordPrompt() {
+    z.OnMessage = [this](ui::TObject*, std::int32_t, const std::string&) {
+      messages.push_back(z.LastErrorCode);
+    };
+  }
+  TestApplication application;
+  TZipArchiver z{&application};
+  std::vector<std::int32_t> messages;
+};
+
+TEST_F(PasswordPrompt, TheWindowsGeometryFollowsItsButtons) {
+  struct Case {
+    std::uint8_t mask;
+    int buttons;
+    std::vector<int> results;
+  } cases[] = {
+      {0, 1, {1}},           {2, 2, {1, 2}}, {6, 3, {1, 2, 9}},
+      {15, 4, {1, 2, 9, 3}}, {0xF0, 1, {1}},  // only bits 2, 4 and 8 count
+  };
+  for (const Case& c : cases) {
+    TPasswordDlg window(z, c.mask);
+    EXPECT_EQ(window.Width(), 124 * c.buttons + 35) << int(c.mask);
+    EXPECT_EQ(window.Height(), 137);
+    EXPECT_EQ(window.PasswordEdit->Left(), 20);
+    EXPECT_EQ(window.PasswordEdit->Top(), 40);
+    EXPECT_EQ(window.PasswordEdit->Width(), 124 * c.buttons - 10);
+    EXPECT_EQ(window.PromptLabel->Left(), 20);
+    EXPECT_EQ(window.PromptLabel->Top(), 8);
+    EXPECT_EQ(window.PromptLabel->Width(), 297);
+    EXPECT_EQ(window.PromptLabel->Height(), 18);
+    EXPECT_FALSE(window.PromptLabel->AutoSize());
+    EXPECT_EQ(window.BorderStyle(), ui::TBorderStyle::bsDialog);
+    EXPECT_EQ(window.Position(), ui::TPosition::poScreenCenter);
+    EXPECT_EQ(window.Widget()->minimumSize(), window.Widget()->maximumSize());
+    EXPECT_TRUE(window.Widget()->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_EQ(window.Font().Name, "Arial");
+    EXPECT_EQ(window.Font().Height, 12);
+    EXPECT_TRUE(window.Font().Bold);
+    EXPECT_TRUE(window.PasswordEdit->Font().Bold);
+    std::vector<int> results;
+    for (int k = 0; k < 4; ++k) {
+      ui::TBitBtn* button = window.PromptButtons[static_cast<std::size_t>(k)];
+      if (k >= c.buttons) {
+        EXPECT_EQ(button, nullptr);
+        continue;
+      }
+      ASSERT_NE(button, nullptr);
+      EXPECT_EQ(button->Left(), 20 + 124 * k);
+      EXPECT_EQ(button->Top(), 72);
+      EXPECT_EQ(button->Width(), 114);
+      EXPECT_EQ(button->Height(), 28);
+      EXPECT_EQ(button->Caption(), "");  // no text for the caption's message
+      EXPECT_TRUE(button->HasGlyph());
+      results.push_back(button->ModalResult);
+    }
+    EXPECT_EQ(results, c.results) << int(c.mask);
+  }
+}
+
+TEST_F(PasswordPrompt, RolesOfTheButtons) {
+  TPasswordDlg window(z, 15);
+  EXPECT_EQ(window.PromptButtons[0]->Kind(), ui::TBitBtnKind::bkOK);
+  EXPECT_TRUE(window.PromptButtons[0]->Default());
+  EXPECT_EQ(window.PromptButtons[1]->Kind(), ui::TBitBtnKind::bkCancel);
+  EXPECT_TRUE(window.PromptButtons[1]->Cancel());
+  EXPECT_EQ(window.PromptButtons[2]->Kind(), ui::TBitBtnKind::bkNo);
+  EXPECT_TRUE(window.PromptButtons[2]->Cancel());
+  EXPECT_EQ(window.PromptButtons[3]->Kind(), ui::TBitBtnKind::bkAbort);
+  EXPECT_FALSE(window.PromptButtons[3]->Cancel());
+  EXPECT_EQ(window.DefaultButton(), window.PromptButtons[0]);
+  EXPECT_EQ(window.CancelButton(), window.PromptButtons[1]);
+}
+
+TEST_F(PasswordPrompt, TheEditTakesEightyCharactersAndShowsStars) {
+  WhenModal when([](QWidget* window) {
+    auto* edit = window->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->hasFocus() || window->focusWidget() == edit);
+    QTest::keyClicks(edit, QString(90, 'p'));
+    EXPECT_EQ(edit->text().size(), 80);
+    EXPECT_EQ(edit->displayText(), QString(80, '*'));
+    QTest::keyClick(edit, Qt::Key_Return);
+  });
+  TPasswordDlg window(z, 2);
+  EXPECT_EQ(window.RunPrompt("caption", "prompt"), std::string(80, 'p'));
+  EXPECT_TRUE(when.acted);
+  EXPECT_EQ(window.ModalResult(), 1);
+  EXPECT_EQ(window.Caption(), "caption");
+  EXPECT_EQ(window.PromptLabel->Caption(), "prompt");
+}
+
+TEST_F(PasswordPrompt, TheRealWindowEndsWithEachButtonAndTheCloseBox) {
+  struct Case {
+    std::function<void(QWidget*)> act;
+    zip::TPasswordButton button;
+    std::int32_t result;
+  } cases[] = {
+      {[](QWidget* w) { w->close(); }, zip::pbCancel, 2},
+      {[](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); }, zip::pbCancel, 2},
+      {[](QWidget* w) { w->findChildren<QPushButton*>().at(2)->click(); }, zip::pbCancelAll, 9},
+      {[](QWidget* w) { w->findChildren<QPushButton*>().at(3)->click(); }, zip::pbAbort, 3},
+      {[](QWidget* w) { w->findChildren<QPushButton*>().at(0)->click(); }, zip::pbOk, 1},
+  };
+  for (const Case& c : cases) {
+    WhenModal when([&](QWidget* window) {
+      QTest::keyClicks(window->findChild<QLineEdit*>(), "secret");
+      c.act(window);
+    });
+    std::string answer = "old";
+    EXPECT_EQ(z.ShowPasswordDialog("c", "p", 15, answer), c.button);
+    EXPECT_TRUE(when.acted);
+    EXPECT_EQ(z.PasswordDialogResult, c.result);
+    EXPECT_EQ(answer, c.button == zip::pbOk ? "secret" : "");
+  }
+  EXPECT_EQ(z.ComponentCount(), 0);  // every window was freed
+}
+
+// Answers the password windows in turn: each answer is typed, then its button pressed.
+struct Answer {
+  std::string text;
+  int button;  // index into PromptButtons
+};
+
+class AnsweredPrompts {
+ public:
+  explicit AnsweredPrompts(std::vector<Answer> answers)
+      : answers_(std::move(answers)), recorder_([this](const ui::ModalRequest& request) {
+          if (request.kind != ui::ModalKind::Window) return ui::mrOk;
+          auto* window = dynamic_cast<TPasswordDlg*>(request.window);
+          EXPECT_NE(window, nullptr);
+          if (window == nullptr || next_ >= answers_.size()) return ui::mrCancel;
+          captions.push_back(window->Caption());
+          prompts.push_back(window->PromptLabel->Caption());
+          int buttons = 0;
+          for (ui::TBitBtn* button : window->PromptButtons) buttons += button != nullptr;
+          buttonCounts.push_back(buttons);
+          const Answer& answer = answers_[next_++];
+          window->PasswordEdit->SetText(answer.text);
+          window->PromptButtons[static_cast<std::size_t>(answer.button)]->Click();
+          return ui::mrNone;
+        }) {}
+
+  std::size_t windows() const { return next_; }
+  const std::vector<ui::ModalRequest>& requests() const { return recorder_.requests; }
+  std::vector<std::string> captions;
+  std::vector<std::string> prompts;
+  std::vector<int> buttonCounts;
+
+ private:
+  std::vector<Answer> answers_;
+  std::size_t next_ = 0;
+  ModalRecorder recorder_;
+};
+
+TEST_F(PasswordPrompt, AskNewPasswordWantsTheSameAnswerTwice) {
+  struct Case {
+    const char* name;
+    std::vector<Answer> answers;
+    std::size_t windows;
+    std::string result;
+    std::vector<std::int32_t> messages;
+  } cases[] = {
+      {"the same twice", {{"Veldmark", 0}, {"Veldmark", 0}}, 2, "Veldmark", {}},
+      {"differing in case", {{"Veldmark", 0}, {"veldmark", 0}}, 2, "", {10104}},
+      {"empty first answer", {{"", 0}, {"never", 0}}, 1, "", {}},
+      {"cancel first", {{"Veldmark", 1}}, 1, "", {}},
+      {"cancel second", {{"Veldmark", 0}, {"Veldmark", 1}}, 2, "", {}},
+  };
+  for (const Case& c : cases) {
+    messages.clear();
+    AnsweredPrompts prompts(c.answers);
+    EXPECT_EQ(z.AskNewPassword(), c.result) << c.name;
+    EXPECT_EQ(prompts.windows(), c.windows) << c.name;
+    EXPECT_EQ(messages, c.messages) << c.name;
+    for (std::size_t i = 0; i < prompts.captions.size(); ++i) {
+      EXPECT_EQ(prompts.captions[i], zip::FALLBACK);
+      EXPECT_EQ(prompts.prompts[i], "");
+      EXPECT_EQ(prompts.buttonCounts[i], 2);
+    }
+  }
+  // the mismatch is shown in a box
+  AnsweredPrompts mismatch({{"a", 0}, {"b", 0}});
+  z.AskNewPassword();
+  ASSERT_EQ(mismatch.requests().size(), 3u);
+  EXPECT_EQ(mismatch.requests()[2].kind, ui::ModalKind::Message);
+  EXPECT_EQ(mismatch.requests()[2].text, std::string(zip::FALLBACK) + "10104");
+}
+
+TEST_F(PasswordPrompt, AskPasswordUsesOneWindowWithThreeButtons) {
+  struct Case {
+    int button;
+    std::string result;
+    std::int32_t dialogResult;
+  } cases[] = {{0, "secret", 1}, {1, "", 2}, {2, "", 9}};
+  for (const Case& c : cases) {
+    AnsweredPrompts prompts({{"secret", c.button}});
+    EXPECT_EQ(z.AskPassword(), c.result);
+    EXPECT_EQ(z.PasswordDialogResult, c.dialogResult);
+    ASSERT_EQ(prompts.buttonCounts.size(), 1u);
+    EXPECT_EQ(prompts.buttonCounts[0], 3);
+    EXPECT_EQ(prompts.captions[0], zip::FALLBACK);
+  }
+}
+
+TEST_F(PasswordPrompt, OnlyTheGateLetsAnAnswerIntoPassword) {
+  z.Password = "old";
+  z.StorePromptedPassword = false;
+  {
+    AnsweredPrompts prompts({{"first", 0}, {"new1", 0}, {"new1", 0}});
+    EXPECT_EQ(z.AskPassword(), "first");
+    EXPECT_EQ(z.AskNewPassword(), "new1");
+  }
+  EXPECT_EQ(z.Password, "old");
+  z.StorePromptedPassword = true;
+  {
+    AnsweredPrompts prompts({{"second", 0}});
+    EXPECT_EQ(z.AskPassword(), "second");
+  }
+  EXPECT_EQ(z.Password, "second");
+  {
+    AnsweredPrompts prompts({{"new2", 0}, {"new2", 0}});
+    EXPECT_EQ(z.AskNewPassword(), "new2");
+  }
+  EXPECT_EQ(z.Password, "new2");
+}
+
+TEST_F(PasswordPrompt, UnattendedAsksNobody) {
+  z.Unattended = true;
+  ModalRecorder boxes;
+  EXPECT_EQ(z.AskNewPassword(), "");
+  EXPECT_EQ(z.LastErrorCode, 10150);
+  EXPECT_EQ(z.AskPassword(), "");
+  EXPECT_EQ(z.LastErrorCode, 10151);
+  EXPECT_TRUE(boxes.requests.empty());
+  EXPECT_EQ(messages, (std::vector<std::int32_t>{10150, 10151}));
+}
+
+}  // namespace

@@ -1,0 +1,79 @@
+#include "zip/PasswordDlg.h"
+
+#include "zip/ZipArch.h"
+#include "zip/ZipMessages.h"
+
+namespace zip {
+namespace {
+
+struct ButtonKind {
+  std::uint8_t bit;
+  ui::TBitBtnKind kind;
+  int captionId;
+};
+
+constexpr ButtonKind kButtonKinds[] = {
+    {kPasswordOk, ui::TBitBtnKind::bkOK, kMsgPasswordOk},
+    {kPasswordCancel, ui::TBitBtnKind::bkCancel, kMsgPasswordCancel},
+    {kPasswordCancelAll, ui::TBitBtnKind::bkNo, kMsgPasswordCancelAll},
+    {kPasswordAbort, ui::TBitBtnKind::bkAbort, kMsgPasswordAbort},
+};
+
+}  // namespace
+
+TPasswordDlg::TPasswordDlg(TZipArchiver& owner, std::uint8_t buttons) : ui::TForm(&owner) {
+  std::uint8_t mask =
+      kPasswordOk | (buttons & (kPasswordCancel | kPasswordCancelAll | kPasswordAbort));
+  int count = 0;
+  for (const ButtonKind& kind : kButtonKinds) count += (mask & kind.bit) != 0 ? 1 : 0;
+
+  SetClientSize(124 * count + 35, 137);
+  ui::TFont font;
+  font.Name = "Arial";
+  font.Height = 12;
+  font.Bold = true;
+  SetFont(font);
+  SetBorderStyle(ui::TBorderStyle::bsDialog);
+  SetBorderIcons(ui::biSystemMenu);
+  SetPosition(ui::TPosition::poScreenCenter);
+
+  PromptLabel = new ui::TLabel(this, this);
+  PromptLabel->SetAutoSize(false);
+  PromptLabel->SetBounds(20, 8, 297, 18);
+
+  PasswordEdit = new ui::TEdit(this, this);
+  PasswordEdit->SetBounds(20, 40, 124 * count - 10, 21);
+  PasswordEdit->SetPasswordChar('*');
+  PasswordEdit->SetMaxLength(80);
+  PasswordEdit->SetTabOrder(0);
+
+  int k = 0;
+  for (const ButtonKind& kind : kButtonKinds) {
+    if ((mask & kind.bit) == 0) continue;
+    auto* button = new ui::TBitBtn(this, this);
+    button->SetKind(kind.kind);
+    button->SetBounds(20 + 124 * k, 72, 114, 28);
+    button->SetTabOrder(k + 1);
+    if (kind.bit == kPasswordCancelAll) button->ModalResult = kModalCancelAll;
+    button->SetCaption(owner.LookupMessage(kind.captionId, ""));
+    PromptButtons[static_cast<std::size_t>(k++)] = button;
+  }
+}
+
+TPasswordDlg::~TPasswordDlg() {
+  for (ui::TBitBtn*& button : PromptButtons) {
+    delete button;
+    button = nullptr;
+  }
+  delete PasswordEdit;
+  delete PromptLabel;
+}
+
+std::string TPasswordDlg::RunPrompt(const std::string& caption, const std::string& prompt) {
+  SetCaption(caption);
+  PromptLabel->SetCaption(prompt);
+  ShowModal();
+  return ModalResult() == ui::mrOk ? PasswordEdit->Text() : std::string();
+}
+
+}  // namespace zip

@@ -1,0 +1,37 @@
+// The password window, built in code: a prompt, a masked edit and a row of bitmap buttons.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "ui/Controls.h"
+#include "ui/Form.h"
+
+namespace zip {
+
+class TZipArchiver;
+
+// Button mask bits; OK is always there.
+inline constexpr std::uint8_t kPasswordOk = 1;
+inline constexpr std::uint8_t kPasswordCancel = 2;
+inline constexpr std::uint8_t kPasswordCancelAll = 4;
+inline constexpr std::uint8_t kPasswordAbort = 8;
+// The modal result of the cancel-all button.
+inline constexpr int kModalCancelAll = 9;
+
+class TPasswordDlg : public ui::TForm {
+ public:
+  // The owner is the archive component, whose message lookups give the captions.
+  TPasswordDlg(TZipArchiver& owner, std::uint8_t buttons);
+  ~TPasswordDlg() override;
+
+  // Shows the window modally; the typed text when it closed with OK, else empty.
+  std::string RunPrompt(const std::string& caption, const std::string& prompt);
+
+  std::array<ui::TBitBtn*, 4> PromptButtons{};
+  ui::TEdit* PasswordEdit = nullptr;
+  ui::TLabel* PromptLabel = nullptr;
+};
+
+}  // namespace zip

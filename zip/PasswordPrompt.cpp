@@ -1,0 +1,72 @@
+// Asking the user for passwords, one window at a time.
+#include "zip/PasswordDlg.h"
+#include "zip/ZipArch.h"
+#include "zip/ZipMessages.h"
+
+namespace zip {
+namespace {
+
+constexpr std::size_t kMaxPassword = 255;
+
+}  // namespace
+
+TPasswordButton TZipArchiver::ShowPasswordDialog(const std::string& caption,
+                                                 const std::string& prompt, std::uint8_t buttons,
+                                                 std::string& answer) {
+  {
+    TPasswordDlg window(*this, buttons);
+    answer = window.RunPrompt(caption, prompt);
+    PasswordDialogResult = window.ModalResult();
+  }
+  switch (PasswordDialogResult) {
+    case ui::mrOk:
+      return pbOk;
+    case ui::mrCancel:
+      return pbCancel;
+    case kModalCancelAll:
+      return pbCancelAll;
+    default:
+      return pbAbort;
+  }
+}
+
+std::string TZipArchiver::AskNewPassword() {
+  if (Unattended) {
+    ReportMessage(kMsgNoNewPasswordUnattended, "");
+    return std::string();
+  }
+  std::string first;
+  if (ShowPasswordDialog(LookupMessage(kMsgPasswordCaption, FALLBACK),
+                         LookupMessage(kMsgPasswordPrompt, ""), kPasswordCancel, first) != pbOk ||
+      first.empty()) {
+    return std::string();
+  }
+  std::string second;
+  if (ShowPasswordDialog(LookupMessage(kMsgPasswordCaption, FALLBACK),
+                         LookupMessage(kMsgPasswordConfirm, ""), kPasswordCancel, second) != pbOk ||
+      second.empty()) {
+    return std::string();
+  }
+  if (first != second) {
+    ReportMessage(kMsgPasswordsDiffer, "");
+    return std::string();
+  }
+  if (StorePromptedPassword) Password = first.substr(0, kMaxPassword);
+  return first;
+}
+
+std::string TZipArchiver::AskPassword() {
+  if (Unattended) {
+    ReportMessage(kMsgNoPasswordUnattended, "");
+    return std::string();
+  }
+  std::string answer;
+  TPasswordButton button = ShowPasswordDialog(LookupMessage(kMsgPasswordCaption, FALLBACK),
+                                              LookupMessage(kMsgPasswordPrompt, ""),
+                                              kPasswordCancel | kPasswordCancelAll, answer);
+  if (button != pbOk || answer.empty()) return std::string();
+  if (StorePromptedPassword) Password = answer.substr(0, kMaxPassword);
+  return answer;
+}
+
+}  // namespace zip

@@ -93,12 +93,12 @@ TEST_F(DirectoryReader, ReadsEveryEntryOfAPlainArchive) {
   ASSERT_EQ(z.EntryCount(), 3);
   EXPECT_EQ(Names(), (std::vector<std::string>{"cockpit.bmp", "fuselage.bmp", "t.cfg"}));
   const zip::ZipDirEntry& body = *z.Entries[1];
-  EXPECT_EQ(body.UnpackedSize, 4u);
-  EXPECT_EQ(body.PackedSize, 4u);
-  EXPECT_EQ(body.Crc32, testing_support::Crc32Of("body"));
-  EXPECT_EQ(body.Method, 0);
-  EXPECT_EQ(body.LastModDate, 0x5A21);
-  EXPECT_EQ(body.LocalHeaderOffset, 30u + 11 + 300);
+  EXPECT_EQ(+body.UnpackedSize, 4u);
+  EXPECT_EQ(+body.PackedSize, 4u);
+  EXPECT_EQ(+body.Crc32, testing_support::Crc32Of("body"));
+  EXPECT_EQ(+body.Method, 0);
+  EXPECT_EQ(+body.LastModDate, 0x5A21);
+  EXPECT_EQ(+body.LocalHeaderOffset, 30u + 11 + 300);
   EXPECT_TRUE(body.IsEncrypted);
   EXPECT_EQ(body.Comment, "a comment");
   ASSERT_NE(body.ExtraField, nullptr);

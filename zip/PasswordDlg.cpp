@@ -60,6 +60,11 @@ TPasswordDlg::TPasswordDlg(TZipArchiver& owner, std::uint8_t buttons) : ui::TFor
   }
 }
 
+std::unique_ptr<TPasswordDlg> TPasswordDlg::CreateWithButtons(TZipArchiver& owner,
+                                                              std::uint8_t buttons) {
+  return std::make_unique<TPasswordDlg>(owner, buttons);
+}
+
 TPasswordDlg::~TPasswordDlg() {
   for (ui::TBitBtn*& button : PromptButtons) {
     delete button;

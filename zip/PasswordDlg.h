@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "ui/Controls.h"
@@ -22,7 +23,9 @@ inline constexpr int kModalCancelAll = 9;
 
 class TPasswordDlg : public ui::TForm {
  public:
-  // The owner is the archive component, whose message lookups give the captions.
+  // The owner is the archive component, whose message lookups give the captions; OK is
+  // added to the buttons asked for.
+  static std::unique_ptr<TPasswordDlg> CreateWithButtons(TZipArchiver& owner, std::uint8_t buttons);
   TPasswordDlg(TZipArchiver& owner, std::uint8_t buttons);
   ~TPasswordDlg() override;
 

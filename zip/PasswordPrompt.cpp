@@ -13,11 +13,10 @@ constexpr std::size_t kMaxPassword = 255;
 TPasswordButton TZipArchiver::ShowPasswordDialog(const std::string& caption,
                                                  const std::string& prompt, std::uint8_t buttons,
                                                  std::string& answer) {
-  {
-    TPasswordDlg window(*this, buttons);
-    answer = window.RunPrompt(caption, prompt);
-    PasswordDialogResult = window.ModalResult();
-  }
+  std::unique_ptr<TPasswordDlg> window = TPasswordDlg::CreateWithButtons(*this, buttons);
+  answer = window->RunPrompt(caption, prompt);
+  PasswordDialogResult = window->ModalResult();
+  window.reset();
   switch (PasswordDialogResult) {
     case ui::mrOk:
       return pbOk;

@@ -24,6 +24,16 @@ void DrawAirliner(ui::TCanvas& canvas, int left, int top, int scale, ui::TColor 
   for (int x = 22; x < 84; x += 6) canvas.SetPixel(at(x, 40).X, at(x, 40).Y, ui::clNavy);
 }
 
+// A 32 x 32 icon with nothing on it yet: every pixel in the transparent colour.
+ui::TBitmap BlankIcon() {
+  ui::TBitmap icon(32, 32, ui::TPixelFormat::pf4bit);
+  icon.Transparent = true;
+  icon.TransparentColor = ui::clFuchsia;
+  icon.Canvas().BrushColor = ui::clFuchsia;
+  icon.Canvas().FillRect(0, 0, 32, 32);
+  return icon;
+}
+
 }  // namespace
 
 ui::TBitmap WelcomeLogo() {
@@ -51,12 +61,8 @@ ui::TBitmap WelcomeLogo() {
 }
 
 ui::TBitmap SetupIcon() {
-  ui::TBitmap icon(32, 32, ui::TPixelFormat::pf4bit);
-  icon.Transparent = true;
-  icon.TransparentColor = ui::clFuchsia;
+  ui::TBitmap icon = BlankIcon();
   ui::TCanvas& canvas = icon.Canvas();
-  canvas.BrushColor = ui::clFuchsia;
-  canvas.FillRect(0, 0, 32, 32);
   // an open package
   canvas.PenColor = ui::clBlack;
   canvas.BrushColor = ui::clOlive;
@@ -78,12 +84,8 @@ ui::TBitmap SetupIcon() {
 }
 
 ui::TBitmap ProgramIcon() {
-  ui::TBitmap icon(32, 32, ui::TPixelFormat::pf4bit);
-  icon.Transparent = true;
-  icon.TransparentColor = ui::clFuchsia;
+  ui::TBitmap icon = BlankIcon();
   ui::TCanvas& canvas = icon.Canvas();
-  canvas.BrushColor = ui::clFuchsia;
-  canvas.FillRect(0, 0, 32, 32);
   canvas.PenColor = ui::clNavy;
   canvas.BrushColor = ui::clBlue;
   canvas.Ellipse(0, 0, 32, 32);

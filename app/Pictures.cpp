@@ -8,20 +8,25 @@ void DrawAirliner(ui::TCanvas& canvas, int left, int top, int scale, ui::TColor 
                   ui::TColor stripe) {
   auto at = [&](int x, int y) { return ui::TPoint{left + x * scale / 100, top + y * scale / 100}; };
   canvas.PenColor = ui::clBlack;
-  canvas.BrushColor = body;
-  // tail fin
-  canvas.Polygon({at(4, 10), at(16, 10), at(28, 38), at(10, 38)});
-  // fuselage
-  canvas.Polygon(
-      {at(6, 36), at(84, 36), at(96, 42), at(98, 46), at(90, 52), at(10, 52), at(4, 44)});
-  // wing
+  // tail fin in the airline's colour
   canvas.BrushColor = stripe;
-  canvas.Polygon({at(40, 46), at(62, 46), at(46, 70), at(36, 70)});
-  // cheat line and windows
-  canvas.PenColor = stripe;
-  canvas.MoveTo(at(10, 44).X, at(10, 44).Y);
-  canvas.LineTo(at(92, 44).X, at(92, 44).Y);
-  for (int x = 22; x < 84; x += 6) canvas.SetPixel(at(x, 40).X, at(x, 40).Y, ui::clNavy);
+  canvas.Polygon({at(6, 14), at(18, 14), at(30, 38), at(12, 38)});
+  // fuselage
+  canvas.BrushColor = body;
+  canvas.Polygon(
+      {at(6, 36), at(82, 36), at(94, 40), at(99, 46), at(92, 50), at(12, 50), at(4, 42)});
+  // the far wing, swept back, and its engine below
+  canvas.BrushColor = ui::clGray;
+  canvas.Polygon({at(38, 46), at(60, 46), at(44, 62), at(34, 62)});
+  canvas.BrushColor = ui::clSilver;
+  canvas.Ellipse(at(46, 50).X, at(46, 50).Y, at(62, 58).X, at(62, 58).Y);
+  // cheat line, windows and cockpit
+  canvas.PenColor = ui::clNavy;
+  canvas.MoveTo(at(8, 44).X, at(8, 44).Y);
+  canvas.LineTo(at(96, 44).X, at(96, 44).Y);
+  for (int x = 22; x < 84; x += 5) canvas.SetPixel(at(x, 40).X, at(x, 40).Y, ui::clNavy);
+  canvas.BrushColor = ui::clNavy;
+  canvas.Polygon({at(88, 38), at(93, 39), at(95, 42), at(88, 42)});
 }
 
 // A 32 x 32 icon with nothing on it yet: every pixel in the transparent colour.

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTextDocument>
 #include <QWidget>
 #include <algorithm>
 
@@ -316,6 +317,8 @@ TMemo::TMemo(TComponent* owner, TControl* parent) : TControl(owner, parent, new 
   edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  // Text from the box's edge, as a borderless text box shows it.
+  edit->document()->setDocumentMargin(1);
 }
 
 void TMemo::SetLines(const std::vector<std::string>& lines) {

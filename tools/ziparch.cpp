@@ -22,12 +22,21 @@ constexpr char kUsage[] =
     "  --help         shows this text.\n"
     "\n"
     "Every message of the component goes to standard error as \"message ID: TEXT\", with\n"
-    "its line breaks written as blanks. The exit code is 0 when the directory was read,\n"
+    "its line breaks written as blanks; control characters in names and messages are\n"
+    "written as '?'. The exit code is 0 when the directory was read,\n"
     "1 when it could not be, 2 for a wrong command line.\n";
 
 std::string OneLine(std::string text) {
   for (char& c : text) {
     if (c == '\n' || c == '\r') c = ' ';
+  }
+  return text;
+}
+
+// Names come from the archive: control characters would steer the terminal.
+std::string Printable(std::string text) {
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
   }
   return text;
 }
@@ -41,13 +50,14 @@ int List(const std::string& archive) {
   zip::TZipArchiver archiver(nullptr);
   archiver.Unattended = true;
   archiver.OnMessage = [&archiver](ui::TObject*, std::int32_t, const std::string& text) {
-    std::fprintf(stderr, "message %d: %s\n", archiver.LastErrorCode, OneLine(text).c_str());
+    std::fprintf(stderr, "message %d: %s\n", archiver.LastErrorCode,
+                 Printable(OneLine(text)).c_str());
   };
   archiver.SetZipFileName(path);
   if (archiver.ZipFileName().empty()) return 1;
   std::printf("entries: %d\n", archiver.EntryCount());
   for (const auto& entry : archiver.Entries) {
-    std::printf("%s\t%u\t%u\t%08x\t%u\n", entry->Name.c_str(), entry->PackedSize,
+    std::printf("%s\t%u\t%u\t%08x\t%u\n", Printable(entry->Name).c_str(), entry->PackedSize,
                 entry->UnpackedSize, entry->Crc32, entry->Method);
   }
   return 0;

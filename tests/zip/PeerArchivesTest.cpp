@@ -7,6 +7,7 @@
 #include <random>
 
 #include "TempFolder.h"
+#include "ZipBuilder.h"
 
 namespace {
 
@@ -101,6 +102,16 @@ TEST_F(PeerArchives, ASplitSetRenamedToTheNumberedForm) {
   CommandRun listed = Ziparch(last);
   EXPECT_EQ(listed.status, 0) << listed.out;
   EXPECT_EQ(listed.out, ExpectedListing(folder.path() / "joined.zip"));
+}
+
+TEST_F(PeerArchives, TheToolPrintsNoControlCharactersOfNames) {
+  testing_support::ZipBuilder builder;
+  builder.Add("evil\x1b[2J.bmp", "x", 3);
+  WriteFile(folder.path() / "evil.zip", builder.Build());
+  CommandRun listed = Ziparch(folder.path() / "evil.zip");
+  EXPECT_EQ(listed.status, 0);
+  EXPECT_EQ(listed.out.find('\x1b'), std::string::npos);
+  EXPECT_NE(listed.out.find("evil?[2J.bmp\t"), std::string::npos);
 }
 
 TEST_F(PeerArchives, TheToolFailsForWhatIsNoArchive) {

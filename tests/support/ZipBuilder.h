@@ -142,9 +142,8 @@ class ZipBuilder {
     return last;
   }
 
-  static std::string LocalHeader(const ZipEntrySpec& entry) {
-    std::string out;
-    Put32(out, 0x04034b50);
+  // The fields both headers carry, from the version needed to the name length.
+  static void PutSharedFields(std::string& out, const ZipEntrySpec& entry) {
     Put16(out, 20);
     Put16(out, entry.flags);
     Put16(out, 0);  // stored
@@ -154,6 +153,12 @@ class ZipBuilder {
     Put32(out, static_cast<std::uint32_t>(entry.data.size()));
     Put32(out, static_cast<std::uint32_t>(entry.data.size()));
     Put16(out, static_cast<std::uint32_t>(entry.name.size()));
+  }
+
+  static std::string LocalHeader(const ZipEntrySpec& entry) {
+    std::string out;
+    Put32(out, 0x04034b50);
+    PutSharedFields(out, entry);
     Put16(out, 0);
     return out + entry.name + entry.data;
   }
@@ -163,15 +168,7 @@ class ZipBuilder {
     Put32(out, entry.centralSignature.value_or(0x02014b50));
     out += static_cast<char>(entry.version);
     out += static_cast<char>(entry.host);
-    Put16(out, 20);
-    Put16(out, entry.flags);
-    Put16(out, 0);
-    Put16(out, 0x6000);
-    Put16(out, 0x5A21);
-    Put32(out, Crc32Of(entry.data));
-    Put32(out, static_cast<std::uint32_t>(entry.data.size()));
-    Put32(out, static_cast<std::uint32_t>(entry.data.size()));
-    Put16(out, static_cast<std::uint32_t>(entry.name.size()));
+    PutSharedFields(out, entry);
     Put16(out, static_cast<std::uint32_t>(entry.extra.size()));
     Put16(out, static_cast<std::uint32_t>(entry.comment.size()));
     Put16(out, local.disk);

@@ -1,4 +1,4 @@
-// The install run behind "Install": the variation's keys, then its texture folder and files.
+// The install run behind "Install": the variation's keys in its section of Aircraft.cfg.
 #include <string>
 
 #include "app/IniFile.h"
@@ -14,7 +14,7 @@ void TForm1::Button1Click(ui::TObject*) {
   Button1->SetEnabled(false);
   TexturePath = kTexturePathPrefix + std::to_string(SlotNumber);
   {
-    TIniFile profile(kAircraftCfg);
+    TIniFile profile(kAircraftCfg, env_);
     std::string section = kVariationSectionPrefix + std::to_string(SlotNumber);
     for (const VariationEntry& entry : VariationEntries(SlotNumber, Memo1->Text())) {
       profile.WriteValue(section, entry.key, entry.value);

@@ -7,7 +7,7 @@ namespace app {
 
 TForm1* Form1 = nullptr;
 
-TForm1::TForm1(ui::TComponent* owner) : ui::TForm(owner) {
+TForm1::TForm1(ui::TComponent* owner, os::Env* env) : ui::TForm(owner), env_(env) {
   SetCaption("kv7-VAL-Install v1.0");
   SetClientSize(371, 147);
   SetBorderStyle(ui::TBorderStyle::bsSingle);
@@ -66,7 +66,7 @@ TForm1::TForm1(ui::TComponent* owner) : ui::TForm(owner) {
        "with the gull on the tail that the crews called the Old Lady.\\n\\n"
        "Repaint of December 2026\\nFor the Kestrow KV-7 model version 1.0"});
 
-  ZipArchiver1 = new zip::TZipArchiver(this);
+  ZipArchiver1 = new zip::TZipArchiver(this, env_);
 
   OnShow = [this](ui::TObject* sender) { FormShow(sender); };
   OnCreate = [this](ui::TObject* sender) { FormCreate(sender); };

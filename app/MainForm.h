@@ -10,7 +10,8 @@ namespace app {
 
 class TForm1 : public ui::TForm {
  public:
-  explicit TForm1(ui::TComponent* owner);
+  // Every file and folder the window looks at goes through env.
+  explicit TForm1(ui::TComponent* owner, os::Env* env = os::Env::Default());
 
   ui::TPanel* Panel1;
   ui::TImage* Image23;
@@ -26,6 +27,9 @@ class TForm1 : public ui::TForm {
   void FormShow(ui::TObject* Sender);
   void Button1Click(ui::TObject* Sender);
   void Button2Click(ui::TObject* Sender);
+
+ private:
+  os::Env* env_;
 };
 
 extern TForm1* Form1;

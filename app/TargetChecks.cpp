@@ -13,7 +13,7 @@ namespace app {
 
 void TForm1::FormCreate(ui::TObject*) {
   OverwriteExisting = false;
-  os::Env& env = *os::Env::Default();
+  os::Env& env = *env_;
 
   auto fail = [this](const std::string& message, const std::string& status) {
     ui::ShowMessage(message);
@@ -29,7 +29,7 @@ void TForm1::FormCreate(ui::TObject*) {
     fail("Error: Cant find Aircraft.cfg file !!!", "Error-Cant find Aircraft.cfg file!");
     return;
   }
-  std::string sim = TIniFile(kAircraftCfg).ReadValue("fltsim.0", "sim");
+  std::string sim = TIniFile(kAircraftCfg, env_).ReadValue("fltsim.0", "sim");
   if (sim != kBaseModel) {
     fail(std::string("Error: Wrong Aircraft.cfg file (need \"") + kBaseModel + "\" but found \"" +
              sim + "\" !)",
@@ -43,7 +43,7 @@ void TForm1::FormCreate(ui::TObject*) {
   std::int32_t found = 0;
   for (;;) {
     ++n;
-    TIniFile profile(kAircraftCfg);
+    TIniFile profile(kAircraftCfg, env_);
     std::string section = kVariationSectionPrefix + std::to_string(n);
     if (profile.ReadValue(section, "ui_variation") == kVariationName) found = n;
     if (!profile.SectionHasKeys(section)) break;

@@ -1,5 +1,11 @@
 // The platform's file, folder and system services, as one replaceable interface.
 // Paths are in the backslash form; the implementation turns them into native paths.
+//
+// Letter case: as on Windows, a name matches a file or folder in any letter case. Where the
+// file system tells case apart, a path is resolved component by component: the exact name
+// when it exists, otherwise the entry of that folder that equals it ignoring ASCII letter case
+// (the first in byte order when several do); a name that exists in no case is created as
+// written.
 #pragma once
 
 #include <cstdint>

@@ -16,6 +16,7 @@
 
 #include "os/DosDateTime.h"
 #include "os/Env.h"
+#include "os/LetterCase.h"
 #include "os/Mounts.h"
 #include "os/Paths.h"
 
@@ -49,6 +50,11 @@ std::uint32_t SystemErrorFromErrno(int error) {
   }
 }
 
+// Every path that reaches the system: native separators, letter case resolved.
+std::string Native(const std::string& path) {
+  return ResolveLetterCase(ToNativePath(path));
+}
+
 std::string FolderOf(const std::string& native) {
   std::string::size_type slash = native.rfind('/');
   if (slash == std::string::npos) return ".";
@@ -75,7 +81,7 @@ class PosixEnv final : public Env {
  public:
   std::uint32_t GetFileAttributes(const std::string& path) override {
     struct stat info {};
-    if (path.empty() || ::stat(ToNativePath(path).c_str(), &info) != 0) {
+    if (path.empty() || ::stat(Native(path).c_str(), &info) != 0) {
       Fail();
       return kInvalidAttributes;
     }
@@ -88,12 +94,12 @@ class PosixEnv final : public Env {
   }
 
   bool CreateFolder(const std::string& path) override {
-    if (::mkdir(ToNativePath(path).c_str(), 0777) != 0) return Fail();
+    if (::mkdir(Native(path).c_str(), 0777) != 0) return Fail();
     return true;
   }
 
   FileHandle OpenRead(const std::string& path) override {
-    int fd = ::open(ToNativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(Native(path).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
       Fail();
       return kInvalidHandle;
@@ -108,7 +114,7 @@ class PosixEnv final : public Env {
   }
 
   FileHandle CreateForWrite(const std::string& path) override {
-    int fd = ::open(ToNativePath(path).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    int fd = ::open(Native(path).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) {
       Fail();
       return kInvalidHandle;
@@ -155,7 +161,7 @@ class PosixEnv final : public Env {
   }
 
   bool DeleteFile(const std::string& path) override {
-    if (::unlink(ToNativePath(path).c_str()) != 0) return Fail();
+    if (::unlink(Native(path).c_str()) != 0) return Fail();
     return true;
   }
 
@@ -180,7 +186,7 @@ class PosixEnv final : public Env {
   }
 
   bool ReplaceFileContents(const std::string& path, const std::string& contents) override {
-    std::string native = ToNativePath(path);
+    std::string native = Native(path);
     mode_t mode = 0666;
     bool keepOwner = false;
     struct stat info {};
@@ -240,7 +246,7 @@ class PosixEnv final : public Env {
   }
 
   bool SetCurrentFolder(const std::string& path) override {
-    if (::chdir(ToNativePath(path).c_str()) != 0) return Fail();
+    if (::chdir(Native(path).c_str()) != 0) return Fail();
     return true;
   }
 
@@ -264,7 +270,7 @@ class PosixEnv final : public Env {
 
   std::string VolumeRootOf(const std::string& fullPath) override {
     std::vector<Mount> mounts = ReadMounts();
-    std::string native = ToNativePath(fullPath);
+    std::string native = Native(fullPath);
     char real[PATH_MAX];
     if (::realpath(native.c_str(), real) != nullptr) native = real;
     const Mount* mount = MountHolding(mounts, native);
@@ -274,7 +280,7 @@ class PosixEnv final : public Env {
   }
 
   std::uint32_t GetDriveType(const std::string& root) override {
-    std::string native = ToNativePath(root);
+    std::string native = Native(root);
     struct stat info {};
     if (::stat(native.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return kDriveNoRootDir;
     std::vector<Mount> mounts = ReadMounts();
@@ -285,7 +291,7 @@ class PosixEnv final : public Env {
   std::uint32_t GetLogicalDrives() override { return 0; }
 
   bool GetVolumeInformation(const std::string& root, VolumeInformation& info) override {
-    std::string native = ToNativePath(root);
+    std::string native = Native(root);
     struct statvfs volume {};
     if (::statvfs(native.c_str(), &volume) != 0) return Fail();
     std::vector<Mount> mounts = ReadMounts();
@@ -302,7 +308,7 @@ class PosixEnv final : public Env {
   bool GetDiskFreeSpaceEx(const std::string& root, std::uint64_t& freeToCaller,
                           std::uint64_t& totalBytes) override {
     struct statvfs volume {};
-    if (::statvfs(ToNativePath(root).c_str(), &volume) != 0) return Fail();
+    if (::statvfs(Native(root).c_str(), &volume) != 0) return Fail();
     freeToCaller = static_cast<std::uint64_t>(volume.f_bavail) * volume.f_frsize;
     totalBytes = static_cast<std::uint64_t>(volume.f_blocks) * volume.f_frsize;
     return true;
@@ -312,7 +318,7 @@ class PosixEnv final : public Env {
                         std::uint32_t& bytesPerSector, std::uint32_t& freeClusters,
                         std::uint32_t& totalClusters) override {
     struct statvfs volume {};
-    if (::statvfs(ToNativePath(root).c_str(), &volume) != 0) return Fail();
+    if (::statvfs(Native(root).c_str(), &volume) != 0) return Fail();
     // The older call counts in 32 bits; larger volumes report the most it can hold.
     auto clip = [](unsigned long long value) {
       return static_cast<std::uint32_t>(std::min<unsigned long long>(value, 0xFFFFFFFFull));

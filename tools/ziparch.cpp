@@ -43,7 +43,12 @@ std::string Printable(std::string text) {
 
 int List(const std::string& archive) {
   std::string path = os::FromNativePath(archive);
-  if (!os::IsExistingFile(*os::Env::Default(), path)) {
+  os::Env& env = *os::Env::Default();
+  if (os::IsExistingFolder(env, path)) {
+    std::fprintf(stderr, "ziparch: %s: is a folder, not an archive\n", archive.c_str());
+    return 1;
+  }
+  if (!os::IsExistingFile(env, path)) {
     std::fprintf(stderr, "ziparch: %s: no such file\n", archive.c_str());
     return 1;
   }

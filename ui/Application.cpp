@@ -13,6 +13,14 @@ namespace ui {
 namespace {
 
 TApplication* theApplication = nullptr;
+QtMessageHandler toolkitHandler = nullptr;
+
+// Without a session (su, a service, CI) the toolkit tells on every start that it made its
+// own runtime folder; that is no news to the person at the keyboard.
+void QuietToolkitNotices(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type == QtWarningMsg && text.startsWith("QStandardPaths: XDG_RUNTIME_DIR not set")) return;
+  if (toolkitHandler != nullptr) toolkitHandler(type, context, text);
+}
 
 }  // namespace
 
@@ -36,6 +44,7 @@ std::string WithReportFullStop(const std::string& message) {
 }
 
 TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
+  if (toolkitHandler == nullptr) toolkitHandler = qInstallMessageHandler(QuietToolkitNotices);
   if (QApplication::instance() == nullptr) {
     new QApplication(argc, argv);
     ownsToolkit_ = true;

@@ -91,7 +91,12 @@ TControl::~TControl() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   }
-  for (TControl* child : children_) child->parent_ = nullptr;
+  // A child that outlives this control keeps its widget: the toolkit would delete it with
+  // ours.
+  for (TControl* child : children_) {
+    child->parent_ = nullptr;
+    child->widget_->setParent(nullptr);
+  }
   delete widget_;
 }
 

@@ -57,8 +57,8 @@ bool TZipArchiver::LocateEndRecord(ZipEndRecord& record, bool raiseErrors) {
   int labelNumber = 0;
   EndRecordOffset = 0;
 
-  InHandle = env_->OpenRead(ReadFileName);
-  if (InHandle == os::kInvalidHandle) {
+  InHandle = os::File(*env_, env_->OpenRead(ReadFileName));
+  if (!InHandle.IsOpen()) {
     if (raiseErrors) throw EZipArchiver::CreateWithDisplay(kMsgPartNotOpened, true);
     ReportMessage(kMsgArchiveNotOpened, "");
     return false;
@@ -66,18 +66,18 @@ bool TZipArchiver::LocateEndRecord(ZipEndRecord& record, bool raiseErrors) {
   labelNumber = LabelNumber(VolumeName);
 
   std::uint8_t marker[4];
-  if (env_->Read(InHandle, marker, 4) == 4 && Word32(marker) == kSpanMarkerSignature &&
-      env_->Read(InHandle, marker, 4) == 4 && Word32(marker) == kLocalHeaderSignature) {
+  if (env_->Read(InHandle.Get(), marker, 4) == 4 && Word32(marker) == kSpanMarkerSignature &&
+      env_->Read(InHandle.Get(), marker, 4) == 4 && Word32(marker) == kLocalHeaderSignature) {
     spanSignature = true;
     IsSpanned = true;
   }
 
   // Without a comment the record ends the file.
   bool searchable = false;
-  if (env_->Seek(InHandle, -kEndRecordSize, os::SeekOrigin::End) >= 0) {
-    ArchiveSize = RealFileSize = static_cast<std::int32_t>(env_->FileSize(InHandle));
+  if (env_->Seek(InHandle.Get(), -kEndRecordSize, os::SeekOrigin::End) >= 0) {
+    ArchiveSize = RealFileSize = static_cast<std::int32_t>(env_->FileSize(InHandle.Get()));
     searchable = true;
-    if (env_->Read(InHandle, &record, kEndRecordSize) == kEndRecordSize &&
+    if (env_->Read(InHandle.Get(), &record, kEndRecordSize) == kEndRecordSize &&
         record.Signature == kEndRecordSignature) {
       EndRecordOffset = ArchiveSize - kEndRecordSize;
       return true;
@@ -89,10 +89,10 @@ bool TZipArchiver::LocateEndRecord(ZipEndRecord& record, bool raiseErrors) {
     try {
       std::int32_t w = std::min(kSearchWindow, ArchiveSize);
       std::vector<std::uint8_t> window(static_cast<std::size_t>(w) + 1);
-      if (env_->Seek(InHandle, -w, os::SeekOrigin::End) < 0) {
+      if (env_->Seek(InHandle.Get(), -w, os::SeekOrigin::End) < 0) {
         throw EZipArchiver::CreateWithDisplay(kMsgSearchNotPositioned, true);
       }
-      if (env_->Read(InHandle, window.data(), w) != w) {
+      if (env_->Read(InHandle.Get(), window.data(), w) != w) {
         throw EZipArchiver::CreateWithDisplay(kMsgSearchNotRead, true);
       }
       for (std::int32_t i = w - kEndRecordSize - 1; i >= 0; --i) {
@@ -140,7 +140,7 @@ bool TZipArchiver::LocateEndRecord(ZipEndRecord& record, bool raiseErrors) {
 }
 
 void TZipArchiver::ReadCentralHeaders(const ZipEndRecord& end) {
-  std::optional<os::BufferedReader> reader(std::in_place, *env_, InHandle);
+  std::optional<os::BufferedReader> reader(std::in_place, *env_, InHandle.Get());
   auto readExactly = [&](void* into, std::uint32_t count) {
     return reader->Read(into, static_cast<std::int32_t>(count)) == static_cast<std::int32_t>(count);
   };
@@ -150,7 +150,7 @@ void TZipArchiver::ReadCentralHeaders(const ZipEndRecord& end) {
       // The directory goes on at the start of the next disk.
       if (DiskNumber >= end.ThisDisk) throw EZipArchiver::CreateWithDisplay(kMsgHeaderShort, true);
       OpenDisk(DiskNumber + 1);
-      reader.emplace(*env_, InHandle);
+      reader.emplace(*env_, InHandle.Get());
     }
     if (Word32(header) != kCentralHeaderSignature) {
       throw EZipArchiver::CreateWithDisplay(kMsgHeaderSignature, true);
@@ -209,54 +209,52 @@ void TZipArchiver::ReadArchiveDirectory() {
     return;
   }
 
-  BeginBusyCursor();
   bool failed = false;
   std::exception_ptr passOn;
   ZipEndRecord end{};
   std::int64_t start = 0;
-  try {
-    ReadFileName = zipFileName_;
-    DriveRoot = WithTrailingBackslash(env_->VolumeRootOf(env_->FullPathName(ReadFileName)));
-    if (!CheckDrive()) throw EZipArchiver::CreateWithText(kMsgDriveMissing, DriveRoot);
-    LocateEndRecord(end, true);
-    LastDiskNumber = end.ThisDisk;
-    if (LastDiskNumber > 0) IsSpanned = true;
+  {
+    BusyCursorScope busy(*this);
+    try {
+      ReadFileName = zipFileName_;
+      DriveRoot = WithTrailingBackslash(env_->VolumeRootOf(env_->FullPathName(ReadFileName)));
+      if (!CheckDrive()) throw EZipArchiver::CreateWithText(kMsgDriveMissing, DriveRoot);
+      LocateEndRecord(end, true);
+      LastDiskNumber = end.ThisDisk;
+      if (LastDiskNumber > 0) IsSpanned = true;
 
-    if (end.CentralDirDisk != end.ThisDisk) {
-      OpenDisk(end.CentralDirDisk);
-      ArchiveSize = static_cast<std::int32_t>(env_->FileSize(InHandle));
-      start = end.CentralDirOffset;
-    } else {
-      // Where the directory must start when it lies right in front of the end record; data
-      // in front of the archive moves it away from the stored offset.
-      start = std::int64_t{ArchiveSize} - end.CentralDirSize - kEndRecordSize - end.CommentLength;
+      if (end.CentralDirDisk != end.ThisDisk) {
+        OpenDisk(end.CentralDirDisk);
+        ArchiveSize = static_cast<std::int32_t>(env_->FileSize(InHandle.Get()));
+        start = end.CentralDirOffset;
+      } else {
+        DiskNumber = end.ThisDisk;
+        // Where the directory must start when it lies right in front of the end record; data
+        // in front of the archive moves it away from the stored offset.
+        start = std::int64_t{ArchiveSize} - end.CentralDirSize - kEndRecordSize - end.CommentLength;
+      }
+      CentralDirStart = static_cast<std::int32_t>(start);
+      ArchiveStart = ArchiveSize == kEndRecordSize ? 0 : ArchiveSize;
+      if (end.CentralDirOffset != start) ReportMessage(kMsgDirectoryMoved, "");
+      if (start < 0 || env_->Seek(InHandle.Get(), start, os::SeekOrigin::Begin) < 0) {
+        throw EZipArchiver::CreateWithDisplay(kMsgDirectoryNotReached, true);
+      }
+      ReadCentralHeaders(end);
+    } catch (const EZipArchiver& error) {
+      ReportException(error);
+      failed = true;
+    } catch (const std::bad_alloc&) {
+      ReportMessage(kMsgOutOfMemory, "");
+      failed = true;
+    } catch (const std::exception& error) {
+      ReportMessage(kMsgDirectoryReadFailed, error.what());
+      failed = true;
+    } catch (...) {
+      failed = true;
+      passOn = std::current_exception();
     }
-    CentralDirStart = static_cast<std::int32_t>(start);
-    ArchiveStart = ArchiveSize == kEndRecordSize ? 0 : ArchiveSize;
-    if (end.CentralDirOffset != start) ReportMessage(kMsgDirectoryMoved, "");
-    if (start < 0 || env_->Seek(InHandle, start, os::SeekOrigin::Begin) < 0) {
-      throw EZipArchiver::CreateWithDisplay(kMsgDirectoryNotReached, true);
-    }
-    ReadCentralHeaders(end);
-  } catch (const EZipArchiver& error) {
-    ReportException(error);
-    failed = true;
-  } catch (const std::bad_alloc&) {
-    ReportMessage(kMsgOutOfMemory, "");
-    failed = true;
-  } catch (const std::exception& error) {
-    ReportMessage(kMsgDirectoryReadFailed, error.what());
-    failed = true;
-  } catch (...) {
-    failed = true;
-    passOn = std::current_exception();
   }
-
-  EndBusyCursor();
-  if (InHandle != os::kInvalidHandle) {
-    env_->Close(InHandle);
-    InHandle = os::kInvalidHandle;
-  }
+  InHandle.Close();
   if (failed) {
     zipFileName_.clear();
     ArchiveStart = 0;

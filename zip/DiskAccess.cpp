@@ -39,7 +39,7 @@ bool TZipArchiver::CheckDrive() {
   os::VolumeInformation volume;
   if (env_->GetVolumeInformation(DriveRoot, volume)) {
     VolumeName = volume.label.substr(0, 255);
-    QueryDiskSpace(3);
+    QueryDiskSpace(kDiskFree | kDiskSize);
     env_->SetErrorMode(previousMode);
     result = networkRoot || DiskSize != -1;
   } else {
@@ -67,8 +67,8 @@ void TZipArchiver::QueryDiskSpace(int which) {
     free = std::int64_t{freeClusters} * cluster;
     total = std::int64_t{totalClusters} * cluster;
   }
-  if (which & 1) DiskFree = free;
-  if (which & 2) DiskSize = total;
+  if (which & kDiskFree) DiskFree = free;
+  if (which & kDiskSize) DiskSize = total;
 }
 
 std::uint32_t TZipArchiver::PromptForDisk() {
@@ -112,16 +112,14 @@ bool TZipArchiver::MatchDiskName(std::uint32_t driveType) {
   std::size_t dot = ReadFileName.rfind('.');
   std::size_t extStart = dot == std::string::npos || dot < fileStart ? ReadFileName.size() : dot;
   std::string ext = ReadFileName.substr(extStart);
-  std::size_t cut = extStart >= 3 ? extStart - 3 : 0;
+  // The number takes the place of the name's last three characters, never of the folder's.
+  std::size_t cut = extStart >= fileStart + 3 ? extStart - 3 : fileStart;
   ReadFileName = ReadFileName.substr(0, cut) + DiskNumberText(DiskNumber) + ext;
   return true;
 }
 
 os::FileHandle TZipArchiver::OpenDisk(std::int32_t n) {
-  if (InHandle != os::kInvalidHandle) {
-    env_->Close(InHandle);
-    InHandle = os::kInvalidHandle;
-  }
+  InHandle.Close();
   DiskNumber = n;
   std::uint32_t type = os::kDriveRemovable;
   bool firstAttempt = true;
@@ -135,9 +133,9 @@ os::FileHandle TZipArchiver::OpenDisk(std::int32_t n) {
       ForceDiskPrompt = true;
       type = PromptForDisk();
     } while (!MatchDiskName(type));
-    InHandle = env_->OpenRead(ReadFileName);
-  } while (InHandle == os::kInvalidHandle);
-  return InHandle;
+    InHandle = os::File(*env_, env_->OpenRead(ReadFileName));
+  } while (!InHandle.IsOpen());
+  return InHandle.Get();
 }
 
 }  // namespace zip

@@ -1,18 +1,9 @@
 // Small path and text helpers that use no component state.
 #include <algorithm>
 
-#include "os/PathTests.h"
 #include "zip/ZipArch.h"
 
 namespace zip {
-
-bool IsExistingFolder(const std::string& path) {
-  return os::IsExistingFolder(*os::Env::Default(), path);
-}
-
-bool IsExistingFile(const std::string& path) {
-  return os::IsExistingFile(*os::Env::Default(), path);
-}
 
 std::string WithTrailingBackslash(const std::string& path) {
   if (path.empty() || path.back() == '\\') return path;
@@ -30,6 +21,14 @@ std::string TextFromBuffer(const std::uint8_t* buffer, std::int32_t n) {
   std::string text(static_cast<std::size_t>(n), '\0');
   for (std::int32_t i = 0; i < n && buffer[i] != 0; ++i) text[i] = static_cast<char>(buffer[i]);
   return text;
+}
+
+std::string CutOnCharacter(const std::string& text, std::size_t maxBytes) {
+  if (text.size() <= maxBytes) return text;
+  std::size_t cut = maxBytes;
+  // Continuation bytes are 10xxxxxx: step back to the start of the character they belong to.
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return text.substr(0, cut);
 }
 
 std::string DiskNumberText(std::int32_t n) {

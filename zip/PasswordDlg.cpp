@@ -44,7 +44,7 @@ TPasswordDlg::TPasswordDlg(TZipArchiver& owner, std::uint8_t buttons) : ui::TFor
   PasswordEdit = new ui::TEdit(this, this);
   PasswordEdit->SetBounds(20, 40, 124 * count - 10, 21);
   PasswordEdit->SetPasswordChar('*');
-  PasswordEdit->SetMaxLength(80);
+  PasswordEdit->SetMaxLength(static_cast<int>(kPasswordAnswerLimit));
   PasswordEdit->SetTabOrder(0);
 
   int k = 0;

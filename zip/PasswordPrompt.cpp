@@ -4,18 +4,14 @@
 #include "zip/ZipMessages.h"
 
 namespace zip {
-namespace {
-
-constexpr std::size_t kMaxPassword = 255;
-
-}  // namespace
-
 TPasswordButton TZipArchiver::ShowPasswordDialog(const std::string& caption,
                                                  const std::string& prompt, std::uint8_t buttons,
                                                  std::string& answer) {
   std::unique_ptr<TPasswordDlg> window = TPasswordDlg::CreateWithButtons(*this, buttons);
   answer = window->RunPrompt(caption, prompt);
   PasswordDialogResult = window->ModalResult();
+  // A window that never ran (the application is ending) counts as closed by its close box.
+  if (PasswordDialogResult == ui::mrNone) PasswordDialogResult = ui::mrCancel;
   window.reset();
   switch (PasswordDialogResult) {
     case ui::mrOk:
@@ -31,6 +27,7 @@ TPasswordButton TZipArchiver::ShowPasswordDialog(const std::string& caption,
 
 std::string TZipArchiver::AskNewPassword() {
   if (Unattended) {
+    PasswordDialogResult = ui::mrNone;
     ReportMessage(kMsgNoNewPasswordUnattended, "");
     return std::string();
   }
@@ -50,12 +47,13 @@ std::string TZipArchiver::AskNewPassword() {
     ReportMessage(kMsgPasswordsDiffer, "");
     return std::string();
   }
-  if (StorePromptedPassword) Password = first.substr(0, kMaxPassword);
+  if (StorePromptedPassword) Password = CutOnCharacter(first, kPasswordSettingLimit);
   return first;
 }
 
 std::string TZipArchiver::AskPassword() {
   if (Unattended) {
+    PasswordDialogResult = ui::mrNone;
     ReportMessage(kMsgNoPasswordUnattended, "");
     return std::string();
   }
@@ -64,7 +62,7 @@ std::string TZipArchiver::AskPassword() {
                                               LookupMessage(kMsgPasswordPrompt, ""),
                                               kPasswordCancel | kPasswordCancelAll, answer);
   if (button != pbOk || answer.empty()) return std::string();
-  if (StorePromptedPassword) Password = answer.substr(0, kMaxPassword);
+  if (StorePromptedPassword) Password = CutOnCharacter(answer, kPasswordSettingLimit);
   return answer;
 }
 

@@ -24,6 +24,28 @@ struct UnzipCallbackRecord {
   char TextBuffer[512];  // zero-terminated 8-bit text
 };
 
+// What the library reports or asks in ActionCode.
+enum UnzipAction : std::int32_t {
+  kUnzEntryStart = 1,   // SizeValue: the entry's size; text: its name
+  kUnzAdvance = 2,      // SizeValue: bytes since the last report
+  kUnzRunEnd = 3,       //
+  kUnzMessage = 4,      // AuxValue: a message code; text: the message
+  kUnzEntryTotal = 5,   // SizeValue: entries of the run
+  kUnzByteTotal = 6,    // SizeValue: bytes of the run
+  kUnzNewName = 7,      // out: TextBuffer a new name, AuxValue 1 when given
+  kUnzPassword = 8,     // AuxValue bit 0: a new password; out: TextBuffer, AuxValue, SizeValue
+  kUnzCrcError = 9,     // AuxValue: CRC found, SizeValue: CRC expected; out: AuxValue
+  kUnzOverwrite = 10,   // AuxValue: bit 16 older, low word index; in and out: SizeValue
+  kUnzSkipped = 11,     // AuxValue: error code, SizeValue: skip code
+  kUnzComment = 12,     // out: TextBuffer, AuxValue, SizeValue
+  kUnzMemoryData = 13,  // extraction into memory, never asked for
+};
+
+// Answers to kUnzCrcError in AuxValue.
+inline constexpr std::int32_t kUnzCrcDiscard = 0;
+inline constexpr std::int32_t kUnzCrcKeep = 1;
+inline constexpr std::int32_t kUnzCrcNoHandler = 2;
+
 // 0 lets the library go on, -1 asks it to stop.
 typedef std::int32_t(UNZ_CALLCONV* UnzipCallbackRoutine)(UnzipCallbackRecord* record);
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "ui/Application.h"
+#include "zip/PasswordDlg.h"
 #include "zip/UnzCallback.h"
 #include "zip/ZipArch.h"
 
@@ -12,7 +13,6 @@ namespace {
 
 constexpr std::size_t kTextBufferSize = sizeof(UnzipCallbackRecord::TextBuffer);
 constexpr std::size_t kMaxName = 511;
-constexpr std::size_t kMaxPassword = 80;
 constexpr std::uint32_t kMaxRepeat = 15;
 // Where the library may leave the entry's comment: the second half of the text buffer.
 constexpr std::size_t kCommentOffset = 256;
@@ -25,9 +25,9 @@ std::string TextOf(const UnzipCallbackRecord& record) {
 }
 
 void PutText(UnzipCallbackRecord& record, const std::string& text, std::size_t maxLength) {
-  std::size_t length = std::min(text.size(), maxLength);
-  std::memcpy(record.TextBuffer, text.data(), length);
-  record.TextBuffer[length] = '\0';
+  std::string cut = CutOnCharacter(text, maxLength);
+  std::memcpy(record.TextBuffer, cut.data(), cut.size());
+  record.TextBuffer[cut.size()] = '\0';
 }
 
 void Progress(TZipArchiver& z, ProgressType type, const std::string& name, std::int32_t size) {
@@ -53,24 +53,24 @@ void PasswordRequest(TZipArchiver& z, UnzipCallbackRecord& record, const std::st
   TPasswordButton action = pbOk;
   z.StorePromptedPassword = false;
   if (z.OnPasswordError) {
-    z.PasswordDialogResult = 0;
+    z.PasswordDialogResult = ui::mrNone;
     z.OnPasswordError(&z, record.ZipActionWord != 0, answer, text, repeat, action);
     if (action != pbOk) answer.clear();
-    if (action == pbCancelAll) z.PasswordDialogResult = 9;
-    if (action == pbAbort) z.PasswordDialogResult = 3;
+    if (action == pbCancelAll) z.PasswordDialogResult = kModalCancelAll;
+    if (action == pbAbort) z.PasswordDialogResult = ui::mrAbort;
   } else {
     answer = (record.AuxValue & 1) != 0 ? z.AskNewPassword() : z.AskPassword();
   }
   if (!answer.empty()) {
-    PutText(record, answer, kMaxPassword);
+    PutText(record, answer, kPasswordAnswerLimit);
     record.AuxValue = 1;
   } else {
     repeat = 0;
     record.AuxValue = 0;
   }
   record.SizeValue = static_cast<std::int32_t>(std::min(repeat, kMaxRepeat));
-  if (z.PasswordDialogResult == 9) record.ActionCode = 0;
-  if (z.PasswordDialogResult == 3) z.CancelRequested = true;
+  if (z.PasswordDialogResult == kModalCancelAll) record.ActionCode = 0;
+  if (z.PasswordDialogResult == ui::mrAbort) z.CancelRequested = true;
   z.StorePromptedPassword = true;
 }
 
@@ -79,9 +79,9 @@ void CrcError(TZipArchiver& z, UnzipCallbackRecord& record, const std::string& t
   if (z.OnCRC32Error) {
     z.OnCRC32Error(&z, text, static_cast<std::uint32_t>(record.AuxValue),
                    static_cast<std::uint32_t>(record.SizeValue), extract);
-    record.AuxValue = extract ? 1 : 0;
+    record.AuxValue = extract ? kUnzCrcKeep : kUnzCrcDiscard;
   } else {
-    record.AuxValue = 2;
+    record.AuxValue = kUnzCrcNoHandler;
   }
 }
 
@@ -123,16 +123,16 @@ void Comment(TZipArchiver& z, UnzipCallbackRecord& record, const std::string& te
 void Act(TZipArchiver& z, UnzipCallbackRecord& record) {
   std::string text = TextOf(record);
   switch (record.ActionCode) {
-    case 1:
+    case kUnzEntryStart:
       Progress(z, ptEntryStart, text, record.SizeValue);
       break;
-    case 2:
+    case kUnzAdvance:
       Progress(z, ptAdvance, "", record.SizeValue);
       break;
-    case 3:
+    case kUnzRunEnd:
       Progress(z, ptRunEnd, "", 0);
       break;
-    case 4:
+    case kUnzMessage:
       z.LastMessage = text;
       if (record.AuxValue != 0) {
         z.LastErrorCode = record.AuxValue & 0xFF;
@@ -140,32 +140,32 @@ void Act(TZipArchiver& z, UnzipCallbackRecord& record) {
       }
       if (z.OnMessage) z.OnMessage(&z, record.AuxValue, text);
       break;
-    case 5:
+    case kUnzEntryTotal:
       Progress(z, ptEntryTotal, "", record.SizeValue);
       break;
-    case 6:
+    case kUnzByteTotal:
       Progress(z, ptByteTotal, "", record.SizeValue);
       break;
-    case 7:
+    case kUnzNewName:
       NewName(z, record, text);
       break;
-    case 8:
+    case kUnzPassword:
       PasswordRequest(z, record, text);
       break;
-    case 9:
+    case kUnzCrcError:
       CrcError(z, record, text);
       break;
-    case 10:
+    case kUnzOverwrite:
       Overwrite(z, record, text);
       break;
-    case 11:
+    case kUnzSkipped:
       Skipped(z, record, text);
       break;
-    case 12:
+    case kUnzComment:
       Comment(z, record, text);
       break;
     default:
-      // 13 serves extraction into memory, which is never asked for; others mean nothing.
+      // kUnzMemoryData serves extraction into memory, which is never asked for.
       break;
   }
 }

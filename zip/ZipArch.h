@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "os/Env.h"
+#include "os/File.h"
 #include "ui/Component.h"
 #include "ui/Cursor.h"
 #include "ui/Exception.h"
@@ -19,6 +20,11 @@
 #include "zip/ZipSets.h"
 
 namespace zip {
+
+// The longest Password setting, and the longest answer a password window or the library's
+// record takes.
+inline constexpr std::size_t kPasswordSettingLimit = 255;
+inline constexpr std::size_t kPasswordAnswerLimit = 80;
 
 // The component's fallback text, followed by the message number where a text is missing.
 inline constexpr char FALLBACK[] =
@@ -219,7 +225,7 @@ class TZipArchiver : public ui::TComponent {
   // Settings stored as given.
   std::string ExtrBaseDir;
   ExtrOpts ExtrOptions;
-  std::string Password;  // at most 255 characters
+  std::string Password;  // at most kPasswordSettingLimit characters
   bool Unattended = false;
   bool Verbose = false;
   bool Trace = false;
@@ -276,8 +282,9 @@ class TZipArchiver : public ui::TComponent {
   std::int32_t LastDiskNumber = 0;
   std::int32_t DiskNumber = 0;
   std::string ReadFileName;
-  os::FileHandle InHandle = os::kInvalidHandle;
-  os::FileHandle OutHandle = os::kInvalidHandle;
+  // The disk file being read, and the archive being written; each closes with its owner.
+  os::File InHandle;
+  os::File OutHandle;
   std::string DriveRoot;
   std::string VolumeName;
   std::int64_t DiskSize = 0;
@@ -307,6 +314,9 @@ class TZipArchiver : public ui::TComponent {
 
   // Drives and disk sets.
   bool CheckDrive();
+  // Which figures QueryDiskSpace refreshes.
+  static constexpr int kDiskFree = 1;
+  static constexpr int kDiskSize = 2;
   void QueryDiskSpace(int which);
   std::uint32_t PromptForDisk();
   bool MatchDiskName(std::uint32_t driveType);
@@ -347,13 +357,27 @@ class TZipArchiver : public ui::TComponent {
   ui::TBitmap sfxIcon_;
 };
 
+// The busy cursor for as long as an operation runs, ended on every path out of it.
+class BusyCursorScope {
+ public:
+  explicit BusyCursorScope(TZipArchiver& z) : z_(z) { z_.BeginBusyCursor(); }
+  ~BusyCursorScope() { z_.EndBusyCursor(); }
+  BusyCursorScope(const BusyCursorScope&) = delete;
+  BusyCursorScope& operator=(const BusyCursorScope&) = delete;
+
+ private:
+  TZipArchiver& z_;
+};
+
 // Helpers without component state.
-bool IsExistingFolder(const std::string& path);
-bool IsExistingFile(const std::string& path);
 std::string WithTrailingBackslash(const std::string& path);
 std::string ToBackslashes(const std::string& text);
 // n characters from the buffer; the copy ends early at a zero byte, the rest is zeros.
 std::string TextFromBuffer(const std::uint8_t* buffer, std::int32_t n);
+
+// At most maxBytes bytes of the text, cut where a character begins, so that no UTF-8
+// character is split.
+std::string CutOnCharacter(const std::string& text, std::size_t maxBytes);
 
 // The three-digit number of disk n of a set: 001 for disk 0, 000 for disk 999.
 std::string DiskNumberText(std::int32_t n);

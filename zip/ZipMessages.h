@@ -1,4 +1,4 @@
-// The archive component's message numbers. The program ships no text for any of them.
+// The archive component's message numbers; their texts are in the string resources.
 #pragma once
 
 namespace zip {

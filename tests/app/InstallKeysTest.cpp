@@ -172,4 +172,20 @@ TEST_F(InstallKeys, ARealAircraftCfgKeepsEveryByteOutsideTheNewSection) {
             std::string::npos);
 }
 
+TEST_F(InstallKeys, NamesMatchInAnyLetterCase) {
+  // Aircraft.cfg files are often published in lower case, and folders get renamed.
+  std::filesystem::remove(aircraft.path() / "kv7-VAL-data");
+  std::filesystem::create_directory(aircraft.path() / "KV7-VAL-DATA");
+  WriteFile(aircraft.path() / "aircraft.cfg", kThreeSections);
+  boxes = std::make_unique<ModalRecorder>();
+  application.CreateForm(app::Form1);
+  application.CreateForm(app::Form2);
+  EXPECT_TRUE(boxes->requests.empty());
+  ASSERT_TRUE(app::Form1->Button1->Enabled());
+  app::Form1->Button1->Click();
+  EXPECT_FALSE(std::filesystem::exists(aircraft.path() / "Aircraft.cfg"));
+  EXPECT_EQ(ReadFile(aircraft.path() / "aircraft.cfg"),
+            std::string(kThreeSections) + "\r\n[fltsim.4]\r\n" + SixteenKeys(4));
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include "os/DosDateTime.h"
 #include "os/Env.h"
 #include "os/EnvWrapper.h"
+#include "os/PathTests.h"
 #include "os/Paths.h"
 
 namespace {
@@ -192,6 +193,46 @@ TEST(ReadWholeFile, ReadsLargeFilesWholeAndFailsOnMissingOnes) {
   EXPECT_EQ(contents, big);
   EXPECT_FALSE(os::ReadWholeFile(*os::Env::Default(), Backslashed(folder / "none"), contents));
   EXPECT_TRUE(contents.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LetterCase, NamesMatchInAnyCaseAndTheExactNameWins) {
+  TempFolder folder;
+  os::Env& env = *os::Env::Default();
+  std::filesystem::create_directory(folder.path() / "KV7-VAL-DATA");
+  WriteFile(folder.path() / "KV7-VAL-DATA" / "Files.ZIP", "upper");
+  WriteFile(folder.path() / "Twin.cfg", "mixed");
+  WriteFile(folder.path() / "twin.cfg", "lower");
+  WriteFile(folder.path() / "TWIN.CFG", "upper");
+  std::string base = os::FromNativePath(folder.path().string());
+  std::string text;
+
+  // Component by component, through a folder in another case.
+  ASSERT_TRUE(os::ReadWholeFile(env, base + "\\kv7-VAL-data\\files.zip", text));
+  EXPECT_EQ(text, "upper");
+  EXPECT_TRUE(os::IsExistingFolder(env, base + "\\Kv7-Val-Data"));
+  // The exact name when it exists; otherwise the first in byte order of those that match.
+  ASSERT_TRUE(os::ReadWholeFile(env, base + "\\twin.cfg", text));
+  EXPECT_EQ(text, "lower");
+  ASSERT_TRUE(os::ReadWholeFile(env, base + "\\Twin.cfg", text));
+  EXPECT_EQ(text, "mixed");
+  ASSERT_TRUE(os::ReadWholeFile(env, base + "\\tWIN.cfg", text));
+  EXPECT_EQ(text, "upper");  // "TWIN.CFG" < "Twin.cfg" < "twin.cfg"
+
+  // A name that exists in no case is created as written, inside the folder found.
+  EXPECT_TRUE(env.CreateFolder(base + "\\kv7-val-data\\texture.4"));
+  EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "KV7-VAL-DATA" / "texture.4"));
+  // and one that exists in another case is not made twice
+  EXPECT_FALSE(env.CreateFolder(base + "\\KV7-val-data"));
+  os::FileHandle file = env.CreateForWrite(base + "\\KV7-VAL-DATA\\New.txt");
+  ASSERT_NE(file, os::kInvalidHandle);
+  env.Close(file);
+  EXPECT_TRUE(std::filesystem::exists(folder.path() / "KV7-VAL-DATA" / "New.txt"));
+  EXPECT_TRUE(env.DeleteFile(base + "\\kv7-val-data\\new.TXT"));
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "KV7-VAL-DATA" / "New.txt"));
 }
 
 }  // namespace

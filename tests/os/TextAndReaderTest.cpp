@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "CountingEnv.h"
 #include "TempFolder.h"
 #include "os/BufferedReader.h"
 #include "os/CodePages.h"
@@ -22,21 +23,12 @@ TEST(CodePages, EveryOemCharacterBecomesItsAnsiTwinAndBack) {
   EXPECT_EQ(os::AnsiToOem("\xE2\x82\xAC \xFF"), "? ?");  // no euro sign; a broken sequence
 }
 
-class CountingReads : public os::EnvWrapper {
- public:
-  int reads = 0;
-  std::int32_t Read(os::FileHandle file, void* buffer, std::int32_t count) override {
-    ++reads;
-    return EnvWrapper::Read(file, buffer, count);
-  }
-};
-
 TEST(BufferedReader, ReadsShortOnlyAtTheEndWithFewSystemCalls) {
   TempFolder folder;
   std::string data(100'000, '\0');
   for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i % 251);
   WriteFile(folder.path() / "data.bin", data);
-  CountingReads env;
+  testing_support::CountingEnv env;
   os::FileHandle file = env.OpenRead(os::FromNativePath(folder / "data.bin"));
   ASSERT_NE(file, os::kInvalidHandle);
   ASSERT_EQ(env.Seek(file, 10, os::SeekOrigin::Begin), 10);

@@ -142,3 +142,21 @@ TEST(Windows, AScreenCentredWindowIsShownInTheMiddleOfTheScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Windows, AnUnownedControlOutlivesThePanelItStoodIn) {
+  TestApplication application;
+  auto* panel = new ui::TPanel(nullptr, nullptr);
+  auto* label = new ui::TLabel(nullptr, panel);
+  label->SetCaption("inside");
+  EXPECT_EQ(label->Parent(), panel);
+  delete panel;
+  // The label's own widget is still there to be used and deleted.
+  EXPECT_EQ(label->Parent(), nullptr);
+  label->SetCaption("after");
+  EXPECT_EQ(label->Caption(), "after");
+  delete label;
+}
+
+}  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "StringTables.h"
+
 #include "ui/Format.h"
 #include "ui/StringResources.h"
 
@@ -28,10 +30,15 @@ TEST(Format, FillsItsPlaceholdersInOrder) {
   for (const Case& c : cases) EXPECT_EQ(ui::Format(c.format, c.args), c.result) << c.format;
 }
 
-TEST(StringResources, MissingTextsAreEmpty) {
-  EXPECT_EQ(ui::LoadStr(10102), "");
+TEST(StringResources, MissingTextsAreEmptyAndATableCanBePutInPlace) {
+  EXPECT_EQ(ui::LoadStr(10102), "The archive to extract from does not exist.");
   EXPECT_EQ(ui::LoadStr(0), "");
   EXPECT_EQ(ui::LoadStr(-5), "");
+  {
+    testing_support::StringTableScope empty(testing_support::EmptyStringTable());
+    EXPECT_EQ(ui::LoadStr(10102), "");
+  }
+  EXPECT_EQ(ui::LoadStr(10102), "The archive to extract from does not exist.");
 }
 
 }  // namespace

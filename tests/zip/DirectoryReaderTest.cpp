@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "CountingEnv.h"
+#include "FloppyEnv.h"
 #include "ModalAnswers.h"
 #include "TempFolder.h"
 #include "TestApplication.h"
@@ -10,28 +12,13 @@
 
 namespace {
 
+using testing_support::CountingEnv;
 using testing_support::ModalRecorder;
 using testing_support::TempFolder;
 using testing_support::TestApplication;
 using testing_support::WriteFile;
 using testing_support::ZipBuilder;
 using zip::TZipArchiver;
-
-// Counts the reads that reach the system, and can give the volume a label.
-class CountingEnv : public os::EnvWrapper {
- public:
-  int reads = 0;
-  std::string label;
-  std::int32_t Read(os::FileHandle file, void* buffer, std::int32_t count) override {
-    ++reads;
-    return EnvWrapper::Read(file, buffer, count);
-  }
-  bool GetVolumeInformation(const std::string& root, os::VolumeInformation& info) override {
-    bool ok = EnvWrapper::GetVolumeInformation(root, info);
-    if (!label.empty()) info.label = label;
-    return ok;
-  }
-};
 
 class DirectoryReader : public ::testing::Test {
  protected:
@@ -60,7 +47,7 @@ class DirectoryReader : public ::testing::Test {
   }
   void ExpectCleanedUp() {
     EXPECT_EQ(dirUpdates, 1);
-    EXPECT_EQ(z.InHandle, os::kInvalidHandle);
+    EXPECT_FALSE(z.InHandle.IsOpen());
     EXPECT_EQ(z.CursorDepth, 0);
     EXPECT_EQ(ui::ScreenCursor(), ui::crDefault);
   }
@@ -124,6 +111,11 @@ TEST_F(DirectoryReader, TheLayoutCasesOfTheEndRecord) {
   commented.comment = "Veldmark Air Lines repaint";
   ZipBuilder padded = two;
   padded.suffix = std::string(512 - plain.size() % 512, '\0');
+  // Zeros count as padding only when they fill the file up to a whole 512-byte block.
+  ZipBuilder padded512 = two;
+  padded512.suffix = std::string(512 + 512 - plain.size() % 512, '\0');
+  ZipBuilder zerosUnaligned = two;
+  zerosUnaligned.suffix = std::string(511 - plain.size() % 512, '\0');
   ZipBuilder appended = two;
   appended.suffix = std::string(100, 'J');
   ZipBuilder stub = two;
@@ -143,6 +135,8 @@ TEST_F(DirectoryReader, TheLayoutCasesOfTheEndRecord) {
       {"a comment", commented.Build(), {}, 2, 0, "Veldmark Air Lines repaint"},
       {"zero padding to 512", padded.Build(), {}, 2, 0, ""},
       {"100 bytes appended", appended.Build(), {10204}, 2, 0, ""},
+      {"zero padding of 512 and more", padded512.Build(), {10204}, 2, 0, ""},
+      {"zeros short of a 512 boundary", zerosUnaligned.Build(), {10204}, 2, 0, ""},
       {"1000-byte stub in front", stub.Build(), {10203}, 2, 1000, ""},
   };
   for (const Case& c : cases) {
@@ -290,6 +284,114 @@ TEST_F(DirectoryReader, BrokenDirectoriesFail) {
   }
 }
 
+// Sets a 16-bit field of the first central header.
+std::string PatchCentral(std::string bytes, std::size_t offset, std::uint16_t value) {
+  std::size_t at = bytes.find("PK\x01\x02");
+  bytes[at + offset] = static_cast<char>(value & 0xFF);
+  bytes[at + offset + 1] = static_cast<char>(value >> 8);
+  return bytes;
+}
+
+TEST_F(DirectoryReader, CutAndLyingFieldsFailWithTheirMessages) {
+  ZipBuilder one;
+  one.Add("a.bmp", "a");
+  std::string plain = one.Build();
+  std::string hugeDirectory = plain;
+  hugeDirectory[hugeDirectory.size() - 10] = '\x7F';  // directory size 0x7Fxxxxxx
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::int32_t id;
+  } cases[] = {
+      {"a name longer than the file", PatchCentral(plain, 28, 0xFFFF), 11017},
+      {"an extra field longer than the file", PatchCentral(plain, 30, 0xFFFF), 10201},
+      {"a comment longer than the file", PatchCentral(plain, 32, 0xFFFF), 11022},
+      {"a directory larger than the file", hugeDirectory, 10201},
+  };
+  for (const Case& c : cases) {
+    messages.clear();
+    dirUpdates = 0;
+    Read(Write(c.bytes));
+    EXPECT_EQ(messages.back(), c.id) << c.name;
+    EXPECT_EQ(z.ZipFileName(), "") << c.name;
+    ExpectCleanedUp();
+  }
+}
+
+TEST_F(DirectoryReader, FailuresOfOtherKindsAreReportedWithTheirText) {
+  ZipBuilder one;
+  one.Add("a.bmp", "a");
+  std::string path = Write(one.Build());
+  z.OnNewName = [](ui::TObject*, std::int32_t, const zip::ZipDirEntry&) {
+    throw std::runtime_error("no more names");
+  };
+  Read(path);
+  ExpectFailedWith(10202);
+  EXPECT_EQ(z.LastMessage, std::string(zip::FALLBACK) + "10202no more names");
+  messages.clear();
+  dirUpdates = 0;
+  z.OnNewName = [](ui::TObject*, std::int32_t, const zip::ZipDirEntry&) { throw std::bad_alloc(); };
+  Read(path);
+  ExpectFailedWith(10103);
+}
+
+TEST_F(DirectoryReader, ADriveThatCannotBeReadFails11004) {
+  struct Unreadable : CountingEnv {
+    bool GetVolumeInformation(const std::string&, os::VolumeInformation&) override {
+      SetLastError(os::kErrorNotReady);
+      return false;
+    }
+  } unreadable;
+  TZipArchiver other(&application, &unreadable);
+  std::vector<std::int32_t> seen;
+  other.OnMessage = [&](ui::TObject*, std::int32_t, const std::string&) {
+    seen.push_back(other.LastErrorCode);
+  };
+  ZipBuilder one;
+  one.Add("a.bmp", "a");
+  other.SetZipFileName(Write(one.Build()));
+  EXPECT_EQ(seen, std::vector<std::int32_t>{11004});
+  EXPECT_EQ(other.ZipFileName(), "");
+  EXPECT_EQ(boxes.requests.size(), 1u);
+}
+
+TEST_F(DirectoryReader, ASingleArchiveIsOnItsOwnDisk) {
+  ZipBuilder one;
+  one.Add("a.bmp", "a");
+  z.DiskNumber = 5;
+  Read(Write(one.Build()));
+  EXPECT_EQ(z.DiskNumber, 0);
+}
+
+TEST_F(DirectoryReader, ADiskPromptCancelledDuringTheReadShowsNoFurtherBox) {
+  // The last disk of a set on a floppy; its directory starts on the first disk.
+  ZipBuilder builder;
+  builder.Add("a.bmp", std::string(200, 'a')).Add("b.bmp", std::string(200, 'b'));
+  std::vector<std::string> parts = builder.BuildSet(300);
+  ASSERT_GE(parts.size(), 2u);
+  std::filesystem::create_directory(folder.path() / "last");
+  WriteFile(folder.path() / "last" / "set.zip", parts.back());
+  std::string& end = parts.back();
+  std::size_t record = end.rfind("PK\x05\x06");
+  end[record + 6] = 0;  // the directory starts on disk 0
+  end[record + 7] = 0;
+  WriteFile(folder.path() / "last" / "set.zip", end);
+  testing_support::FloppyEnv floppy;
+  floppy.inserted = testing_support::FloppyEnv::Disk{"PKBACK# 00" + std::to_string(parts.size()),
+                                                     folder.path() / "last"};
+  TZipArchiver other(&application, &floppy);
+  std::vector<std::int32_t> seen;
+  other.OnMessage = [&](ui::TObject*, std::int32_t, const std::string&) {
+    seen.push_back(other.LastErrorCode);
+  };
+  ModalRecorder cancel([](const ui::ModalRequest&) { return ui::mrCancel; });
+  other.SetZipFileName("A:\\set.zip");
+  ASSERT_EQ(cancel.requests.size(), 1u);  // the prompt for the first disk, nothing after it
+  EXPECT_EQ(seen, std::vector<std::int32_t>{11007});
+  EXPECT_EQ(other.ZipFileName(), "");
+  EXPECT_FALSE(other.InHandle.IsOpen());
+}
+
 TEST_F(DirectoryReader, ASetOnAFixedDriveIsReadAcrossItsParts) {
   ZipBuilder builder;
   for (int i = 0; i < 12; ++i)
@@ -333,10 +435,20 @@ TEST_F(DirectoryReader, QuietEndRecordSearchAnswersFalse) {
   EXPECT_FALSE(z.LocateEndRecord(end, false));
   EXPECT_EQ(messages, std::vector<std::int32_t>{11002});
   z.ReadFileName = Write("not an archive at all, but long enough to be searched");
-  EXPECT_FALSE(z.LocateEndRecord(end, false));
-  env.Close(z.InHandle);
-  z.InHandle = os::kInvalidHandle;
+  // Called again and again, as a join's search does: each call closes the file it left open.
+  for (int i = 0; i < 5; ++i) EXPECT_FALSE(z.LocateEndRecord(end, false));
+  EXPECT_EQ(env.opens, 5);
+  EXPECT_EQ(env.closes, 4);
+  EXPECT_TRUE(z.InHandle.IsOpen());
   EXPECT_EQ(messages.size(), 1u);
+  {
+    TZipArchiver other(&application, &env);
+    other.ReadFileName = z.ReadFileName;
+    EXPECT_FALSE(other.LocateEndRecord(end, false));
+  }
+  // and a component destroyed with a file open closes it
+  EXPECT_EQ(env.opens, 6);
+  EXPECT_EQ(env.closes, 5);
 }
 
 TEST_F(DirectoryReader, ACommentClaimingToRunPastTheEndIsTakenFromWhatIsThere) {

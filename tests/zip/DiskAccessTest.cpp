@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "FloppyEnv.h"
 #include "ModalAnswers.h"
 #include "TempFolder.h"
 #include "TestApplication.h"
@@ -11,82 +12,13 @@
 
 namespace {
 
+using testing_support::FloppyEnv;
 using testing_support::ModalRecorder;
 using testing_support::TempFolder;
 using testing_support::TestApplication;
 using testing_support::WriteFile;
 using zip::EZipArchiver;
 using zip::TZipArchiver;
-
-// Plays a floppy drive A: whose disks are folders of real files.
-class FloppyEnv : public os::EnvWrapper {
- public:
-  struct Disk {
-    std::string label;
-    std::filesystem::path files;
-  };
-  std::optional<Disk> inserted;
-  std::uint32_t logicalDrives = 1u << 0;
-  std::uint32_t errorWithoutDisk = os::kErrorNotReady;
-  bool hasExtendedCall = true;
-  bool extendedCallFails = false;
-  bool olderCallFails = false;
-  std::uint64_t freeBytes = 5'000'000'000ull;
-  std::uint64_t totalBytes = 6'000'000'000ull;
-  std::vector<std::uint32_t> errorModes;
-  std::uint32_t errorMode = 0;
-
-  static bool OnFloppy(const std::string& path) {
-    return path.size() >= 3 && (path[0] == 'A' || path[0] == 'a') && path[1] == ':';
-  }
-
-  std::uint32_t GetDriveType(const std::string& root) override {
-    return OnFloppy(root) ? os::kDriveRemovable : EnvWrapper::GetDriveType(root);
-  }
-  std::uint32_t GetLogicalDrives() override { return logicalDrives; }
-  bool GetVolumeInformation(const std::string& root, os::VolumeInformation& info) override {
-    if (!OnFloppy(root)) return EnvWrapper::GetVolumeInformation(root, info);
-    if (!inserted) {
-      SetLastError(errorWithoutDisk);
-      return false;
-    }
-    info.label = inserted->label;
-    return true;
-  }
-  bool HasDiskFreeSpaceEx() override { return hasExtendedCall; }
-  bool GetDiskFreeSpaceEx(const std::string& root, std::uint64_t& free,
-                          std::uint64_t& total) override {
-    if (!OnFloppy(root)) return EnvWrapper::GetDiskFreeSpaceEx(root, free, total);
-    if (extendedCallFails) return false;
-    free = freeBytes;
-    total = totalBytes;
-    return true;
-  }
-  bool GetDiskFreeSpace(const std::string& root, std::uint32_t& sectors, std::uint32_t& bytes,
-                        std::uint32_t& freeClusters, std::uint32_t& clusters) override {
-    if (!OnFloppy(root)) {
-      return EnvWrapper::GetDiskFreeSpace(root, sectors, bytes, freeClusters, clusters);
-    }
-    if (olderCallFails) return false;
-    sectors = 8;
-    bytes = 512;
-    freeClusters = 3'000'000;   // 12.288 GB
-    clusters = 4'000'000'000u;  // 16.384 TB
-    return true;
-  }
-  std::uint32_t SetErrorMode(std::uint32_t mode) override {
-    errorModes.push_back(mode);
-    return std::exchange(errorMode, mode);
-  }
-  os::FileHandle OpenRead(const std::string& path) override {
-    if (!OnFloppy(path)) return EnvWrapper::OpenRead(path);
-    if (!inserted) {
-      SetLastError(os::kErrorNotReady);
-      return os::kInvalidHandle;
-    }
-    return EnvWrapper::OpenRead(os::FromNativePath((inserted->files / path.substr(3)).string()));
-  }
-};
 
 class DiskAccess : public ::testing::Test {
  protected:
@@ -142,7 +74,7 @@ TEST_F(DiskAccess, CheckDriveFallsBackToTheOlderCallIn64Bits) {
     EXPECT_EQ(z.DiskFree, c.free);
   }
   z.DiskFree = 7;
-  z.QueryDiskSpace(2);
+  z.QueryDiskSpace(TZipArchiver::kDiskSize);
   EXPECT_EQ(z.DiskFree, 7);  // only the size was asked for
 }
 
@@ -290,6 +222,9 @@ TEST_F(DiskAccess, MatchDiskNameNumbersFilesOnFixedDrives) {
       {"\\tmp\\kv7-VAL_files001.zip", 998, "\\tmp\\kv7-VAL_files999.zip"},
       {"\\tmp\\kv7-VAL_files001.zip", 999, "\\tmp\\kv7-VAL_files000.zip"},
       {"ab.zip", 0, "001.zip"},
+      // a short name never reaches into its folder
+      {"\\tmp\\sets\\ab.zip", 1, "\\tmp\\sets\\002.zip"},
+      {"C:\\x.zip", 0, "C:\\001.zip"},
   };
   for (const Case& c : cases) {
     for (std::uint32_t type : {os::kDriveFixed, os::kDriveRemote}) {
@@ -338,7 +273,7 @@ TEST_F(DiskAccess, OpenDiskOnAFloppyAsksForEveryDiskAndAgainForAWrongOne) {
   z.LastDiskNumber = 2;
   os::FileHandle handle = z.OpenDisk(1);
   ASSERT_NE(handle, os::kInvalidHandle);
-  EXPECT_EQ(z.InHandle, handle);
+  EXPECT_EQ(z.InHandle.Get(), handle);
   EXPECT_EQ(z.DiskNumber, 1);
   EXPECT_FALSE(z.ForceDiskPrompt);
   std::vector<std::string> seen;
@@ -383,10 +318,9 @@ TEST_F(FixedDiskSet, OpenDiskOpensTheNumberedPartWithoutAPrompt) {
   EXPECT_EQ(std::string(text, 8), "part two");
   // the next open closes this part first and opens the other
   z.OpenDisk(0);
-  EXPECT_EQ(z.Env().Read(z.InHandle, text, 8), 8);
+  EXPECT_EQ(z.Env().Read(z.InHandle.Get(), text, 8), 8);
   EXPECT_EQ(std::string(text, 8), "part one");
   EXPECT_TRUE(boxes.requests.empty());
-  z.Env().Close(z.InHandle);
 }
 
 TEST_F(FixedDiskSet, AMissingPartRaises11001) {
@@ -397,7 +331,7 @@ TEST_F(FixedDiskSet, AMissingPartRaises11001) {
     EXPECT_EQ(error.MessageId, 11001);
     EXPECT_TRUE(error.DisplayMessage);
   }
-  EXPECT_EQ(z.InHandle, os::kInvalidHandle);
+  EXPECT_FALSE(z.InHandle.IsOpen());
   EXPECT_TRUE(boxes.requests.empty());
 }
 

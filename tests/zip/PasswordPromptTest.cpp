@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
 #include "ModalAnswers.h"
+#include "StringTables.h"
 #include "TestApplication.h"
 #include "zip/PasswordDlg.h"
 #include "zip/ZipArch.h"
@@ -33,18 +35,21 @@ TEST_F(PasswordPrompt, TheWindowsGeometryFollowsItsButtons) {
   struct Case {
     std::uint8_t mask;
     int buttons;
+    int width;
+    int editWidth;
     std::vector<int> results;
   } cases[] = {
-      {0, 1, {1}},           {2, 2, {1, 2}}, {6, 3, {1, 2, 9}},
-      {15, 4, {1, 2, 9, 3}}, {0xF0, 1, {1}},  // only bits 2, 4 and 8 count
+      {0, 1, 159, 114, {1}},           {2, 2, 283, 238, {1, 2}}, {6, 3, 407, 362, {1, 2, 9}},
+      {15, 4, 531, 486, {1, 2, 9, 3}}, {0xF0, 1, 159, 114, {1}},  // only bits 2, 4 and 8 count
   };
+  const int lefts[] = {20, 144, 268, 392};
   for (const Case& c : cases) {
     TPasswordDlg window(z, c.mask);
-    EXPECT_EQ(window.Width(), 124 * c.buttons + 35) << int(c.mask);
+    EXPECT_EQ(window.Width(), c.width) << int(c.mask);
     EXPECT_EQ(window.Height(), 137);
     EXPECT_EQ(window.PasswordEdit->Left(), 20);
     EXPECT_EQ(window.PasswordEdit->Top(), 40);
-    EXPECT_EQ(window.PasswordEdit->Width(), 124 * c.buttons - 10);
+    EXPECT_EQ(window.PasswordEdit->Width(), c.editWidth);
     EXPECT_EQ(window.PromptLabel->Left(), 20);
     EXPECT_EQ(window.PromptLabel->Top(), 8);
     EXPECT_EQ(window.PromptLabel->Width(), 297);
@@ -66,7 +71,7 @@ TEST_F(PasswordPrompt, TheWindowsGeometryFollowsItsButtons) {
         continue;
       }
       ASSERT_NE(button, nullptr);
-      EXPECT_EQ(button->Left(), 20 + 124 * k);
+      EXPECT_EQ(button->Left(), lefts[k]);
       EXPECT_EQ(button->Top(), 72);
       EXPECT_EQ(button->Width(), 114);
       EXPECT_EQ(button->Height(), 28);
@@ -254,6 +259,41 @@ TEST_F(PasswordPrompt, UnattendedAsksNobody) {
   EXPECT_EQ(z.LastErrorCode, 10151);
   EXPECT_TRUE(boxes.requests.empty());
   EXPECT_EQ(messages, (std::vector<std::int32_t>{10150, 10151}));
+}
+
+TEST_F(PasswordPrompt, WithTheShippedTableTheWindowSaysWhatItWants) {
+  testing_support::StringTableScope shipped(ui::ShippedStrings());
+  WhenModal when([](QWidget* window) {
+    EXPECT_FALSE(window->windowTitle().isEmpty());
+    EXPECT_EQ(window->windowTitle().indexOf("probably"), -1);
+    bool prompt = false;
+    for (auto* label : window->findChildren<QLabel*>()) prompt |= !label->text().isEmpty();
+    EXPECT_TRUE(prompt);
+    auto buttons = window->findChildren<QPushButton*>();
+    EXPECT_EQ(buttons.size(), 3);
+    for (auto* button : buttons) EXPECT_FALSE(button->text().isEmpty());
+    window->close();
+  });
+  EXPECT_EQ(z.AskPassword(), "");
+  EXPECT_TRUE(when.acted);
+}
+
+TEST_F(PasswordPrompt, NoWindowLeavesNoEarlierResultBehind) {
+  z.PasswordDialogResult = zip::kModalCancelAll;
+  z.Unattended = true;
+  z.AskPassword();
+  EXPECT_EQ(z.PasswordDialogResult, ui::mrNone);
+  z.PasswordDialogResult = ui::mrAbort;
+  z.AskNewPassword();
+  EXPECT_EQ(z.PasswordDialogResult, ui::mrNone);
+}
+
+TEST_F(PasswordPrompt, AWindowThatCannotRunOnceTheProgramEndsCountsAsClosed) {
+  application.Terminate();
+  std::string answer = "old";
+  EXPECT_EQ(z.ShowPasswordDialog("c", "p", 15, answer), zip::pbCancel);
+  EXPECT_EQ(z.PasswordDialogResult, ui::mrCancel);
+  EXPECT_EQ(answer, "");
 }
 
 }  // namespace

@@ -114,16 +114,34 @@ TEST_F(PeerArchives, TheToolPrintsNoControlCharactersOfNames) {
   EXPECT_NE(listed.out.find("evil?[2J.bmp\t"), std::string::npos);
 }
 
-TEST_F(PeerArchives, TheToolFailsForWhatIsNoArchive) {
+TEST_F(PeerArchives, TheToolFailsForWhatIsNoArchiveWithAMessageToActOn) {
   WriteFile(folder.path() / "text.zip", "just a text file\n");
   CommandRun listed = Ziparch(folder.path() / "text.zip");
   EXPECT_EQ(listed.status, 1);
   EXPECT_EQ(listed.out,
-            "message 11036: ZipTxtXX.res is probably not linked to the executable Missing String "
-            "ID is: 11036\n");
-  EXPECT_EQ(Ziparch(folder.path() / "none.zip").status, 1);
+            "message 11036: This file is not a zip archive, or its end record is damaged.\n");
+  CommandRun missing = Ziparch(folder.path() / "none.zip");
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.out.find("no such file"), std::string::npos);
+  CommandRun aFolder = Ziparch(folder.path() / "texture");
+  EXPECT_EQ(aFolder.status, 1);
+  EXPECT_NE(aFolder.out.find("is a folder, not an archive"), std::string::npos) << aFolder.out;
   EXPECT_EQ(RunCommand(std::string("'") + ZIPARCH + "' --help").status, 0);
   EXPECT_EQ(RunCommand(std::string("'") + ZIPARCH + "' 2>/dev/null").status, 2);
+}
+
+TEST_F(PeerArchives, TheNamesOfASetMatchInAnyLetterCase) {
+  testing_support::ZipBuilder builder;
+  builder.Add("texture\\a.bmp", std::string(3000, 'a'))
+      .Add("texture\\b.bmp", std::string(3000, 'b'));
+  std::filesystem::path last = builder.WriteSet(folder.path(), "set", 2500);
+  std::string upper = last.filename().string();
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  ASSERT_NE(upper, "SET001.ZIP");
+  std::filesystem::rename(last, folder.path() / upper);
+  CommandRun listed = Ziparch(folder.path() / upper);
+  EXPECT_EQ(listed.status, 0) << listed.out;
+  EXPECT_NE(listed.out.find("entries: 2\n"), std::string::npos) << listed.out;
 }
 
 }  // namespace

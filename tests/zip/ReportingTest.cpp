@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ModalAnswers.h"
+#include "StringTables.h"
 #include "TestApplication.h"
 #include "zip/ZipArch.h"
 
@@ -39,7 +40,27 @@ TEST_F(Reporting, TheFallbackTextIs76CharactersWithOneLineFeedEndingInABlank) {
   EXPECT_EQ(fallback.substr(0, 53), "ZipTxtXX.res is probably not linked to the executable");
 }
 
-TEST_F(Reporting, NoComponentMessageHasAText) {
+TEST_F(Reporting, TheShippedTableGivesEveryMessageAText) {
+  testing_support::StringTableScope shipped(ui::ShippedStrings());
+  const int ids[] = {10102, 10103, 10104, 10105, 10150, 10151, 10152, 10153, 10154, 10155,
+                     10156, 10157, 10158, 10201, 10202, 10203, 10204, 10501, 10502, 10701,
+                     10702, 10703, 10704, 11001, 11002, 11003, 11004, 11007, 11008, 11009,
+                     11011, 11012, 11013, 11014, 11015, 11016, 11017, 11018, 11019, 11020,
+                     11021, 11022, 11023, 11024, 11025, 11026, 11027, 11028, 11029, 11030,
+                     11031, 11033, 11034, 11035, 11036, 11037, 11038, 11045};
+  for (int id : ids) EXPECT_NE(z.LookupMessage(id, ""), "") << id;
+  // The arguments keep their places.
+  EXPECT_NE(EZipArchiver::CreateWithNumber(11038, 2).Message().find(" 2 "), std::string::npos);
+  EXPECT_NE(EZipArchiver::CreateWithText(11004, "A:\\").Message().find("A:\\"), std::string::npos);
+  z.ReportMessage(10202, "Access denied");
+  EXPECT_EQ(z.LastMessage, z.LookupMessage(10202, "") + "Access denied");
+  EXPECT_EQ(z.LastMessage.find("probably"), std::string::npos);
+  // An id the table lacks still gets the fallback.
+  z.ReportMessage(10000, "");
+  EXPECT_EQ(z.LastMessage, std::string(FALLBACK) + "10000");
+}
+
+TEST_F(Reporting, OnAnEmptyTableLookupsGiveTheirDefaults) {
   for (int id = 10000; id <= 11100; ++id) {
     EXPECT_EQ(z.LookupMessage(id, ""), "") << id;
     EXPECT_EQ(z.LookupMessage(id, "default"), "default") << id;

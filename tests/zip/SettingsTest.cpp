@@ -48,7 +48,7 @@ TEST(Settings, StartWithTheirDefaults) {
   EXPECT_NE(z.OwnerWindow, nullptr);
   EXPECT_EQ(z.LastErrorCode, 0);
   EXPECT_EQ(z.SuccessCount, 0);
-  EXPECT_EQ(z.InHandle, os::kInvalidHandle);
+  EXPECT_FALSE(z.InHandle.IsOpen());
   EXPECT_EQ(z.CursorDepth, 0);
   EXPECT_FALSE(z.Busy);
   EXPECT_FALSE(z.CancelRequested);
@@ -57,18 +57,28 @@ TEST(Settings, StartWithTheirDefaults) {
   EXPECT_EQ(z.EntryCount(), 0);
 }
 
-TEST(Settings, SetsKeepTheirMembersAtTheirBitPositions) {
-  EXPECT_EQ(sizeof(zip::ExtrOpts), 1u);
-  EXPECT_EQ(sizeof(zip::AddOpts), 2u);
-  EXPECT_EQ(sizeof(zip::AddStoreExts), 4u);
-  EXPECT_EQ(sizeof(zip::SFXOpts), 1u);
-  EXPECT_EQ((zip::ExtrOpts{zip::ExtrOverWrite}.ToBits()), 1u << 1);
-  EXPECT_EQ((zip::ExtrOpts{zip::ExtrDirNames, zip::ExtrTest}.ToBits()), 0x11u);
-  EXPECT_EQ((zip::AddOpts{zip::AddEncrypt}.ToBits()), 1u << 10);
-  EXPECT_EQ((zip::AddOpts{zip::AddDiskSpanErase}.ToBits()), 1u << 14);
-  EXPECT_EQ((zip::AddStoreExts{zip::assEXE}.ToBits()), 1u << 17);
-  EXPECT_EQ(static_cast<int>(zip::pbAbort), 3);
-  EXPECT_EQ(static_cast<int>(zip::ptByteTotal), 4);
+// The sets' widths and bit positions, and the enumerations' ordinals, as stored files and
+// the library know them.
+static_assert(sizeof(zip::ExtrOpts) == 1);
+static_assert(sizeof(zip::AddOpts) == 2);
+static_assert(sizeof(zip::AddStoreExts) == 4);
+static_assert(sizeof(zip::SFXOpts) == 1);
+static_assert(zip::ExtrOpts{zip::ExtrOverWrite}.ToBits() == 1u << 1);
+static_assert(zip::ExtrOpts{zip::ExtrDirNames, zip::ExtrTest}.ToBits() == 0x11u);
+static_assert(zip::AddOpts{zip::AddEncrypt}.ToBits() == 1u << 10);
+static_assert(zip::AddOpts{zip::AddDiskSpanErase}.ToBits() == 1u << 14);
+static_assert(zip::AddStoreExts{zip::assEXE}.ToBits() == 1u << 17);
+static_assert(zip::pbAbort == 3 && zip::pbCancelAll == 2);
+static_assert(zip::ptByteTotal == 4 && zip::ptRunEnd == 2);
+static_assert(offsetof(zip::ZipDirHeader, VersionMadeBy) == 0);
+static_assert(offsetof(zip::ZipDirHeader, Method) == 6);
+static_assert(offsetof(zip::ZipDirHeader, Crc32) == 12);
+static_assert(offsetof(zip::ZipDirHeader, PackedSize) == 16);
+static_assert(offsetof(zip::ZipDirHeader, NameLength) == 24);
+static_assert(offsetof(zip::ZipDirHeader, ExternalAttributes) == 34);
+static_assert(offsetof(zip::ZipDirHeader, LocalHeaderOffset) == 38);
+
+TEST(Settings, SetsIncludeAndExcludeMembers) {
   zip::ExtrOpts options;
   options.Include(zip::ExtrOverWrite);
   options.Include(zip::ExtrFreshen);
@@ -169,16 +179,6 @@ TEST(Settings, EntryCountIsZeroWithoutAnArchiveWhateverEntriesHolds) {
   EXPECT_EQ(z.EntryCount(), 0);
 }
 
-TEST(DirectoryRecord, HoldsTheCentralHeaderBytesInOrder) {
-  EXPECT_EQ(offsetof(zip::ZipDirHeader, VersionMadeBy), 0u);
-  EXPECT_EQ(offsetof(zip::ZipDirHeader, Method), 6u);
-  EXPECT_EQ(offsetof(zip::ZipDirHeader, Crc32), 12u);
-  EXPECT_EQ(offsetof(zip::ZipDirHeader, PackedSize), 16u);
-  EXPECT_EQ(offsetof(zip::ZipDirHeader, NameLength), 24u);
-  EXPECT_EQ(offsetof(zip::ZipDirHeader, ExternalAttributes), 34u);
-  EXPECT_EQ(offsetof(zip::ZipDirHeader, LocalHeaderOffset), 38u);
-}
-
 TEST(Helpers, PathsAndTexts) {
   EXPECT_EQ(zip::WithTrailingBackslash(""), "");
   EXPECT_EQ(zip::WithTrailingBackslash("C:\\Data"), "C:\\Data\\");
@@ -192,10 +192,10 @@ TEST(Helpers, PathsAndTexts) {
   EXPECT_EQ(cut.size(), 5u);
   EXPECT_EQ(cut.substr(0, 2), "ab");
   EXPECT_EQ(cut.substr(2), std::string(3, '\0'));
-  EXPECT_FALSE(zip::IsExistingFolder(""));
-  EXPECT_FALSE(zip::IsExistingFile(""));
-  EXPECT_TRUE(zip::IsExistingFolder("\\tmp"));
-  EXPECT_FALSE(zip::IsExistingFile("\\tmp"));
+  // Cuts fall where a character begins: "é" is two bytes.
+  EXPECT_EQ(zip::CutOnCharacter("ab\xC3\xA9", 3), "ab");
+  EXPECT_EQ(zip::CutOnCharacter("ab\xC3\xA9", 4), "ab\xC3\xA9");
+  EXPECT_EQ(zip::CutOnCharacter("abcd", 2), "ab");
 }
 
 TEST(BusyCursor, NestsAndRestoresTheCursorShownBefore) {

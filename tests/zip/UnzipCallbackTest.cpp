@@ -51,10 +51,19 @@ class Callback : public ::testing::Test {
   std::vector<ProgressCall> progress;
 };
 
-TEST_F(Callback, TheRecordKeepsItsFieldsInTheInterfacesOrder) {
-  EXPECT_GE(sizeof(UnzipCallbackRecord), 540u);
-  EXPECT_EQ(sizeof(UnzipCallbackRecord::TextBuffer), 512u);
-  EXPECT_EQ(offsetof(UnzipCallbackRecord, Caller) % alignof(void*), 0u);
+// The record's layout is part of the library's interface.
+static_assert(sizeof(UnzipCallbackRecord) >= 540);
+static_assert(sizeof(UnzipCallbackRecord::TextBuffer) == 512);
+static_assert(offsetof(UnzipCallbackRecord, Caller) % alignof(void*) == 0);
+
+TEST_F(Callback, AnAnswerIsCutWhereACharacterBegins) {
+  std::string answer = "a";
+  for (int i = 0; i < 40; ++i) answer += "\xC3\xA9";  // 81 bytes; the 80th starts no character
+  z.OnPasswordError = [&](ui::TObject*, bool, std::string& password, const std::string&,
+                          std::uint32_t&, zip::TPasswordButton&) { password = answer; };
+  SetText("entry.bmp");
+  Call(kUnzPassword);
+  EXPECT_EQ(std::string(record.TextBuffer), answer.substr(0, 79));
 }
 
 TEST_F(Callback, TheTextLosesTrailingBlanksAndTurnsSlashesIntoBackslashes) {

@@ -1,0 +1,67 @@
+#include "os/LetterCase.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <optional>
+
+namespace os {
+namespace {
+
+bool Exists(const std::string& native) {
+  struct stat info {};
+  return ::lstat(native.c_str(), &info) == 0;
+}
+
+char Lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool EqualIgnoringAsciiCase(const std::string& a, const char* b) {
+  std::size_t i = 0;
+  for (; i < a.size(); ++i) {
+    if (b[i] == '\0' || Lower(a[i]) != Lower(b[i])) return false;
+  }
+  return b[i] == '\0';
+}
+
+std::optional<std::string> EntryInAnyCase(const std::string& folder, const std::string& name) {
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (dir == nullptr) return std::nullopt;
+  std::optional<std::string> best;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (!EqualIgnoringAsciiCase(name, entry->d_name)) continue;
+    if (!best || *best > entry->d_name) best = entry->d_name;
+  }
+  ::closedir(dir);
+  return best;
+}
+
+}  // namespace
+
+std::string ResolveLetterCase(const std::string& native) {
+  if (native.empty() || Exists(native)) return native;
+  std::string resolved;
+  std::size_t start = 0;
+  if (native[0] == '/') {
+    resolved = "/";
+    start = 1;
+  }
+  while (start <= native.size()) {
+    std::size_t end = native.find('/', start);
+    if (end == std::string::npos) end = native.size();
+    std::string part = native.substr(start, end - start);
+    std::string folder = resolved;
+    if (!part.empty() && part != "." && part != ".." && !Exists(folder + part)) {
+      std::optional<std::string> found = EntryInAnyCase(folder, part);
+      if (!found) return resolved + native.substr(start);
+      part = *found;
+    }
+    resolved += part;
+    if (end < native.size()) resolved += '/';
+    start = end + 1;
+  }
+  return resolved;
+}
+
+}  // namespace os

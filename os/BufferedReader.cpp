@@ -39,4 +39,24 @@ std::int32_t BufferedReader::Read(void* buffer, std::int32_t count) {
   return static_cast<std::int32_t>(done);
 }
 
+std::int64_t BufferedReader::Position() {
+  std::int64_t position = env_.Seek(file_, 0, SeekOrigin::Current);
+  return position < 0 ? -1 : position - static_cast<std::int64_t>(Buffered());
+}
+
+bool BufferedReader::Skip(std::int64_t count) {
+  if (count <= static_cast<std::int64_t>(Buffered())) {
+    begin_ += static_cast<std::size_t>(count);
+    return true;
+  }
+  std::int64_t position = Position();
+  begin_ = end_ = 0;
+  return position >= 0 && env_.Seek(file_, position + count, SeekOrigin::Begin) >= 0;
+}
+
+bool BufferedReader::AtEnd() {
+  std::int64_t position = Position();
+  return position >= 0 && position == env_.FileSize(file_);
+}
+
 }  // namespace os

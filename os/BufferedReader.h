@@ -18,6 +18,16 @@ class BufferedReader {
   // read fails.
   std::int32_t Read(void* buffer, std::int32_t count);
 
+  // Where the next byte read comes from; -1 when the system cannot tell.
+  std::int64_t Position();
+  // Moves the read position forward; false when the system refused.
+  bool Skip(std::int64_t count);
+  // Whether the read position is the end of the file.
+  bool AtEnd();
+  // Bytes read from the file but not yet handed out; none means the file's own position is
+  // the read position.
+  std::size_t Buffered() const { return end_ - begin_; }
+
  private:
   Env& env_;
   FileHandle file_;

@@ -65,12 +65,20 @@ class Env {
   virtual FileHandle OpenRead(const std::string& path) = 0;
   // Creates the file, or empties an existing one, for writing.
   virtual FileHandle CreateForWrite(const std::string& path) = 0;
+  // Creates a new file for reading and writing that only its owner may use; fails when the
+  // name exists already in any form (a file, a folder, a link), so nothing planted there is
+  // ever written through.
+  virtual FileHandle CreateNew(const std::string& path) = 0;
   // The count done, or -1 on failure.
   virtual std::int32_t Read(FileHandle file, void* buffer, std::int32_t count) = 0;
   virtual std::int32_t Write(FileHandle file, const void* buffer, std::int32_t count) = 0;
   // The new position, or -1 on failure.
   virtual std::int64_t Seek(FileHandle file, std::int64_t offset, SeekOrigin origin) = 0;
   virtual std::int64_t FileSize(FileHandle file) = 0;
+  // Copies up to count bytes from one file's position to the other's inside the system,
+  // moving both positions on: the count copied (fewer only at the end of the source), or -1
+  // with nothing copied when the system cannot copy between these two files this way.
+  virtual std::int64_t CopyRange(FileHandle from, FileHandle to, std::int64_t count) = 0;
   virtual bool Close(FileHandle file) = 0;
   virtual bool DeleteFile(const std::string& path) = 0;
 

@@ -19,6 +19,7 @@ class EnvWrapper : public Env {
   FileHandle CreateForWrite(const std::string& path) override {
     return target_->CreateForWrite(path);
   }
+  FileHandle CreateNew(const std::string& path) override { return target_->CreateNew(path); }
   std::int32_t Read(FileHandle file, void* buffer, std::int32_t count) override {
     return target_->Read(file, buffer, count);
   }
@@ -29,6 +30,9 @@ class EnvWrapper : public Env {
     return target_->Seek(file, offset, origin);
   }
   std::int64_t FileSize(FileHandle file) override { return target_->FileSize(file); }
+  std::int64_t CopyRange(FileHandle from, FileHandle to, std::int64_t count) override {
+    return target_->CopyRange(from, to, count);
+  }
   bool Close(FileHandle file) override { return target_->Close(file); }
   bool DeleteFile(const std::string& path) override { return target_->DeleteFile(path); }
   std::int32_t GetFileDate(FileHandle file) override { return target_->GetFileDate(file); }

@@ -122,6 +122,15 @@ class PosixEnv final : public Env {
     return fd;
   }
 
+  FileHandle CreateNew(const std::string& path) override {
+    int fd = ::open(Native(path).c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      Fail();
+      return kInvalidHandle;
+    }
+    return fd;
+  }
+
   std::int32_t Read(FileHandle file, void* buffer, std::int32_t count) override {
     if (count < 0) return -1;
     for (;;) {
@@ -153,6 +162,25 @@ class PosixEnv final : public Env {
     struct stat info {};
     if (::fstat(static_cast<int>(file), &info) != 0) return FailCount();
     return info.st_size;
+  }
+
+  std::int64_t CopyRange(FileHandle from, FileHandle to, std::int64_t count) override {
+    std::int64_t done = 0;
+    while (done < count) {
+      ssize_t got = ::copy_file_range(static_cast<int>(from), nullptr, static_cast<int>(to),
+                                      nullptr, static_cast<std::size_t>(count - done), 0);
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        if (done == 0) {
+          Fail();
+          return -1;
+        }
+        break;
+      }
+      if (got == 0) break;
+      done += got;
+    }
+    return done;
   }
 
   bool Close(FileHandle file) override {

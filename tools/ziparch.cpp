@@ -1,8 +1,12 @@
-// ziparch: a command-line tool over the archive component, for looking into an archive.
+// ziparch: a command-line tool over the archive component, for looking into an archive and
+// joining a disk set.
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
+#include "ProgressLine.h"
+#include "os/Console.h"
 #include "os/Env.h"
 #include "os/PathTests.h"
 #include "os/Paths.h"
@@ -12,19 +16,25 @@ namespace {
 
 constexpr char kUsage[] =
     "usage: ziparch list ARCHIVE\n"
+    "       ziparch join ARCHIVE FOLDER\n"
     "\n"
-    "Reads the archive's central directory as the installer does and prints it.\n"
+    "Works on archives as the installer does.\n"
     "\n"
-    "  list ARCHIVE   prints \"entries: N\", then one line per entry: name, compressed\n"
-    "                 size, uncompressed size, CRC-32 (eight hex digits) and method,\n"
-    "                 separated by tabs. For a disk set give the last part\n"
-    "                 (name003.zip of name001.zip ... name003.zip).\n"
+    "  list ARCHIVE   reads the archive's central directory and prints \"entries: N\", then\n"
+    "                 one line per entry: name, compressed size, uncompressed size, CRC-32\n"
+    "                 (eight hex digits) and method, separated by tabs.\n"
+    "  join ARCHIVE FOLDER\n"
+    "                 joins a disk set into one new archive in FOLDER and prints its path.\n"
+    "                 On a terminal a progress line shows how far the join has come.\n"
     "  --help         shows this text.\n"
+    "\n"
+    "For a disk set give the last part (name003.zip of name001.zip ... name003.zip), or on a\n"
+    "removable drive the name that every disk carries.\n"
     "\n"
     "Every message of the component goes to standard error as \"message ID: TEXT\", with\n"
     "its line breaks written as blanks; control characters in names and messages are\n"
-    "written as '?'. The exit code is 0 when the directory was read,\n"
-    "1 when it could not be, 2 for a wrong command line.\n";
+    "written as '?'. The exit code is 0 when the command succeeded, 1 when it failed\n"
+    "(nothing is left behind then), 2 for a wrong command line.\n";
 
 std::string OneLine(std::string text) {
   for (char& c : text) {
@@ -41,30 +51,63 @@ std::string Printable(std::string text) {
   return text;
 }
 
-int List(const std::string& archive) {
-  std::string path = os::FromNativePath(archive);
+// The component without windows, its messages on standard error.
+std::unique_ptr<zip::TZipArchiver> Unattended() {
+  auto archiver = std::make_unique<zip::TZipArchiver>(nullptr);
+  zip::TZipArchiver* z = archiver.get();
+  z->Unattended = true;
+  z->OnMessage = [z](ui::TObject*, std::int32_t, const std::string& text) {
+    std::fprintf(stderr, "message %d: %s\n", z->LastErrorCode, Printable(OneLine(text)).c_str());
+  };
+  return archiver;
+}
+
+// The path in the component's form when it names an existing file; reports why not.
+bool ArchivePath(const std::string& archive, std::string& path) {
+  path = os::FromNativePath(archive);
   os::Env& env = *os::Env::Default();
   if (os::IsExistingFolder(env, path)) {
     std::fprintf(stderr, "ziparch: %s: is a folder, not an archive\n", archive.c_str());
-    return 1;
+    return false;
   }
   if (!os::IsExistingFile(env, path)) {
     std::fprintf(stderr, "ziparch: %s: no such file\n", archive.c_str());
-    return 1;
+    return false;
   }
-  zip::TZipArchiver archiver(nullptr);
-  archiver.Unattended = true;
-  archiver.OnMessage = [&archiver](ui::TObject*, std::int32_t, const std::string& text) {
-    std::fprintf(stderr, "message %d: %s\n", archiver.LastErrorCode,
-                 Printable(OneLine(text)).c_str());
-  };
-  archiver.SetZipFileName(path);
-  if (archiver.ZipFileName().empty()) return 1;
-  std::printf("entries: %d\n", archiver.EntryCount());
-  for (const auto& entry : archiver.Entries) {
+  return true;
+}
+
+int List(const std::string& archive) {
+  std::string path;
+  if (!ArchivePath(archive, path)) return 1;
+  auto archiver = Unattended();
+  archiver->SetZipFileName(path);
+  if (archiver->ZipFileName().empty()) return 1;
+  std::printf("entries: %d\n", archiver->EntryCount());
+  for (const auto& entry : archiver->Entries) {
     std::printf("%s\t%u\t%u\t%08x\t%u\n", Printable(entry->Name).c_str(), entry->PackedSize,
                 entry->UnpackedSize, entry->Crc32, entry->Method);
   }
+  return 0;
+}
+
+int Join(const std::string& archive, const std::string& folder) {
+  std::string path;
+  if (!ArchivePath(archive, path)) return 1;
+  std::string target = os::FromNativePath(folder);
+  if (!os::IsExistingFolder(*os::Env::Default(), target)) {
+    std::fprintf(stderr, "ziparch: %s: no such folder\n", folder.c_str());
+    return 1;
+  }
+  auto archiver = Unattended();
+  archiver->TempDir = target;
+  std::unique_ptr<ProgressLine> progress;
+  if (os::StandardErrorIsTerminal()) progress = std::make_unique<ProgressLine>(*archiver);
+  std::string joined = zip::WithTrailingBackslash(target);
+  std::int32_t result = archiver->JoinDiskSet(path, joined);
+  progress.reset();
+  if (result != 0) return 1;
+  std::printf("%s\n", os::ToNativePath(joined).c_str());
   return 0;
 }
 
@@ -76,6 +119,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc == 3 && std::strcmp(argv[1], "list") == 0) return List(argv[2]);
+  if (argc == 4 && std::strcmp(argv[1], "join") == 0) return Join(argv[2], argv[3]);
   std::fputs(kUsage, stderr);
   return 2;
 }

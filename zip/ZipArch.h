@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "os/BufferedReader.h"
+#include "os/BufferedWriter.h"
 #include "os/Env.h"
 #include "os/File.h"
 #include "ui/Component.h"
@@ -146,6 +148,15 @@ struct ZipDirEntry : ZipDirHeader {
   bool IsEncrypted = false;
   // A copy of the extra field; none when ExtraLength is 0.
   std::unique_ptr<std::uint8_t[]> ExtraField;
+};
+
+// One central-directory entry while a disk set is joined.
+struct JoinRecord {
+  char EntryName[255] = {};  // as the directory gives it, at most 255 characters
+  std::uint32_t PackedSize = 0;
+  std::uint32_t NewOffset = 0;  // its local header in the joined archive
+  // Matched in the current pass: a later entry of the same name takes the next record.
+  bool Used = false;
 };
 
 class TZipArchiver;
@@ -296,6 +307,10 @@ class TZipArchiver : public ui::TComponent {
   bool StorePromptedPassword = false;
   std::int32_t PasswordDialogResult = 0;
   std::int32_t CursorDepth = 0;
+  // Working state of a join.
+  std::vector<std::unique_ptr<JoinRecord>> JoinList;
+  std::int32_t JoinDate = 0;
+  bool WriteProgress = false;
   // A failure inside the library's callback, kept until the library has returned.
   std::exception_ptr CallbackError;
   ui::TCursor SavedCursor = ui::crDefault;
@@ -337,6 +352,17 @@ class TZipArchiver : public ui::TComponent {
   // From the OEM code page when the entry's host and version or CodePage ask for it.
   std::string ConvertEntryText(const std::string& text, bool toOem) const;
 
+  // Joining a disk set into one archive in the temporary folder. Target comes back as the
+  // joined archive's path, or empty after a failure; 0 on success, -7 after a failure of the
+  // component, -8 when memory ran out, -9 after any other failure. Reports every failure.
+  std::int32_t JoinDiskSet(const std::string& ArchiveName, std::string& Target);
+  // A fresh name in TempDir (or the system's temporary folder): the first three characters of
+  // Prefix ("zip"), a hexadecimal number and Extension (".zip"). The file is created, owner
+  // only, so that the name stays ours; into made it is handed over open, else it is closed.
+  // Empty when no name could be made.
+  std::string MakeTempArchiveName(const std::string& Prefix, const std::string& Extension,
+                                  os::File* made = nullptr);
+
   os::Env& Env() const { return *env_; }
 
   // The component behind a reference the library handed back; null unless it is a live
@@ -346,6 +372,18 @@ class TZipArchiver : public ui::TComponent {
  private:
   void ReadCentralHeaders(const ZipEndRecord& end);
 
+  // The join's steps.
+  void CreateJoinList(std::int32_t n);
+  void FreeJoinList();
+  std::int32_t FindJoinRecord(std::int32_t n, const std::string& name);
+  void WriteChecked(const void* bytes, std::int32_t count, std::int32_t id);
+  void CopyBlocks(std::int64_t count, std::int32_t id);
+  void JoinSteps(std::string& Target);
+  // Reads count bytes; moves on to the next disk while the disk file ends first, up to the
+  // end record's disk when lastDisk is given, else as long as a short read is at the end.
+  void ReadHeader(void* into, std::int32_t count, std::int32_t id, std::int32_t lastDisk);
+  void OpenJoinDisk(std::int32_t n);
+
   os::Env* env_;
   std::string zipFileName_;
   std::string dllDirectory_;
@@ -353,6 +391,11 @@ class TZipArchiver : public ui::TComponent {
   std::uint32_t passwordReqCount_ = 1;
   std::string versionInfo_ = "1.60 N";
   std::vector<std::string> fSpecArgs_;
+  // Buffered access to InHandle and OutHandle while a join runs.
+  std::unique_ptr<os::BufferedReader> joinIn_;
+  std::unique_ptr<os::BufferedWriter> joinOut_;
+  std::vector<std::uint8_t> blockBuffer_;
+  bool kernelCopy_ = false;
   std::vector<std::string> fSpecArgsExcl_;
   ui::TBitmap sfxIcon_;
 };

@@ -39,6 +39,10 @@ struct ZipEntrySpec {
   std::string extra;
   std::string comment;
   std::optional<std::uint32_t> centralSignature;  // a wrong one on purpose
+  std::optional<std::string> localName;           // another name in the local header
+  // Sizes and CRC left 0 in the local header and given in a 16-byte descriptor behind the
+  // data, as a writer that streams does.
+  bool descriptor = false;
 };
 
 struct Placed {
@@ -143,24 +147,34 @@ class ZipBuilder {
   }
 
   // The fields both headers carry, from the version needed to the name length.
-  static void PutSharedFields(std::string& out, const ZipEntrySpec& entry) {
+  static void PutSharedFields(std::string& out, const ZipEntrySpec& entry, bool local = false) {
+    bool unknown = local && entry.descriptor;
+    const std::string& name = local && entry.localName ? *entry.localName : entry.name;
     Put16(out, 20);
-    Put16(out, entry.flags);
+    Put16(out, entry.flags | (entry.descriptor ? 8 : 0));
     Put16(out, 0);  // stored
     Put16(out, 0x6000);
     Put16(out, 0x5A21);
-    Put32(out, Crc32Of(entry.data));
-    Put32(out, static_cast<std::uint32_t>(entry.data.size()));
-    Put32(out, static_cast<std::uint32_t>(entry.data.size()));
-    Put16(out, static_cast<std::uint32_t>(entry.name.size()));
+    Put32(out, unknown ? 0 : Crc32Of(entry.data));
+    Put32(out, unknown ? 0 : static_cast<std::uint32_t>(entry.data.size()));
+    Put32(out, unknown ? 0 : static_cast<std::uint32_t>(entry.data.size()));
+    Put16(out, static_cast<std::uint32_t>(name.size()));
   }
 
   static std::string LocalHeader(const ZipEntrySpec& entry) {
     std::string out;
     Put32(out, 0x04034b50);
-    PutSharedFields(out, entry);
+    PutSharedFields(out, entry, true);
     Put16(out, 0);
-    return out + entry.name + entry.data;
+    out += entry.localName ? *entry.localName : entry.name;
+    out += entry.data;
+    if (entry.descriptor) {
+      Put32(out, 0x08074b50);
+      Put32(out, Crc32Of(entry.data));
+      Put32(out, static_cast<std::uint32_t>(entry.data.size()));
+      Put32(out, static_cast<std::uint32_t>(entry.data.size()));
+    }
+    return out;
   }
 
   static std::string CentralHeader(const ZipEntrySpec& entry, Placed local) {

@@ -6,31 +6,16 @@
 #include <cstdio>
 #include <random>
 
+#include "Commands.h"
 #include "TempFolder.h"
 #include "ZipBuilder.h"
 
 namespace {
 
+using testing_support::CommandRun;
+using testing_support::RunCommand;
 using testing_support::TempFolder;
 using testing_support::WriteFile;
-
-struct CommandRun {
-  int status;
-  std::string out;
-};
-
-CommandRun RunCommand(const std::string& command) {
-  CommandRun run{-1, {}};
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  std::array<char, 4096> buffer;
-  while (std::size_t got = std::fread(buffer.data(), 1, buffer.size(), pipe)) {
-    run.out.append(buffer.data(), got);
-  }
-  int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
 
 // The listing ziparch prints, made from Python's reading of the archive: files only, names
 // with backslashes.
@@ -142,6 +127,30 @@ TEST_F(PeerArchives, TheNamesOfASetMatchInAnyLetterCase) {
   CommandRun listed = Ziparch(folder.path() / upper);
   EXPECT_EQ(listed.status, 0) << listed.out;
   EXPECT_NE(listed.out.find("entries: 2\n"), std::string::npos) << listed.out;
+}
+
+TEST_F(PeerArchives, TheToolJoinsASetIntoAFolderOrLeavesItEmpty) {
+  ASSERT_EQ(Shell("zip -q -r -s 64k split.zip texture").status, 0);
+  std::filesystem::rename(folder.path() / "split.z01", folder.path() / "split001.zip");
+  std::filesystem::rename(folder.path() / "split.z02", folder.path() / "split002.zip");
+  std::filesystem::rename(folder.path() / "split.z03", folder.path() / "split003.zip");
+  std::filesystem::rename(folder.path() / "split.zip", folder.path() / "split004.zip");
+  std::filesystem::create_directory(folder.path() / "out");
+  std::string tool = std::string("'") + ZIPARCH + "' join ";
+  CommandRun joined = RunCommand(tool + "'" + (folder.path() / "split004.zip").string() + "' '" +
+                                 (folder.path() / "out").string() + "' 2>/dev/null");
+  ASSERT_EQ(joined.status, 0);
+  ASSERT_EQ(joined.out.back(), '\n');
+  std::string path = joined.out.substr(0, joined.out.size() - 1);
+  EXPECT_EQ(std::filesystem::path(path).parent_path(), folder.path() / "out");
+  EXPECT_EQ(Shell("unzip -tq '" + path + "'").status, 0);
+  std::filesystem::remove(path);
+
+  CommandRun wrong = RunCommand(tool + "'" + (folder.path() / "split001.zip").string() + "' '" +
+                                (folder.path() / "out").string() + "' 2>&1");
+  EXPECT_EQ(wrong.status, 1);
+  EXPECT_NE(wrong.out.find("message 11037: "), std::string::npos) << wrong.out;
+  EXPECT_TRUE(std::filesystem::is_empty(folder.path() / "out"));
 }
 
 }  // namespace

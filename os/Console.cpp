@@ -1,0 +1,44 @@
+#include "os/Console.h"
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace os {
+
+bool StandardErrorIsTerminal() {
+  return ::isatty(STDERR_FILENO) == 1;
+}
+
+bool StandardInputIsTerminal() {
+  return ::isatty(STDIN_FILENO) == 1;
+}
+
+bool ReadHiddenLine(const std::string& prompt, std::string& line) {
+  FILE* tty = std::fopen("/dev/tty", "r+");
+  if (tty == nullptr) return false;
+  int fd = ::fileno(tty);
+  termios saved{};
+  bool restore = ::tcgetattr(fd, &saved) == 0;
+  if (restore) {
+    termios quiet = saved;
+    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    quiet.c_lflag |= ECHONL;
+    ::tcsetattr(fd, TCSAFLUSH, &quiet);
+  }
+  std::fputs(prompt.c_str(), tty);
+  std::fflush(tty);
+  line.clear();
+  bool got = false;
+  for (int c; (c = std::fgetc(tty)) != EOF;) {
+    got = true;
+    if (c == '\n') break;
+    line += static_cast<char>(c);
+  }
+  if (restore) ::tcsetattr(fd, TCSAFLUSH, &saved);
+  std::fclose(tty);
+  return got;
+}
+
+}  // namespace os

@@ -1,0 +1,54 @@
+#include "ProgressLine.h"
+
+namespace {
+
+constexpr auto kRedrawEvery = std::chrono::milliseconds(100);
+
+}  // namespace
+
+ProgressLine::ProgressLine(zip::TZipArchiver& archiver) : archiver_(archiver) {
+  archiver_.OnProgress = [this](ui::TObject*, zip::ProgressType type, const std::string&,
+                                std::int32_t size) {
+    switch (type) {
+      case zip::ptByteTotal:
+        total_ = static_cast<std::uint32_t>(size);
+        done_ = 0;
+        break;
+      case zip::ptAdvance:
+        done_ += static_cast<std::uint32_t>(size);
+        Draw(false);
+        break;
+      case zip::ptRunEnd:
+        Clear();
+        break;
+      default:
+        break;
+    }
+  };
+}
+
+ProgressLine::~ProgressLine() {
+  archiver_.OnProgress = nullptr;
+  Clear();
+}
+
+void ProgressLine::Draw(bool force) {
+  auto now = std::chrono::steady_clock::now();
+  if (!force && shown_ && now - drawn_ < kRedrawEvery) return;
+  drawn_ = now;
+  double seconds = std::chrono::duration<double>(now - start_).count();
+  double rate = seconds > 0 ? static_cast<double>(done_) / seconds / (1024.0 * 1024.0) : 0.0;
+  int percent =
+      total_ > 0 ? static_cast<int>(std::min<std::int64_t>(done_ * 100 / total_, 100)) : 0;
+  std::fprintf(stderr, "\r%3d%%  %.1f MiB  %.1f MiB/s\033[K", percent,
+               static_cast<double>(done_) / (1024.0 * 1024.0), rate);
+  std::fflush(stderr);
+  shown_ = true;
+}
+
+void ProgressLine::Clear() {
+  if (!shown_) return;
+  std::fputs("\r\033[K", stderr);
+  std::fflush(stderr);
+  shown_ = false;
+}

@@ -1,0 +1,379 @@
+// Joining a disk set into one ordinary archive: a first read of the central directory for the
+// entries' names and sizes, then one forward pass over the disks that copies every entry, the
+// central directory with its offsets rewritten, and the end record.
+#include <cstdio>
+#include <cstring>
+#include <random>
+
+#include "zip/ZipArch.h"
+#include "zip/ZipMessages.h"
+
+namespace zip {
+namespace {
+
+constexpr std::int32_t kBlockSize = 8192;
+constexpr std::int32_t kEndRecordSize = 22;
+constexpr std::int32_t kLocalHeaderSize = 30;
+constexpr std::int32_t kCentralHeaderSize = 46;
+constexpr std::int32_t kDescriptorSize = 16;
+constexpr std::uint16_t kDescriptorFollows = 8;
+constexpr std::size_t kMaxEntryName = sizeof(JoinRecord::EntryName);
+constexpr int kTempNameAttempts = 64;
+
+std::uint16_t Get16(const std::uint8_t* bytes) {
+  return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
+}
+
+std::uint32_t Get32(const std::uint8_t* bytes) {
+  return Get16(bytes) | static_cast<std::uint32_t>(Get16(bytes + 2)) << 16;
+}
+
+void Put16(std::uint8_t* bytes, std::uint16_t value) {
+  bytes[0] = static_cast<std::uint8_t>(value);
+  bytes[1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+void Put32(std::uint8_t* bytes, std::uint32_t value) {
+  Put16(bytes, static_cast<std::uint16_t>(value));
+  Put16(bytes + 2, static_cast<std::uint16_t>(value >> 16));
+}
+
+// The three characters in front of the extension read as a number; 0 when they are none.
+int PartNumber(const std::string& name) {
+  std::size_t fileStart = name.find_last_of('\\');
+  fileStart = fileStart == std::string::npos ? 0 : fileStart + 1;
+  std::size_t dot = name.rfind('.');
+  std::size_t extStart = dot == std::string::npos || dot < fileStart ? name.size() : dot;
+  if (extStart < fileStart + 3) return 0;
+  int number = 0;
+  for (std::size_t i = extStart - 3; i < extStart; ++i) {
+    if (name[i] < '0' || name[i] > '9') return 0;
+    number = number * 10 + (name[i] - '0');
+  }
+  return number;
+}
+
+char LowerAscii(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool EqualIgnoringAsciiCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  }
+  return true;
+}
+
+std::string NameOf(const JoinRecord& record) {
+  return std::string(record.EntryName, strnlen(record.EntryName, kMaxEntryName));
+}
+
+}  // namespace
+
+void TZipArchiver::CreateJoinList(std::int32_t n) {
+  JoinList.clear();
+  JoinList.reserve(static_cast<std::size_t>(n));
+  for (std::int32_t i = 0; i < n; ++i) JoinList.push_back(std::make_unique<JoinRecord>());
+}
+
+void TZipArchiver::FreeJoinList() {
+  while (!JoinList.empty()) JoinList.pop_back();
+  JoinList.shrink_to_fit();
+}
+
+std::int32_t TZipArchiver::FindJoinRecord(std::int32_t n, const std::string& name) {
+  for (std::int32_t i = 0; i < n; ++i) {
+    JoinRecord& record = *JoinList[static_cast<std::size_t>(i)];
+    if (record.Used || !EqualIgnoringAsciiCase(NameOf(record), name)) continue;
+    record.Used = true;
+    return i;
+  }
+  throw EZipArchiver::CreateWithDisplay(kMsgEntryNotInDirectory, true);
+}
+
+void TZipArchiver::WriteChecked(const void* bytes, std::int32_t count, std::int32_t id) {
+  if (!joinOut_->Write(bytes, count)) throw EZipArchiver::CreateWithDisplay(id, true);
+  if (OnProgress && WriteProgress) OnProgress(this, ptAdvance, "", count);
+}
+
+void TZipArchiver::OpenJoinDisk(std::int32_t n) {
+  joinIn_.reset();
+  OpenDisk(n);
+  joinIn_ = std::make_unique<os::BufferedReader>(*env_, InHandle.Get());
+}
+
+void TZipArchiver::ReadHeader(void* into, std::int32_t count, std::int32_t id,
+                              std::int32_t lastDisk) {
+  while (joinIn_->Read(into, count) != count) {
+    bool beyond = lastDisk >= 0 ? DiskNumber >= lastDisk : !joinIn_->AtEnd();
+    if (beyond) throw EZipArchiver::CreateWithDisplay(id, true);
+    OpenJoinDisk(DiskNumber + 1);
+  }
+}
+
+void TZipArchiver::CopyBlocks(std::int64_t count, std::int32_t id) {
+  std::uint8_t* block = blockBuffer_.data();
+  while (count > 0) {
+    std::int64_t piece = std::min<std::int64_t>(count, kBlockSize);
+    // Nobody watches the bytes go by: the system moves them, once the buffered ones are out.
+    if (kernelCopy_ && !OnProgress) {
+      std::size_t buffered = joinIn_->Buffered();
+      if (buffered == 0) {
+        if (!joinOut_->Flush()) throw EZipArchiver::CreateWithDisplay(id, true);
+        std::int64_t got = env_->CopyRange(InHandle.Get(), OutHandle.Get(), count);
+        if (got > 0) {
+          count -= got;
+          continue;
+        }
+        if (got == 0) {
+          if (!joinIn_->AtEnd()) throw EZipArchiver::CreateWithDisplay(id, true);
+          OpenJoinDisk(DiskNumber + 1);
+          continue;
+        }
+        kernelCopy_ = false;
+      } else {
+        piece = std::min<std::int64_t>(piece, static_cast<std::int64_t>(buffered));
+      }
+    }
+    std::int32_t wanted = static_cast<std::int32_t>(piece);
+    std::int32_t got = joinIn_->Read(block, wanted);
+    if (got != wanted) {
+      if (!joinIn_->AtEnd()) throw EZipArchiver::CreateWithDisplay(id, true);
+      OpenJoinDisk(DiskNumber + 1);
+    }
+    if (got > 0) {
+      WriteChecked(block, got, id);
+      count -= got;
+    }
+  }
+}
+
+std::string TZipArchiver::MakeTempArchiveName(const std::string& Prefix,
+                                              const std::string& Extension, os::File* made) {
+  std::string prefix = (Prefix.empty() ? std::string("zip") : Prefix).substr(0, 3);
+  std::string extension = Extension.empty() ? std::string(".zip") : Extension;
+  std::string folder;
+  if (!TempDir.empty()) {
+    TempDir = WithTrailingBackslash(TempDir);
+    folder = TempDir;
+  } else {
+    folder = WithTrailingBackslash(env_->TempFolder());
+  }
+  // The name is created here and now, never taken over: a file or link planted under the
+  // next name is left alone and another number is drawn.
+  std::random_device seed;
+  std::mt19937 random(seed());
+  for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%X", static_cast<unsigned>(random() & 0xFFFFFFu));
+    std::string path = folder + prefix + number + extension;
+    os::FileHandle handle = env_->CreateNew(path);
+    if (handle != os::kInvalidHandle) {
+      os::File file(*env_, handle);
+      if (made != nullptr) *made = std::move(file);
+      return path;
+    }
+    if (env_->LastError() != os::kErrorAlreadyExists) break;
+  }
+  return std::string();
+}
+
+void TZipArchiver::JoinSteps(std::string& Target) {
+  Target = MakeTempArchiveName("", "", &OutHandle);
+  if (Target.empty()) throw EZipArchiver::CreateWithDisplay(kMsgNoTempName, true);
+  if (!OutHandle.IsOpen()) throw EZipArchiver::CreateWithDisplay(kMsgJoinedNotCreated, true);
+  joinOut_ = std::make_unique<os::BufferedWriter>(*env_, OutHandle.Get());
+  blockBuffer_.assign(kBlockSize, 0);
+  std::uint8_t* block = blockBuffer_.data();
+
+  // The end record: on a removable drive the last disk is asked for until it is in the drive;
+  // a numbered part without one is the wrong part.
+  ZipEndRecord end{};
+  std::uint32_t drive = os::kDriveRemovable;
+  for (;;) {
+    if (drive == os::kDriveFixed || drive == os::kDriveRemote) {
+      int number = PartNumber(ReadFileName);
+      if (number == 1) throw EZipArchiver::CreateWithDisplay(kMsgFirstDiskOfSet, true);
+      throw EZipArchiver::CreateWithNumber(kMsgLaterDiskOfSet, number);
+    }
+    drive = PromptForDisk();
+    ForceDiskPrompt = true;
+    if (LocateEndRecord(end, false)) break;
+  }
+  JoinDate = env_->GetFileDate(InHandle.Get());
+  LastDiskNumber = end.ThisDisk;
+  DiskNumber = end.ThisDisk;
+  if (end.CentralDirDisk != end.ThisDisk) OpenDisk(end.CentralDirDisk);
+  if (env_->Seek(InHandle.Get(), end.CentralDirOffset, os::SeekOrigin::Begin) < 0) {
+    throw EZipArchiver::CreateWithDisplay(kMsgSearchNotPositioned, true);
+  }
+  joinIn_ = std::make_unique<os::BufferedReader>(*env_, InHandle.Get());
+
+  // First pass: every entry's name and compressed size.
+  const std::int32_t n = end.TotalEntries;
+  CreateJoinList(n);
+  std::int64_t byteTotal = 0;
+  std::uint8_t header[kCentralHeaderSize];
+  for (std::int32_t i = 0; i < n; ++i) {
+    ReadHeader(header, kCentralHeaderSize, kMsgHeaderShort, end.ThisDisk);
+    if (Get32(header) != kCentralHeaderSignature) {
+      throw EZipArchiver::CreateWithDisplay(kMsgHeaderSignature, true);
+    }
+    std::uint16_t nameLength = Get16(header + 28);
+    std::uint16_t extraLength = Get16(header + 30);
+    std::uint16_t commentLength = Get16(header + 32);
+    if (nameLength > kBlockSize || joinIn_->Read(block, nameLength) != nameLength) {
+      throw EZipArchiver::CreateWithDisplay(kMsgNameShort, true);
+    }
+    JoinRecord& record = *JoinList[static_cast<std::size_t>(i)];
+    for (std::size_t c = 0; c < std::min<std::size_t>(nameLength, kMaxEntryName) && block[c] != 0;
+         ++c) {
+      record.EntryName[c] = static_cast<char>(block[c]);
+    }
+    record.PackedSize = Get32(header + 20);
+    byteTotal += std::int64_t{nameLength} + record.PackedSize + extraLength + commentLength;
+    if (!joinIn_->Skip(extraLength + commentLength)) {
+      throw EZipArchiver::CreateWithDisplay(kMsgSearchNotPositioned, true);
+    }
+  }
+
+  OpenJoinDisk(0);
+  WriteProgress = true;
+  if (OnProgress) {
+    OnProgress(this, ptEntryTotal, "", n);
+    OnProgress(this, ptByteTotal, "", static_cast<std::int32_t>(byteTotal));
+  }
+  std::uint8_t marker[4];
+  if (joinIn_->Read(marker, 4) != 4 || Get32(marker) != kSpanMarkerSignature) {
+    throw EZipArchiver::CreateWithDisplay(kMsgNoSpanMarker, true);
+  }
+
+  // The entries, in the order their local headers follow one another on the disks.
+  for (auto& record : JoinList) record->Used = false;
+  std::uint8_t local[kLocalHeaderSize];
+  for (std::int32_t i = 0; i < n; ++i) {
+    ReadHeader(local, kLocalHeaderSize, kMsgLocalHeaderShort, -1);
+    if (Get32(local) != kLocalHeaderSignature) {
+      throw EZipArchiver::CreateWithDisplay(kMsgLocalHeaderSignature, true);
+    }
+    std::uint16_t flags = Get16(local + 6);
+    std::uint32_t packedSize = Get32(local + 18);
+    std::uint16_t nameLength = Get16(local + 26);
+    std::uint16_t extraLength = Get16(local + 28);
+    if (nameLength > kBlockSize || joinIn_->Read(block, nameLength) != nameLength) {
+      throw EZipArchiver::CreateWithDisplay(kMsgLocalNameShort, true);
+    }
+    std::int32_t k = FindJoinRecord(n, TextFromBuffer(block, nameLength));
+    JoinRecord& record = *JoinList[static_cast<std::size_t>(k)];
+    record.NewOffset = static_cast<std::uint32_t>(joinOut_->Position());
+    std::string shown = ToBackslashes(NameOf(record));
+    if (OnMessage) OnMessage(this, 0, LookupMessage(kMsgCopying, "Copying: ") + shown);
+    bool descriptor = (flags & kDescriptorFollows) != 0;
+    if (OnProgress) {
+      std::int64_t size = std::int64_t{kLocalHeaderSize} + nameLength + extraLength + packedSize +
+                          (descriptor ? kDescriptorSize : 0);
+      OnProgress(this, ptEntryStart, shown, static_cast<std::int32_t>(size));
+    }
+    WriteChecked(local, kLocalHeaderSize, kMsgLocalHeaderWrite);
+    WriteChecked(block, nameLength, kMsgLocalHeaderWrite);
+    CopyBlocks(extraLength, kMsgLocalExtraCopy);
+    // A header written before its size was known says 0; the directory knows the size.
+    CopyBlocks(packedSize != 0 ? packedSize : record.PackedSize, kMsgDataCopy);
+    if (descriptor) CopyBlocks(kDescriptorSize, kMsgDescriptorCopy);
+  }
+  WriteProgress = false;
+
+  // The central directory, which follows the last entry, with each entry's new place.
+  for (auto& record : JoinList) record->Used = false;
+  std::uint32_t centralStart = static_cast<std::uint32_t>(joinOut_->Position());
+  for (std::int32_t i = 0; i < n; ++i) {
+    ReadHeader(header, kCentralHeaderSize, kMsgHeaderShort, -1);
+    if (Get32(header) != kCentralHeaderSignature) {
+      throw EZipArchiver::CreateWithDisplay(kMsgHeaderSignature, true);
+    }
+    std::uint16_t nameLength = Get16(header + 28);
+    std::uint16_t extraLength = Get16(header + 30);
+    std::uint16_t commentLength = Get16(header + 32);
+    if (nameLength > kBlockSize || joinIn_->Read(block, nameLength) != nameLength) {
+      throw EZipArchiver::CreateWithDisplay(kMsgNameShort, true);
+    }
+    if (i == 0) centralStart = static_cast<std::uint32_t>(joinOut_->Position());
+    std::int32_t k = FindJoinRecord(n, TextFromBuffer(block, nameLength));
+    Put32(header + 42, JoinList[static_cast<std::size_t>(k)]->NewOffset);
+    Put16(header + 34, 0);
+    WriteChecked(header, kCentralHeaderSize, kMsgCentralHeaderWrite);
+    WriteChecked(block, nameLength, kMsgCentralHeaderWrite);
+    CopyBlocks(extraLength, kMsgCentralExtraCopy);
+    CopyBlocks(commentLength, kMsgCommentShort);
+  }
+
+  // The end record, now of a single disk; its other counts stay as the last disk gave them.
+  end.ThisDisk = 0;
+  end.CentralDirDisk = 0;
+  end.CentralDirOffset = centralStart;
+  WriteChecked(&end, kEndRecordSize, kMsgEndRecordWrite);
+  if (!joinIn_->Skip(kEndRecordSize)) {
+    throw EZipArchiver::CreateWithDisplay(kMsgSearchNotPositioned, true);
+  }
+  CopyBlocks(end.CommentLength, kMsgArchiveCommentCopy);
+  if (!joinOut_->Flush()) throw EZipArchiver::CreateWithDisplay(kMsgEndRecordWrite, true);
+}
+
+std::int32_t TZipArchiver::JoinDiskSet(const std::string& ArchiveName, std::string& Target) {
+  std::int32_t result = 0;
+  bool wasBusy = Busy;
+  Busy = true;
+  DiskNumber = -1;
+  ForceDiskPrompt = false;
+  WriteProgress = false;
+  ReadFileName = ArchiveName;
+  InHandle.Close();
+  OutHandle.Close();
+  kernelCopy_ = true;
+  {
+    BusyCursorScope busy(*this);
+    try {
+      DriveRoot = WithTrailingBackslash(env_->VolumeRootOf(env_->FullPathName(ArchiveName)));
+      JoinSteps(Target);
+    } catch (const EZipArchiver& error) {
+      ReportException(error);
+      result = -7;
+    } catch (const std::bad_alloc&) {
+      ReportMessage(kMsgOutOfMemory, "");
+      result = -8;
+    } catch (const std::exception& error) {
+      ReportMessage(kMsgJoinFailed, error.what());
+      result = -9;
+    } catch (...) {
+      ReportMessage(kMsgJoinFailed, "");
+      result = -9;
+    }
+
+    try {
+      if (OnProgress) OnProgress(this, ptRunEnd, "", 0);
+    } catch (...) {
+      // The clean-up goes on whatever the handler does.
+    }
+    FreeJoinList();
+    joinIn_.reset();
+    InHandle.Close();
+    if (OutHandle.IsOpen()) {
+      if (joinOut_) joinOut_->Flush();
+      joinOut_.reset();
+      env_->SetFileDate(OutHandle.Get(), JoinDate);
+      OutHandle.Close();
+      if (result != 0) {
+        env_->DeleteFile(Target);
+        Target.clear();
+      }
+    }
+    joinOut_.reset();
+    blockBuffer_.clear();
+    blockBuffer_.shrink_to_fit();
+    Busy = wasBusy;
+  }
+  return result;
+}
+
+}  // namespace zip

@@ -72,11 +72,3 @@ static_assert(offsetof(UnzipCallbackRecord, SizeValue) == 24);
 static_assert(offsetof(UnzipCallbackRecord, TextBuffer) == 28);
 static_assert(sizeof(UnzipCallbackRecord) == 540);
 #endif
-
-namespace zip {
-
-// What the library calls while it extracts. Nothing escapes it: a failure inside is kept by
-// the component for the extract run, and the library is asked to stop.
-std::int32_t UNZ_CALLCONV UnzipCallback(UnzipCallbackRecord* record) noexcept;
-
-}  // namespace zip

@@ -19,6 +19,7 @@
 #include "ui/Exception.h"
 #include "ui/Graphics.h"
 #include "ui/ModalRun.h"
+#include "zip/UnzCallback.h"
 #include "zip/ZipSets.h"
 
 namespace zip {
@@ -411,6 +412,10 @@ class BusyCursorScope {
  private:
   TZipArchiver& z_;
 };
+
+// What the library calls while it extracts. Nothing escapes it: a failure inside is kept by
+// the component for the extract run, and the library is asked to stop.
+std::int32_t UNZ_CALLCONV UnzipCallback(UnzipCallbackRecord* record) noexcept;
 
 // Helpers without component state.
 std::string WithTrailingBackslash(const std::string& path);

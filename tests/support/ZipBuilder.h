@@ -43,7 +43,26 @@ struct ZipEntrySpec {
   // Sizes and CRC left 0 in the local header and given in a 16-byte descriptor behind the
   // data, as a writer that streams does.
   bool descriptor = false;
+  bool deflated = false;                      // method 8 instead of stored
+  std::optional<std::uint32_t> declaredSize;  // an uncompressed size that lies
+  std::uint32_t externalAttributes = 0;       // for host 3: the Unix mode in the high word
 };
+
+// The entry's data as it stands in the archive: stored, or raw deflate.
+inline std::string PackedData(const ZipEntrySpec& entry) {
+  if (!entry.deflated) return entry.data;
+  z_stream stream{};
+  deflateInit2(&stream, 9, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+  std::string out(deflateBound(&stream, entry.data.size()), '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(entry.data.data()));
+  stream.avail_in = static_cast<uInt>(entry.data.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(out.size());
+  deflate(&stream, Z_FINISH);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  return out;
+}
 
 struct Placed {
   std::uint16_t disk;
@@ -152,12 +171,14 @@ class ZipBuilder {
     const std::string& name = local && entry.localName ? *entry.localName : entry.name;
     Put16(out, 20);
     Put16(out, entry.flags | (entry.descriptor ? 8 : 0));
-    Put16(out, 0);  // stored
+    Put16(out, entry.deflated ? 8 : 0);
     Put16(out, 0x6000);
     Put16(out, 0x5A21);
+    std::uint32_t packed = static_cast<std::uint32_t>(PackedData(entry).size());
+    std::uint32_t size = entry.declaredSize.value_or(static_cast<std::uint32_t>(entry.data.size()));
     Put32(out, unknown ? 0 : Crc32Of(entry.data));
-    Put32(out, unknown ? 0 : static_cast<std::uint32_t>(entry.data.size()));
-    Put32(out, unknown ? 0 : static_cast<std::uint32_t>(entry.data.size()));
+    Put32(out, unknown ? 0 : packed);
+    Put32(out, unknown ? 0 : size);
     Put16(out, static_cast<std::uint32_t>(name.size()));
   }
 
@@ -167,12 +188,13 @@ class ZipBuilder {
     PutSharedFields(out, entry, true);
     Put16(out, 0);
     out += entry.localName ? *entry.localName : entry.name;
-    out += entry.data;
+    std::string packed = PackedData(entry);
+    out += packed;
     if (entry.descriptor) {
       Put32(out, 0x08074b50);
       Put32(out, Crc32Of(entry.data));
-      Put32(out, static_cast<std::uint32_t>(entry.data.size()));
-      Put32(out, static_cast<std::uint32_t>(entry.data.size()));
+      Put32(out, static_cast<std::uint32_t>(packed.size()));
+      Put32(out, entry.declaredSize.value_or(static_cast<std::uint32_t>(entry.data.size())));
     }
     return out;
   }
@@ -187,7 +209,7 @@ class ZipBuilder {
     Put16(out, static_cast<std::uint32_t>(entry.comment.size()));
     Put16(out, local.disk);
     Put16(out, 0);
-    Put32(out, 0);
+    Put32(out, entry.externalAttributes);
     Put32(out, local.offset);
     return out + entry.name + entry.extra + entry.comment;
   }

@@ -1,0 +1,506 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <map>
+#include <random>
+
+#include <zip.h>
+
+#include "Commands.h"
+#include "LibraryRun.h"
+#include "TempFolder.h"
+#include "ZipBuilder.h"
+
+namespace {
+
+using testing_support::LibraryCall;
+using testing_support::LibraryRun;
+using testing_support::Quoted;
+using testing_support::ReadFile;
+using testing_support::RunCommand;
+using testing_support::TempFolder;
+using testing_support::WriteFile;
+using testing_support::ZipBuilder;
+
+namespace fs = std::filesystem;
+
+class Library : public ::testing::Test {
+ protected:
+  Library() { fs::create_directory(Target()); }
+  fs::path Target() const { return folder.path() / "target"; }
+  std::string Archive(const ZipBuilder& builder, const std::string& name = "files.zip") {
+    WriteFile(folder.path() / name, builder.Build());
+    return (folder.path() / name).string();
+  }
+  LibraryRun Run(const std::string& archive, std::vector<std::string> specs = {"*.*"}) {
+    return LibraryRun(archive, Target().string(), std::move(specs));
+  }
+  testing_support::CommandRun Shell(const std::string& command) {
+    return RunCommand("cd " + Quoted(folder.path().string()) + " && " + command + " 2>&1");
+  }
+  // Every file below a folder, with its content.
+  static std::map<std::string, std::string> Files(const fs::path& root) {
+    std::map<std::string, std::string> files;
+    for (auto& entry : fs::recursive_directory_iterator(root)) {
+      if (entry.is_symlink()) {
+        files[fs::relative(entry.path(), root).string()] = "-> " + fs::read_symlink(entry).string();
+      } else if (entry.is_regular_file()) {
+        files[fs::relative(entry.path(), root).string()] = ReadFile(entry.path());
+      }
+    }
+    return files;
+  }
+
+  TempFolder folder;
+};
+
+ZipBuilder Textures() {
+  ZipBuilder builder;
+  builder.Add("texture/fuselage.bmp", std::string(70'000, 'f'))
+      .Add("texture/wing.bmp", "wing")
+      .Add("texture.cfg", "[fltsim]\r\n");
+  builder.entries[0].deflated = true;
+  return builder;
+}
+
+TEST_F(Library, AnswersItsVersionAndExportsOnlyItsTwoEntryPoints) {
+  EXPECT_EQ(GetUnzLibVersion(), 160);
+  testing_support::CommandRun symbols =
+      RunCommand("nm -D --defined-only " + Quoted(UNZLIB) + " | awk '{print $3}' | sort");
+  ASSERT_EQ(symbols.status, 0);
+  EXPECT_EQ(symbols.out, "GetUnzLibVersion\nUnzLibExec\n");
+}
+
+TEST_F(Library, APlainArchiveIsReportedInOrder) {
+  LibraryRun run = Run(Archive(Textures()));
+  EXPECT_EQ(run.Exec(), 3);
+  std::vector<LibraryCall> expected = {
+      {kUnzEntryTotal, "", 0, 3},
+      {kUnzByteTotal, "", 0, 70'000 + 4 + 10},
+      {kUnzEntryStart, "texture/fuselage.bmp", 0, 70'000},
+      {kUnzAdvance, "", 0, 65'536},
+      {kUnzAdvance, "", 0, 70'000 - 65'536},
+      {kUnzEntryStart, "texture/wing.bmp", 0, 4},
+      {kUnzAdvance, "", 0, 4},
+      {kUnzEntryStart, "texture.cfg", 0, 10},
+      {kUnzAdvance, "", 0, 10},
+      {kUnzRunEnd, "", 0, 0},
+  };
+  EXPECT_EQ(run.calls, expected);
+  // Without folders only the file names count.
+  EXPECT_EQ(Files(Target()),
+            (std::map<std::string, std::string>{{"fuselage.bmp", std::string(70'000, 'f')},
+                                                {"wing.bmp", "wing"},
+                                                {"texture.cfg", "[fltsim]\r\n"}}));
+  struct stat info {};
+  ASSERT_EQ(stat((Target() / "wing.bmp").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07000, 0u);
+}
+
+TEST_F(Library, FoldersAreKeptWithDirNamesAndSpecsChooseEntries) {
+  ZipBuilder builder = Textures();
+  builder.Add("empty/", "");
+  LibraryRun run = Run(Archive(builder));
+  run.block.Header.DirNamesFlag = kUnzTrue;
+  EXPECT_EQ(run.Exec(), 3);
+  EXPECT_TRUE(fs::is_regular_file(Target() / "texture" / "fuselage.bmp"));
+  EXPECT_TRUE(fs::is_directory(Target() / "empty"));
+  EXPECT_TRUE(fs::is_regular_file(Target() / "texture.cfg"));
+  struct Case {
+    std::vector<std::string> specs;
+    int count;
+  } cases[] = {
+      {{"*.BMP"}, 2},
+      {{"texture\\w?ng.bmp"}, 1},
+      {{"*.cfg", "*wing*"}, 2},
+      {{"none"}, 0},
+      {{"*"}, 3},
+      {{"*.*"}, 3},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(Target());
+    fs::create_directory(Target());
+    LibraryRun chosen = Run(Archive(Textures()), c.specs);
+    EXPECT_EQ(chosen.Exec(), c.count) << c.specs[0];
+  }
+}
+
+TEST_F(Library, AnExistingFileIsKeptUnlessTheComponentOrTheFlagSaysOverwrite) {
+  WriteFile(Target() / "wing.bmp", "old wing");
+  std::string archive = Archive(Textures());
+  struct Case {
+    const char* name;
+    bool flag;
+    std::int32_t answer;  // the component's SizeValue, -1 for none
+    std::string after;
+    int questions;
+  } cases[] = {
+      {"no answer", false, -1, "old wing", 1},
+      {"answered no", false, 0, "old wing", 1},
+      {"answered yes", false, 1, "wing", 1},
+      {"the flag", true, -1, "wing", 0},
+  };
+  for (const Case& c : cases) {
+    WriteFile(Target() / "wing.bmp", "old wing");
+    LibraryRun run = Run(archive, {"*wing*"});
+    run.block.Header.OverwriteFlag = c.flag ? kUnzTrue : kUnzFalse;
+    run.answer = [&](UnzipCallbackRecord& record) {
+      if (record.ActionCode == kUnzOverwrite && c.answer >= 0) record.SizeValue = c.answer;
+      return 0;
+    };
+    EXPECT_EQ(run.Exec(), c.after == "wing" ? 1 : 0) << c.name;
+    EXPECT_EQ(ReadFile(Target() / "wing.bmp"), c.after) << c.name;
+    std::vector<LibraryCall> questions = run.Of(kUnzOverwrite);
+    ASSERT_EQ(static_cast<int>(questions.size()), c.questions) << c.name;
+    if (c.questions == 1) {
+      EXPECT_EQ(questions[0].text, "texture/wing.bmp");
+      EXPECT_EQ(questions[0].aux & 0xFFFF, 1);  // the entry's index
+      EXPECT_EQ(questions[0].size, 0);
+    }
+    if (c.after != "wing") {
+      EXPECT_EQ(run.Of(kUnzSkipped),
+                (std::vector<LibraryCall>{{kUnzSkipped, "texture/wing.bmp", 2, 2}}));
+    }
+  }
+}
+
+TEST_F(Library, ACrcMismatchNeverReplacesTheFileThereUnlessTheComponentKeepsIt) {
+  ZipBuilder builder = Textures();
+  std::string bytes = builder.Build();
+  // Damage one byte of the stored wing.
+  std::size_t at = bytes.find("wing", bytes.find("texture/wing.bmp") + 16);
+  bytes[at] = 'W';
+  WriteFile(folder.path() / "bad.zip", bytes);
+  for (std::int32_t keep : {2, 1}) {
+    WriteFile(Target() / "wing.bmp", "old wing");
+    LibraryRun run = Run((folder.path() / "bad.zip").string(), {"*wing*"});
+    run.block.Header.OverwriteFlag = kUnzTrue;
+    run.answer = [&](UnzipCallbackRecord& record) {
+      if (record.ActionCode == kUnzCrcError) record.AuxValue = keep;
+      return 0;
+    };
+    EXPECT_EQ(run.Exec(), keep == 1 ? 1 : 0);
+    std::vector<LibraryCall> crc = run.Of(kUnzCrcError);
+    ASSERT_EQ(crc.size(), 1u);
+    EXPECT_EQ(static_cast<std::uint32_t>(crc[0].aux), testing_support::Crc32Of("Wing"));
+    EXPECT_EQ(static_cast<std::uint32_t>(crc[0].size), testing_support::Crc32Of("wing"));
+    EXPECT_EQ(ReadFile(Target() / "wing.bmp"), keep == 1 ? "Wing" : "old wing");
+    EXPECT_EQ(Files(Target()).size(), 1u);  // no temporary file left behind
+  }
+}
+
+TEST_F(Library, FreshenAndUpdateGoByTheEntriesTimes) {
+  std::string archive = Archive(Textures());  // entries of 2025-01-01
+  auto setTime = [](const fs::path& path, int year) {
+    std::tm when{};
+    when.tm_year = year - 1900;
+    when.tm_mday = 1;
+    when.tm_isdst = -1;
+    struct timespec times[2] = {{std::mktime(&when), 0}, {std::mktime(&when), 0}};
+    utimensat(AT_FDCWD, path.c_str(), times, 0);
+  };
+  struct Case {
+    const char* name;
+    bool freshen;
+    bool update;
+    std::map<std::string, std::string> after;
+  } cases[] = {
+      {"freshen: only the older file there",
+       true,
+       false,
+       {{"wing.bmp", "wing"}, {"texture.cfg", "new cfg"}}},
+      {"update: older and missing ones",
+       false,
+       true,
+       {{"wing.bmp", "wing"},
+        {"texture.cfg", "new cfg"},
+        {"fuselage.bmp", std::string(70'000, 'f')}}},
+      {"both: update wins",
+       true,
+       true,
+       {{"wing.bmp", "wing"},
+        {"texture.cfg", "new cfg"},
+        {"fuselage.bmp", std::string(70'000, 'f')}}},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(Target());
+    fs::create_directory(Target());
+    WriteFile(Target() / "wing.bmp", "old wing");
+    setTime(Target() / "wing.bmp", 2001);
+    WriteFile(Target() / "texture.cfg", "new cfg");
+    setTime(Target() / "texture.cfg", 2030);
+    LibraryRun run = Run(archive);
+    run.block.Header.FreshenFlag = c.freshen && !c.update ? kUnzTrue : kUnzFalse;
+    run.block.Header.UpdateFlag = c.update ? kUnzTrue : kUnzFalse;
+    run.Exec();
+    EXPECT_EQ(Files(Target()), c.after) << c.name;
+    EXPECT_TRUE(run.Of(kUnzOverwrite).empty()) << c.name;
+  }
+}
+
+TEST_F(Library, TestModeWritesNothingAndCountsTheSoundEntries) {
+  LibraryRun run = Run(Archive(Textures()));
+  run.block.Header.TestFlag = kUnzTrue;
+  EXPECT_EQ(run.Exec(), 3);
+  EXPECT_TRUE(Files(Target()).empty());
+}
+
+TEST_F(Library, AWrongBlockIsRefusedWithAMessage) {
+  LibraryRun run = Run(Archive(Textures()));
+  run.block.CheckValue = 6;
+  EXPECT_EQ(run.Exec(), 0);
+  ASSERT_FALSE(run.Of(kUnzMessage).empty());
+  EXPECT_EQ(run.Of(kUnzMessage)[0].aux, 23);
+  EXPECT_TRUE(Files(Target()).empty());
+  EXPECT_EQ(UnzLibExec(nullptr), 0);
+}
+
+TEST_F(Library, VerboseRunsTellWhatTheyDo) {
+  LibraryRun run = Run(Archive(Textures()));
+  run.block.Header.VerboseFlag = kUnzTrue;
+  run.Exec();
+  std::vector<LibraryCall> notes = run.Of(kUnzMessage);
+  ASSERT_GE(notes.size(), 4u);
+  EXPECT_EQ(notes.back().text, "texture.cfg: extracted");
+  EXPECT_EQ(notes.back().aux, 0);
+}
+
+class Encrypted : public Library {
+ protected:
+  Encrypted() {
+    WriteFile(folder.path() / "a.bmp", std::string(5000, 'a'));
+    WriteFile(folder.path() / "b.bmp", std::string(6000, 'b'));
+    WriteFile(folder.path() / "c.cfg", "open");
+    EXPECT_EQ(Shell("zip -q -P secret enc.zip a.bmp b.bmp && zip -q enc.zip c.cfg").status, 0);
+  }
+  std::string archive() const { return (folder.path() / "enc.zip").string(); }
+};
+
+TEST_F(Encrypted, TheBlocksPasswordOpensEveryEntry) {
+  LibraryRun run = Run(archive());
+  run.password = "secret";
+  EXPECT_EQ(run.Exec(), 3);
+  EXPECT_TRUE(run.Of(kUnzPassword).empty());
+  EXPECT_EQ(ReadFile(Target() / "b.bmp"), std::string(6000, 'b'));
+}
+
+TEST_F(Encrypted, AWrongAnswerThenTheRightOneAndTheAnswerIsKeptForTheNextEntry) {
+  LibraryRun run = Run(archive());
+  run.block.PasswordRequests = 3;
+  std::vector<std::string> answers = {"wrong", "secret"};
+  run.answer = [&](UnzipCallbackRecord& record) {
+    if (record.ActionCode != kUnzPassword) return 0;
+    std::string answer = answers.at(std::min<std::size_t>(run.Of(kUnzPassword).size() - 1, 1));
+    std::strcpy(record.TextBuffer, answer.c_str());
+    record.AuxValue = 1;
+    return 0;
+  };
+  EXPECT_EQ(run.Exec(), 3);
+  std::vector<LibraryCall> requests = run.Of(kUnzPassword);
+  ASSERT_EQ(requests.size(), 2u);  // both for a.bmp; b.bmp takes the password that worked
+  EXPECT_EQ(requests[0], (LibraryCall{kUnzPassword, "a.bmp", 0, 3}));
+  EXPECT_EQ(requests[1], (LibraryCall{kUnzPassword, "a.bmp", 0, 2}));
+  EXPECT_EQ(ReadFile(Target() / "a.bmp"), std::string(5000, 'a'));
+}
+
+TEST_F(Encrypted, CancelAllSkipsTheRestAndStopEndsTheRun) {
+  {
+    LibraryRun run = Run(archive());
+    run.answer = [](UnzipCallbackRecord& record) {
+      if (record.ActionCode == kUnzPassword) record.ActionCode = 0;
+      return 0;
+    };
+    EXPECT_EQ(run.Exec(), 1);  // only the open entry
+    EXPECT_EQ(run.Of(kUnzPassword).size(), 1u);
+    std::vector<LibraryCall> skipped = run.Of(kUnzSkipped);
+    ASSERT_EQ(skipped.size(), 2u);
+    EXPECT_EQ(skipped[1], (LibraryCall{kUnzSkipped, "b.bmp", 6, 6}));
+    EXPECT_EQ(Files(Target()), (std::map<std::string, std::string>{{"c.cfg", "open"}}));
+  }
+  fs::remove_all(Target());
+  fs::create_directory(Target());
+  {
+    LibraryRun run = Run(archive());
+    run.answer = [](UnzipCallbackRecord& record) {
+      return record.ActionCode == kUnzPassword ? -1 : 0;
+    };
+    EXPECT_EQ(run.Exec(), 0);
+    EXPECT_EQ(run.Of(kUnzPassword).size(), 1u);
+    EXPECT_TRUE(run.Of(kUnzEntryStart).size() == 1u);  // nothing after the stop
+    EXPECT_EQ(run.Actions().back(), kUnzRunEnd);
+    EXPECT_TRUE(Files(Target()).empty());
+  }
+}
+
+// The same archives extracted by unzip and by the library give the same bytes.
+TEST_F(Library, FilesAreByteIdenticalToWhatUnzipExtracts) {
+  fs::create_directories(folder.path() / "src" / "texture" / "panel");
+  std::mt19937 random(9);
+  std::string noise(300'000, '\0');
+  for (char& c : noise) c = static_cast<char>(random() % 16);  // compressible noise
+  WriteFile(folder.path() / "src" / "texture" / "fuselage.bmp", noise);
+  WriteFile(folder.path() / "src" / "texture" / "panel" / "empty.cfg", "");
+  WriteFile(folder.path() / "src" / "readme.txt", "KV-7 D Veldmark Air Lines\n");
+  // Past the memory bound the data is streamed.
+  std::string big(100 << 20, '\0');
+  for (std::size_t i = 0; i < big.size(); i += 4096) big[i] = static_cast<char>(random());
+  WriteFile(folder.path() / "src" / "texture" / "big.bmp", big);
+  struct Case {
+    const char* name;
+    const char* zip;
+    const char* password;
+  } cases[] = {
+      {"deflated", "zip -q -r ../deflated.zip .", ""},
+      {"stored", "zip -q -r -0 ../stored.zip .", ""},
+      {"encrypted", "zip -q -r -P secret ../encrypted.zip .", "secret"},
+  };
+  for (const Case& c : cases) {
+    std::string archive = (folder.path() / (std::string(c.name) + ".zip")).string();
+    ASSERT_EQ(Shell(std::string("cd src && ") + c.zip).status, 0) << c.name;
+    fs::remove_all(Target());
+    fs::create_directory(Target());
+    LibraryRun run = Run(archive);
+    run.password = c.password;
+    run.block.Header.DirNamesFlag = kUnzTrue;
+    EXPECT_EQ(run.Exec(), 4) << c.name;
+    fs::remove_all(folder.path() / "peer");
+    ASSERT_EQ(
+        Shell(std::string("unzip -q -P '") + c.password + "' -d peer " + Quoted(archive)).status,
+        0);
+    EXPECT_TRUE(Files(Target()) == Files(folder.path() / "peer")) << c.name;
+    EXPECT_EQ(Shell("diff -r target peer").status, 0) << c.name;
+  }
+}
+
+TEST_F(Library, HostileArchivesWriteNothingOutsideTheTargetAndDamageNothing) {
+  WriteFile(folder.path() / "victim.cfg", "victim");
+  WriteFile(Target() / "keep.cfg", "keep");
+  auto entry = [](std::string name, std::string data = "evil") {
+    ZipBuilder builder;
+    builder.Add(std::move(name), std::move(data), 3);
+    return builder;
+  };
+  ZipBuilder link = entry("link", (folder.path()).string());
+  link.entries[0].externalAttributes = (0120777u) << 16;
+  link.Add("link/victim.cfg", "evil", 3);
+  ZipBuilder truncated = entry("keep.cfg", std::string(100, 't'));
+  truncated.entries[0].deflated = false;
+  ZipBuilder larger = entry("keep.cfg", std::string(5000, 'l'));
+  larger.entries[0].deflated = true;
+  larger.entries[0].declaredSize = 100;
+  ZipBuilder overlapping = entry("keep.cfg", "first");
+  overlapping.Add("second.cfg", "second", 3);
+  std::string truncatedBytes = truncated.Build();
+  // The data claims 100 bytes more than the file holds.
+  std::size_t central = truncatedBytes.find("PK\x01\x02");
+  truncatedBytes[central + 20] = static_cast<char>(200);
+  std::string overlappingBytes = overlapping.Build();
+  std::size_t second = overlappingBytes.rfind("PK\x01\x02");
+  std::memset(&overlappingBytes[second + 42], 0, 4);  // points at the first entry's header
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::int32_t skip;
+    bool dirNames;
+  } cases[] = {
+      {"parent with slashes", entry("../victim.cfg").Build(), 1, true},
+      {"parent with backslashes", entry("sub\\..\\..\\victim.cfg").Build(), 1, true},
+      {"parent without folders", entry("../victim.cfg").Build(), 1, false},
+      {"absolute", entry((folder.path() / "victim.cfg").string()).Build(), 1, true},
+      {"drive letter", entry("C:\\victim.cfg").Build(), 1, true},
+      {"dots and a blank", entry("sub/.. /victim.cfg").Build(), 1, true},
+      {"a link, then through it", link.Build(), 9, true},
+      {"truncated", truncatedBytes, 7, true},
+      {"larger than declared", larger.Build(), 7, true},
+      {"overlapping", overlappingBytes, 7, true},
+  };
+  for (const Case& c : cases) {
+    WriteFile(folder.path() / "hostile.zip", c.bytes);
+    LibraryRun run = Run((folder.path() / "hostile.zip").string());
+    run.block.Header.DirNamesFlag = c.dirNames ? kUnzTrue : kUnzFalse;
+    run.block.Header.OverwriteFlag = kUnzTrue;
+    run.Exec();
+    EXPECT_EQ(ReadFile(folder.path() / "victim.cfg"), "victim") << c.name;
+    EXPECT_EQ(ReadFile(Target() / "keep.cfg"), "keep") << c.name;
+    std::vector<LibraryCall> skipped = run.Of(kUnzSkipped);
+    ASSERT_FALSE(skipped.empty()) << c.name;
+    EXPECT_EQ(skipped[0].size, c.skip) << c.name;
+    EXPECT_FALSE(run.Of(kUnzMessage).empty()) << c.name;
+    // Outside the target only what the test put there.
+    std::map<std::string, std::string> outside;
+    for (auto& file : fs::directory_iterator(folder.path())) {
+      if (file.path().filename() != "target") outside[file.path().filename().string()] = "";
+    }
+    EXPECT_EQ(outside,
+              (std::map<std::string, std::string>{{"hostile.zip", ""}, {"victim.cfg", ""}}))
+        << c.name;
+    for (auto& [name, data] : Files(Target())) {
+      // The link entry is not made, so the entry behind it lands in a real folder inside.
+      EXPECT_TRUE(name == "keep.cfg" || name == "second.cfg" || name == "link/victim.cfg")
+          << c.name << ": " << name;
+      EXPECT_NE(data.rfind("-> ", 0), 0u) << c.name << ": no link is made";
+    }
+  }
+}
+
+// Writes an archive with libzip: the entries deflated, encrypted with AES when a password is
+// given.
+void WriteWithLibzip(const fs::path& path, const std::map<std::string, std::string>& files,
+                     const char* password) {
+  int error = 0;
+  zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  ASSERT_NE(archive, nullptr);
+  for (const auto& [name, data] : files) {
+    zip_source_t* source = zip_source_buffer(archive, data.data(), data.size(), 0);
+    zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8);
+    ASSERT_GE(index, 0);
+    if (password != nullptr) {
+      zip_file_set_encryption(archive, static_cast<zip_uint64_t>(index), ZIP_EM_AES_256, password);
+    }
+  }
+  ASSERT_EQ(zip_close(archive), 0);
+}
+
+TEST_F(Library, ArchivesOfOtherWritersAndLayouts) {
+  std::map<std::string, std::string> files = {
+      {"texture/fuselage.bmp", std::string(40'000, 'f') + "end"},
+      {"texture/Grüße.cfg", "utf-8 name"},
+  };
+  WriteWithLibzip(folder.path() / "libzip.zip", files, nullptr);
+  WriteWithLibzip(folder.path() / "aes.zip", files, "secret");
+  std::string python =
+      "import sys, zipfile\n"
+      "def write(target, **options):\n"
+      "    with zipfile.ZipFile(target, 'w', zipfile.ZIP_DEFLATED) as z:\n"
+      "        for name, data in [('texture/fuselage.bmp', b'f' * 40000 + b'end'),\n"
+      "                           ('texture/Grüße.cfg', b'utf-8 name')]:\n"
+      "            with z.open(name, 'w', **options) as f:\n"
+      "                f.write(data)\n"
+      "write('python.zip')\n"
+      "write('zip64.zip', force_zip64=True)\n"
+      "write(sys.stdout.buffer)  # not seekable: the sizes go into descriptors\n";
+  WriteFile(folder.path() / "write.py", python);
+  ASSERT_EQ(RunCommand("cd " + Quoted(folder.path().string()) +
+                       " && python3 write.py | cat > streamed.zip")
+                .status,
+            0);
+  std::string plain = ReadFile(folder.path() / "python.zip");
+  WriteFile(folder.path() / "prefixed.zip", std::string(3000, 'S') + plain);
+  struct Case {
+    const char* name;
+    const char* password;
+  } cases[] = {{"libzip.zip", ""}, {"aes.zip", "secret"}, {"python.zip", ""},
+               {"zip64.zip", ""},  {"streamed.zip", ""},  {"prefixed.zip", ""}};
+  for (const Case& c : cases) {
+    fs::remove_all(Target());
+    fs::create_directory(Target());
+    LibraryRun run = Run((folder.path() / c.name).string());
+    run.password = c.password;
+    run.block.Header.DirNamesFlag = kUnzTrue;
+    EXPECT_EQ(run.Exec(), 2) << c.name;
+    EXPECT_EQ(Files(Target()), files) << c.name;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,492 @@
+#include "unzlib/Extraction.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "unzlib/Codes.h"
+#include "unzlib/Names.h"
+
+namespace unzlib {
+namespace {
+
+constexpr std::size_t kReadPiece = 256 * 1024;
+constexpr std::uint16_t kStored = 0;
+constexpr std::uint16_t kDeflated = 8;
+
+bool IsSet(std::int32_t flag) {
+  return flag != 0;
+}
+
+std::int32_t Clamp32(std::uint64_t value) {
+  return static_cast<std::int32_t>(std::min<std::uint64_t>(value, 0x7FFFFFFF));
+}
+
+bool ReadAt(int file, std::uint64_t at, void* into, std::size_t count) {
+  auto* out = static_cast<char*>(into);
+  while (count > 0) {
+    ssize_t got = ::pread(file, out, count, static_cast<off_t>(at));
+    if (got <= 0) return false;
+    out += got;
+    at += static_cast<std::uint64_t>(got);
+    count -= static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
+std::string TextOf(const char* text) {
+  return text == nullptr ? std::string() : std::string(text);
+}
+
+}  // namespace
+
+// Where an entry's bytes go: the CRC, the size check, the pending file and the progress.
+class Extraction::Sink {
+ public:
+  Sink(Reporter& reporter, PendingFile* file, std::uint64_t declared)
+      : reporter_(reporter), file_(file), declared_(declared) {}
+
+  // False when the entry is to stop: it grew past its size, the write failed, or the
+  // component asked the run to stop.
+  bool Put(const void* data, std::size_t count) {
+    if (written_ + count > declared_) {
+      grown_ = true;
+      return false;
+    }
+    crc_ = static_cast<std::uint32_t>(libdeflate_crc32(crc_, data, count));
+    if (file_ != nullptr && !file_->Write(data, count)) {
+      writeFailed_ = true;
+      return false;
+    }
+    written_ += count;
+    unreported_ += count;
+    if (unreported_ >= kReportEvery) Progress();
+    return !reporter_.Stopped();
+  }
+  void Finish() {
+    if (unreported_ > 0) Progress();
+  }
+  bool Restart() {
+    crc_ = 0;
+    written_ = unreported_ = 0;
+    grown_ = writeFailed_ = false;
+    return file_ == nullptr || file_->Rewind();
+  }
+
+  std::uint32_t crc() const { return crc_; }
+  std::uint64_t written() const { return written_; }
+  bool grown() const { return grown_; }
+  bool writeFailed() const { return writeFailed_; }
+
+ private:
+  void Progress() {
+    reporter_.Report(kUnzAdvance, "", 0, Clamp32(unreported_));
+    unreported_ = 0;
+  }
+
+  Reporter& reporter_;
+  PendingFile* file_;
+  std::uint64_t declared_;
+  std::uint32_t crc_ = 0;
+  std::uint64_t written_ = 0;
+  std::uint64_t unreported_ = 0;
+  bool grown_ = false;
+  bool writeFailed_ = false;
+};
+
+Extraction::Extraction(const UnzipParamBlock& block)
+    : block_(block),
+      reporter_(block.Header.CallbackRoutine, block.Header.Caller,
+                IsSet(block.Header.VerboseFlag) || IsSet(block.Header.TraceFlag)),
+      test_(IsSet(block.Header.TestFlag)) {
+  for (std::int32_t i = 0; i < block.Header.SpecCount && block.SpecRecords != nullptr; ++i) {
+    if (block.SpecRecords[i].Spec != nullptr) specs_.emplace_back(block.SpecRecords[i].Spec);
+  }
+  archiveName_ = TextOf(block.Header.ArchiveName);
+}
+
+Extraction::~Extraction() {
+  if (zip_ != nullptr) zip_discard(zip_);
+  if (inflater_ != nullptr) libdeflate_free_decompressor(inflater_);
+}
+
+bool Extraction::Open() {
+  std::string native = ResolveLetterCase(NativePath(archiveName_));
+  archive_ = Handle(::open(native.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!archive_.valid()) {
+    reporter_.Message(kArchiveNotOpened, archiveName_ + ": the archive cannot be opened");
+    return false;
+  }
+  layout_ = ReadLayout(archive_.get());
+  // libzip reads the same file, from where the archive itself begins.
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* source = zip_source_file_create(native.c_str(), layout_.shift, -1, &error);
+  if (source != nullptr) {
+    zip_ = zip_open_from_source(source, ZIP_RDONLY, &error);
+    if (zip_ == nullptr) zip_source_free(source);
+  }
+  if (zip_ == nullptr || !layout_.found) {
+    reporter_.Message(kNotAnArchive, archiveName_ + ": not a zip archive, or a damaged one (" +
+                                         zip_error_strerror(&error) + ")");
+    zip_error_fini(&error);
+    return false;
+  }
+  zip_error_fini(&error);
+  std::string root = block_.RootFolder != nullptr ? TextOf(block_.RootFolder) : std::string();
+  if (root.empty()) root = ".";
+  root_ = Handle(
+      ::open(ResolveLetterCase(NativePath(root)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!root_.valid()) {
+    reporter_.Message(kTargetNotOpened, root + ": the target folder cannot be opened");
+    return false;
+  }
+  inflater_ = libdeflate_alloc_decompressor();
+  return inflater_ != nullptr;
+}
+
+std::int32_t Extraction::Run() {
+  if (Open()) {
+    zip_int64_t n = zip_get_num_entries(zip_, 0);
+    std::vector<zip_uint64_t> chosen;
+    std::int32_t files = 0;
+    std::uint64_t bytes = 0;
+    for (zip_int64_t i = 0; i < n; ++i) {
+      const char* name = zip_get_name(zip_, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_STRICT);
+      if (name == nullptr) continue;
+      bool wanted = specs_.empty();
+      for (const std::string& spec : specs_) wanted = wanted || MatchesSpec(name, spec);
+      if (!wanted) continue;
+      chosen.push_back(static_cast<zip_uint64_t>(i));
+      zip_stat_t stat;
+      if (name[0] != '\0' && name[std::strlen(name) - 1] != '/' &&
+          zip_stat_index(zip_, static_cast<zip_uint64_t>(i), 0, &stat) == 0) {
+        ++files;
+        bytes += stat.size;
+      }
+    }
+    reporter_.Note("UNZLIB: " + archiveName_ + ": " + std::to_string(n) + " entries");
+    reporter_.Report(kUnzEntryTotal, "", 0, files);
+    reporter_.Report(kUnzByteTotal, "", 0, Clamp32(bytes));
+    for (zip_uint64_t index : chosen) {
+      if (reporter_.Stopped()) break;
+      Entry(index);
+    }
+  }
+  reporter_.Report(kUnzRunEnd);
+  return count_;
+}
+
+void Extraction::Skip(const std::string& name, SkipCode code, const std::string& why, bool error) {
+  reporter_.Report(kUnzSkipped, name, code, code);
+  if (error) {
+    reporter_.Message(code, name + ": " + why);
+  } else {
+    reporter_.Note(name + ": " + why);
+  }
+}
+
+void Extraction::Entry(zip_uint64_t index) {
+  const char* raw = zip_get_name(zip_, index, ZIP_FL_ENC_STRICT);
+  zip_stat_t stat;
+  if (raw == nullptr || zip_stat_index(zip_, index, 0, &stat) != 0) return;
+  std::string name = raw;
+  bool folderEntry = !name.empty() && name.back() == '/';
+  EntryPath path;
+  std::string why;
+  bool safe = SplitEntryName(name, path, why);
+  if (folderEntry && safe) {
+    // A folder entry makes its folder when folders are kept; it counts as no file.
+    if (IsSet(block_.Header.DirNamesFlag) && !test_) {
+      path.folders.push_back(path.file);
+      Handle made = OpenFolders(root_.get(), path.folders, true, why);
+      if (!made.valid()) Skip(name, kSkipNotWritten, why, true);
+    }
+    return;
+  }
+  reporter_.Report(kUnzEntryStart, name, 0, Clamp32(stat.size));
+  if (reporter_.Stopped()) return;
+  if (!safe) return Skip(name, kSkipUnsafeName, why + "; it is not extracted", true);
+
+  zip_uint8_t system = 0;
+  zip_uint32_t attributes = 0;
+  if (zip_file_get_external_attributes(zip_, index, 0, &system, &attributes) == 0 &&
+      system == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK) {
+    return Skip(name, kSkipLink, "a link entry; links are not extracted", true);
+  }
+  const EntrySpan* span = index < layout_.entries.size() ? &layout_.entries[index] : nullptr;
+  if (span == nullptr || !span->sound) {
+    return Skip(name, kSkipDamaged,
+                "its data overlaps another entry or the directory, or its header is missing", true);
+  }
+  bool encrypted = stat.encryption_method != ZIP_EM_NONE;
+  if (!zip_compression_method_supported(stat.comp_method, 0) ||
+      (encrypted && !zip_encryption_method_supported(stat.encryption_method, 0))) {
+    return Skip(name, kSkipUnsupported, "its compression or encryption is not supported", true);
+  }
+  if (encrypted && cancelAllPasswords_) {
+    return Skip(name, kSkipCancelled, "encrypted; passwords were cancelled", false);
+  }
+
+  Handle folder;
+  std::string target;
+  bool exists = false;
+  if (!test_) {
+    std::vector<std::string> none;
+    folder = OpenFolders(root_.get(), IsSet(block_.Header.DirNamesFlag) ? path.folders : none, true,
+                         why);
+    if (!folder.valid()) return Skip(name, kSkipNotWritten, why, true);
+    target = NameInFolder(folder.get(), path.file);
+    struct stat existing {};
+    exists = ::fstatat(folder.get(), target.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
+    if (exists && S_ISDIR(existing.st_mode)) {
+      return Skip(name, kSkipNotWritten, "a folder of that name is in the way", true);
+    }
+    bool newer = (stat.valid & ZIP_STAT_MTIME) != 0 && stat.mtime > existing.st_mtime + 1;
+    bool freshen = IsSet(block_.Header.FreshenFlag);
+    bool update = IsSet(block_.Header.UpdateFlag);
+    if (freshen && !exists) return Skip(name, kSkipNotThere, "not there to be freshened", false);
+    if ((freshen || update) && exists && !newer) {
+      return Skip(name, kSkipNotNewer, "the file there is not older", false);
+    }
+    if (exists && !freshen && !update && !IsSet(block_.Header.OverwriteFlag)) {
+      std::int32_t aux = (newer ? 0x10000 : 0) | static_cast<std::int32_t>(index & 0xFFFF);
+      UnzipCallbackRecord question = reporter_.Record(kUnzOverwrite, name, aux, 0);
+      reporter_.Call(question);
+      if (reporter_.Stopped()) return;
+      if ((question.SizeValue & 0xFF) == 0) {
+        return Skip(name, kSkipExists, "a file of that name is there and is kept", false);
+      }
+    }
+  }
+
+  PendingFile pending;
+  if (!test_ && !pending.Create(folder.get())) {
+    return Skip(name, kSkipNotWritten, "no file can be written in its folder", true);
+  }
+  Sink sink(reporter_, test_ ? nullptr : &pending, stat.size);
+  Outcome outcome;
+  if (encrypted) {
+    outcome = WithPasswords(index, name, sink, why);
+  } else if ((stat.comp_method == kStored || stat.comp_method == kDeflated) &&
+             stat.comp_size + stat.size <= kMemoryBound) {
+    outcome = InMemory(index, stat, sink, why);
+  } else if (stat.comp_method == kStored || stat.comp_method == kDeflated) {
+    outcome = Inflating(stat, *span, sink, why);
+  } else {
+    outcome = Library(index, nullptr, sink, why);
+  }
+  if (outcome == Outcome::Ok && (stat.valid & ZIP_STAT_CRC) != 0 && sink.crc() != stat.crc) {
+    outcome = Outcome::CrcMismatch;
+  }
+
+  switch (outcome) {
+    case Outcome::Stopped:
+      return;
+    case Outcome::WrongPassword:
+      if (cancelAllPasswords_) return Skip(name, kSkipCancelled, "passwords were cancelled", false);
+      return Skip(name, kSkipPassword, "encrypted, and no right password was given", true);
+    case Outcome::Damaged:
+      return Skip(name, kSkipDamaged, why, true);
+    case Outcome::NotWritten:
+      return Skip(name, kSkipNotWritten, "the file cannot be written (is the disk full?)", true);
+    case Outcome::CrcMismatch: {
+      UnzipCallbackRecord question =
+          reporter_.Record(kUnzCrcError, name, static_cast<std::int32_t>(sink.crc()),
+                           static_cast<std::int32_t>(stat.crc));
+      reporter_.Call(question);
+      if (reporter_.Stopped()) return;
+      if (test_ || question.AuxValue != kUnzCrcKeep) {
+        return Skip(name, kSkipCrc, "its data fails the CRC check; it is not kept", true);
+      }
+      break;
+    }
+    case Outcome::Ok:
+      break;
+  }
+  sink.Finish();
+  if (reporter_.Stopped()) return;
+  if (test_) {
+    reporter_.Note(name + ": OK");
+    ++count_;
+    return;
+  }
+  std::time_t modified = (stat.valid & ZIP_STAT_MTIME) != 0 ? stat.mtime : std::time(nullptr);
+  if (!pending.Commit(target, modified)) {
+    return Skip(name, kSkipNotWritten, "the file cannot be put in place", true);
+  }
+  reporter_.Note(name + ": extracted");
+  ++count_;
+}
+
+Extraction::Outcome Extraction::InMemory(zip_uint64_t index, const zip_stat_t& stat, Sink& sink,
+                                         std::string& why) {
+  const EntrySpan& span = layout_.entries[index];
+  std::vector<std::uint8_t> packed(static_cast<std::size_t>(span.dataSize));
+  if (!ReadAt(archive_.get(), span.dataStart, packed.data(), packed.size())) {
+    why = "its data is cut short";
+    return Outcome::Damaged;
+  }
+  std::vector<std::uint8_t> unpacked;
+  const std::vector<std::uint8_t>* data = &packed;
+  if (stat.comp_method == kDeflated) {
+    unpacked.resize(static_cast<std::size_t>(stat.size));
+    libdeflate_result result = libdeflate_deflate_decompress(
+        inflater_, packed.data(), packed.size(), unpacked.data(), unpacked.size(), nullptr);
+    if (result != LIBDEFLATE_SUCCESS) {
+      why = result == LIBDEFLATE_INSUFFICIENT_SPACE ? "its data grows past its size"
+                                                    : "its compressed data is damaged";
+      return Outcome::Damaged;
+    }
+    data = &unpacked;
+  } else if (span.dataSize != stat.size) {
+    why = "its stored data is not the size it says";
+    return Outcome::Damaged;
+  }
+  for (std::size_t at = 0; at < data->size(); at += kReportEvery) {
+    std::size_t piece = std::min(kReportEvery, data->size() - at);
+    if (!sink.Put(data->data() + at, piece)) {
+      return sink.writeFailed() ? Outcome::NotWritten : Outcome::Stopped;
+    }
+  }
+  return Outcome::Ok;
+}
+
+Extraction::Outcome Extraction::Inflating(const zip_stat_t& stat, const EntrySpan& span, Sink& sink,
+                                          std::string& why) {
+  std::vector<std::uint8_t> in(kReadPiece);
+  std::vector<std::uint8_t> out(kReportEvery);
+  std::uint64_t left = span.dataSize;
+  std::uint64_t at = span.dataStart;
+  auto fail = [&](const char* reason) {
+    if (sink.grown()) reason = "its data grows past its size";
+    if (sink.writeFailed()) return Outcome::NotWritten;
+    if (reporter_.Stopped() && !sink.grown()) return Outcome::Stopped;
+    why = reason;
+    return Outcome::Damaged;
+  };
+  if (stat.comp_method == kStored) {
+    if (span.dataSize != stat.size) return fail("its stored data is not the size it says");
+    while (left > 0) {
+      std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(left, kReadPiece));
+      if (!ReadAt(archive_.get(), at, in.data(), piece)) return fail("its data is cut short");
+      if (!sink.Put(in.data(), piece)) return fail("");
+      at += piece;
+      left -= piece;
+    }
+    return Outcome::Ok;
+  }
+  z_stream stream{};
+  if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) return fail("it cannot be decompressed");
+  struct End {
+    z_stream& s;
+    ~End() { inflateEnd(&s); }
+  } end{stream};
+  int status = Z_OK;
+  while (status != Z_STREAM_END) {
+    if (stream.avail_in == 0) {
+      if (left == 0) return fail("its compressed data is cut short");
+      std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(left, kReadPiece));
+      if (!ReadAt(archive_.get(), at, in.data(), piece)) return fail("its data is cut short");
+      at += piece;
+      left -= piece;
+      stream.next_in = in.data();
+      stream.avail_in = static_cast<uInt>(piece);
+    }
+    stream.next_out = out.data();
+    stream.avail_out = static_cast<uInt>(out.size());
+    status = inflate(&stream, Z_NO_FLUSH);
+    if (status != Z_OK && status != Z_STREAM_END) return fail("its compressed data is damaged");
+    std::size_t produced = out.size() - stream.avail_out;
+    if (produced > 0 && !sink.Put(out.data(), produced)) return fail("");
+  }
+  if (sink.written() != stat.size) return fail("its data is shorter than it says");
+  return Outcome::Ok;
+}
+
+Extraction::Outcome Extraction::Library(zip_uint64_t index, const char* password, Sink& sink,
+                                        std::string& why) {
+  zip_file_t* file = zip_fopen_index_encrypted(zip_, index, 0, password);
+  if (file == nullptr) {
+    int code = zip_error_code_zip(zip_get_error(zip_));
+    zip_error_clear(zip_);
+    if (code == ZIP_ER_WRONGPASSWD || code == ZIP_ER_NOPASSWD) return Outcome::WrongPassword;
+    why = "it cannot be read";
+    return Outcome::Damaged;
+  }
+  std::vector<std::uint8_t> out(kReportEvery);
+  Outcome outcome = Outcome::Ok;
+  for (;;) {
+    zip_int64_t got = zip_fread(file, out.data(), out.size());
+    if (got == 0) break;
+    if (got < 0) {
+      int code = zip_error_code_zip(zip_file_get_error(file));
+      // A password that passed the header check can still be wrong: its data makes no sense.
+      if (password != nullptr) {
+        outcome = Outcome::WrongPassword;
+      } else if (code == ZIP_ER_CRC) {
+        outcome = Outcome::CrcMismatch;
+      } else {
+        why = "its data is damaged";
+        outcome = Outcome::Damaged;
+      }
+      break;
+    }
+    if (!sink.Put(out.data(), static_cast<std::size_t>(got))) {
+      if (sink.writeFailed()) {
+        outcome = Outcome::NotWritten;
+      } else if (sink.grown()) {
+        why = "its data grows past its size";
+        outcome = Outcome::Damaged;
+      } else {
+        outcome = Outcome::Stopped;
+      }
+      break;
+    }
+  }
+  zip_fclose(file);
+  return outcome;
+}
+
+Extraction::Outcome Extraction::WithPasswords(zip_uint64_t index, const std::string& name,
+                                              Sink& sink, std::string& why) {
+  std::vector<std::string> tried;
+  auto attempt = [&](const std::string& password) {
+    tried.push_back(password);
+    if (!sink.Restart()) return Outcome::NotWritten;
+    Outcome outcome = Library(index, password.c_str(), sink, why);
+    if (outcome == Outcome::CrcMismatch) outcome = Outcome::WrongPassword;
+    if (outcome == Outcome::Ok) goodPassword_ = password;
+    return outcome;
+  };
+  auto untried = [&](const std::string& password) {
+    return !password.empty() && std::find(tried.begin(), tried.end(), password) == tried.end();
+  };
+  // The password that opened the last entry, then the caller's, then the user's answers.
+  for (const std::string& known : {goodPassword_, TextOf(block_.Header.PasswordText)}) {
+    if (!untried(known)) continue;
+    Outcome outcome = attempt(known);
+    if (outcome != Outcome::WrongPassword) return outcome;
+  }
+  std::int32_t requests = std::max<std::int32_t>(block_.PasswordRequests, 0);
+  for (std::int32_t r = 0; r < requests && !cancelAllPasswords_; ++r) {
+    UnzipCallbackRecord request = reporter_.Record(kUnzPassword, name, 0, requests - r);
+    reporter_.Call(request);
+    if (reporter_.Stopped()) return Outcome::Stopped;
+    if (request.ActionCode == 0) {
+      cancelAllPasswords_ = true;
+      break;
+    }
+    if (request.AuxValue != 1) break;
+    std::string answer(request.TextBuffer, strnlen(request.TextBuffer, sizeof request.TextBuffer));
+    Outcome outcome = attempt(answer);
+    if (outcome != Outcome::WrongPassword) return outcome;
+  }
+  return Outcome::WrongPassword;
+}
+
+}  // namespace unzlib

@@ -1,0 +1,167 @@
+#include "unzlib/Layout.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <numeric>
+#include <string>
+
+namespace unzlib {
+namespace {
+
+constexpr std::uint32_t kEndSignature = 0x06054b50;
+constexpr std::uint32_t kZip64EndSignature = 0x06064b50;
+constexpr std::uint32_t kZip64LocatorSignature = 0x07064b50;
+constexpr std::uint32_t kCentralSignature = 0x02014b50;
+constexpr std::uint32_t kLocalSignature = 0x04034b50;
+constexpr std::size_t kEndSize = 22;
+constexpr std::size_t kLocatorSize = 20;
+constexpr std::size_t kZip64EndSize = 56;
+constexpr std::size_t kCentralSize = 46;
+constexpr std::size_t kLocalSize = 30;
+constexpr std::uint32_t kMax32 = 0xFFFFFFFF;
+
+std::uint16_t Get16(const std::uint8_t* b) {
+  return static_cast<std::uint16_t>(b[0] | b[1] << 8);
+}
+std::uint32_t Get32(const std::uint8_t* b) {
+  return Get16(b) | static_cast<std::uint32_t>(Get16(b + 2)) << 16;
+}
+std::uint64_t Get64(const std::uint8_t* b) {
+  return Get32(b) | static_cast<std::uint64_t>(Get32(b + 4)) << 32;
+}
+
+bool ReadAt(int file, std::uint64_t at, void* into, std::size_t count) {
+  auto* out = static_cast<char*>(into);
+  while (count > 0) {
+    ssize_t got = ::pread(file, out, count, static_cast<off_t>(at));
+    if (got <= 0) return false;
+    out += got;
+    at += static_cast<std::uint64_t>(got);
+    count -= static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
+struct Directory {
+  std::uint64_t entries = 0;
+  std::uint64_t size = 0;
+  std::uint64_t offset = 0;  // as stored
+  std::uint64_t end = 0;     // where it actually ends: the record that follows it
+};
+
+bool FindDirectory(int file, std::uint64_t fileSize, Directory& directory) {
+  std::size_t window =
+      static_cast<std::size_t>(std::min<std::uint64_t>(fileSize, kEndSize + 65535));
+  if (window < kEndSize) return false;
+  std::vector<std::uint8_t> tail(window);
+  if (!ReadAt(file, fileSize - window, tail.data(), window)) return false;
+  for (std::size_t i = window - kEndSize + 1; i-- > 0;) {
+    const std::uint8_t* end = &tail[i];
+    if (Get32(end) != kEndSignature) continue;
+    std::uint64_t at = fileSize - window + i;
+    directory.entries = Get16(end + 10);
+    directory.size = Get32(end + 12);
+    directory.offset = Get32(end + 16);
+    directory.end = at;
+    // A Zip64 archive keeps the true figures in its own end record, located just before.
+    std::uint8_t locator[kLocatorSize];
+    std::uint8_t record[kZip64EndSize];
+    if (at >= kLocatorSize + kZip64EndSize &&
+        ReadAt(file, at - kLocatorSize, locator, kLocatorSize) &&
+        Get32(locator) == kZip64LocatorSignature &&
+        ReadAt(file, at - kLocatorSize - kZip64EndSize, record, kZip64EndSize) &&
+        Get32(record) == kZip64EndSignature) {
+      directory.entries = Get64(record + 32);
+      directory.size = Get64(record + 40);
+      directory.offset = Get64(record + 48);
+      directory.end = at - kLocatorSize - kZip64EndSize;
+    }
+    return directory.size <= directory.end;
+  }
+  return false;
+}
+
+}  // namespace
+
+ArchiveLayout ReadLayout(int file) {
+  ArchiveLayout layout;
+  struct stat info {};
+  if (::fstat(file, &info) != 0) return layout;
+  std::uint64_t fileSize = static_cast<std::uint64_t>(info.st_size);
+  Directory directory;
+  if (!FindDirectory(file, fileSize, directory)) return layout;
+  std::uint64_t start = directory.end - directory.size;
+  if (start < directory.offset) return layout;
+  layout.shift = start - directory.offset;
+
+  std::vector<std::uint8_t> central(static_cast<std::size_t>(directory.size));
+  if (!ReadAt(file, start, central.data(), central.size())) return layout;
+  std::size_t at = 0;
+  for (std::uint64_t k = 0; k < directory.entries; ++k) {
+    if (at + kCentralSize > central.size() || Get32(&central[at]) != kCentralSignature) {
+      return layout;
+    }
+    const std::uint8_t* header = &central[at];
+    std::uint64_t packed = Get32(header + 20);
+    std::uint64_t unpacked = Get32(header + 24);
+    std::uint16_t nameLength = Get16(header + 28);
+    std::uint16_t extraLength = Get16(header + 30);
+    std::uint16_t commentLength = Get16(header + 32);
+    std::uint64_t offset = Get32(header + 42);
+    std::size_t next = at + kCentralSize + nameLength + extraLength + commentLength;
+    if (next > central.size()) return layout;
+    // The Zip64 extra field holds, in this order, the figures that read 0xFFFFFFFF.
+    const std::uint8_t* extra = header + kCentralSize + nameLength;
+    for (std::size_t e = 0; e + 4 <= extraLength;) {
+      std::uint16_t id = Get16(extra + e);
+      std::uint16_t length = Get16(extra + e + 2);
+      if (e + 4 + length > extraLength) break;
+      if (id == 0x0001) {
+        const std::uint8_t* field = extra + e + 4;
+        std::size_t used = 0;
+        auto take = [&](std::uint64_t& value) {
+          if (value == kMax32 && used + 8 <= length) {
+            value = Get64(field + used);
+            used += 8;
+          }
+        };
+        take(unpacked);
+        take(packed);
+        take(offset);
+      }
+      e += 4 + length;
+    }
+    EntrySpan span;
+    span.header = offset + layout.shift;
+    span.dataSize = packed;
+    std::uint8_t local[kLocalSize];
+    span.sound = ReadAt(file, span.header, local, kLocalSize) && Get32(local) == kLocalSignature;
+    if (span.sound) {
+      span.dataStart = span.header + kLocalSize + Get16(local + 26) + Get16(local + 28);
+      span.sound = span.dataStart + span.dataSize <= start;
+    }
+    layout.entries.push_back(span);
+    at = next;
+  }
+  // No entry's data may run into the next entry's header.
+  std::vector<std::size_t> order(layout.entries.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return layout.entries[a].header < layout.entries[b].header;
+  });
+  for (std::size_t i = 0; i + 1 < order.size(); ++i) {
+    EntrySpan& here = layout.entries[order[i]];
+    EntrySpan& next = layout.entries[order[i + 1]];
+    if (here.dataStart + here.dataSize > next.header || here.header == next.header) {
+      here.sound = false;
+      next.sound = false;
+    }
+  }
+  layout.found = true;
+  return layout;
+}
+
+}  // namespace unzlib

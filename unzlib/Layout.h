@@ -1,0 +1,26 @@
+// Where each entry's data lies in the archive file, read from the central directory and the
+// local headers: the library refuses entries whose data overlaps another's or the directory,
+// and reads the data of small entries straight from the file.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace unzlib {
+
+struct EntrySpan {
+  std::uint64_t header = 0;     // the local header, from the start of the file
+  std::uint64_t dataStart = 0;  // the entry's (compressed) data
+  std::uint64_t dataSize = 0;
+  bool sound = false;  // the local header is there and the data overlaps nothing
+};
+
+struct ArchiveLayout {
+  bool found = false;              // an end record and a central directory that can be walked
+  std::uint64_t shift = 0;         // bytes in front of the archive that its offsets do not count
+  std::vector<EntrySpan> entries;  // in central-directory order
+};
+
+ArchiveLayout ReadLayout(int file);
+
+}  // namespace unzlib

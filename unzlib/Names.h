@@ -1,0 +1,27 @@
+// Entry names as the library reads and refuses them, and the file specifications they match.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace unzlib {
+
+// An entry's name split at '/' and '\' into the folders on its way and its last part.
+struct EntryPath {
+  std::vector<std::string> folders;
+  std::string file;  // empty for a folder entry
+};
+
+// False, with the reason, for a name that could reach outside the target folder or that no
+// file system takes: absolute, with a drive letter or a colon, with a ".." part or a part
+// made of dots and blanks only, or with no name at all. "." and empty parts are dropped.
+bool SplitEntryName(const std::string& name, EntryPath& path, std::string& why);
+
+// Whether a name matches a file specification: letters compared without regard to ASCII
+// case, '/' and '\' alike, '*' any run of characters, '?' any one; "*.*" matches every name.
+bool MatchesSpec(const std::string& name, const std::string& spec);
+
+// A path of the component's form ("\" between parts) in the native form.
+std::string NativePath(const std::string& path);
+
+}  // namespace unzlib

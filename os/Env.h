@@ -14,6 +14,8 @@
 namespace os {
 
 using FileHandle = std::intptr_t;
+// A loaded library; null when none is.
+using LibraryHandle = void*;
 inline constexpr FileHandle kInvalidHandle = -1;
 
 // Attribute bits as the file system reports them.
@@ -118,6 +120,15 @@ class Env {
                                 std::uint32_t& totalClusters) = 0;
   // Which failures the system reports in dialogs of its own; returns the previous mode.
   virtual std::uint32_t SetErrorMode(std::uint32_t mode) = 0;
+
+  // Loads a library by path, or by bare name through the system's library search, with every
+  // symbol bound now and kept to itself; null on failure, with LoaderError telling why.
+  virtual LibraryHandle LoadLibrary(const std::string& path) = 0;
+  // The entry point of that name; null when the library has none.
+  virtual void* GetProcAddress(LibraryHandle library, const std::string& name) = 0;
+  virtual bool FreeLibrary(LibraryHandle library) = 0;
+  // The loader's own words on the last failed load.
+  virtual std::string LoaderError() = 0;
 
   virtual std::uint32_t LastError() = 0;
   virtual void SetLastError(std::uint32_t code) = 0;

@@ -70,6 +70,14 @@ class EnvWrapper : public Env {
                                      totalClusters);
   }
   std::uint32_t SetErrorMode(std::uint32_t mode) override { return target_->SetErrorMode(mode); }
+  LibraryHandle LoadLibrary(const std::string& path) override {
+    return target_->LoadLibrary(path);
+  }
+  void* GetProcAddress(LibraryHandle library, const std::string& name) override {
+    return target_->GetProcAddress(library, name);
+  }
+  bool FreeLibrary(LibraryHandle library) override { return target_->FreeLibrary(library); }
+  std::string LoaderError() override { return target_->LoaderError(); }
   std::uint32_t LastError() override { return target_->LastError(); }
   void SetLastError(std::uint32_t code) override { target_->SetLastError(code); }
 

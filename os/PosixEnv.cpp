@@ -1,4 +1,5 @@
 // The real services of this system, over POSIX.
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -362,6 +363,31 @@ class PosixEnv final : public Env {
     return std::exchange(error_mode_, mode);
   }
 
+  LibraryHandle LoadLibrary(const std::string& path) override {
+    // A bare name goes to the system's search as it is; a path is one of ours.
+    bool bare = path.find_first_of("\\/") == std::string::npos;
+    std::string native = bare ? path : Native(path);
+    if (!bare && native.find('/') == std::string::npos) native = "./" + native;
+    void* library = ::dlopen(native.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+      const char* why = ::dlerror();
+      loader_error_ = why != nullptr ? why : "the library cannot be loaded";
+      last_error_ = kErrorFileNotFound;
+    }
+    return library;
+  }
+
+  void* GetProcAddress(LibraryHandle library, const std::string& name) override {
+    ::dlerror();
+    return library != nullptr ? ::dlsym(library, name.c_str()) : nullptr;
+  }
+
+  bool FreeLibrary(LibraryHandle library) override {
+    return library != nullptr && ::dlclose(library) == 0;
+  }
+
+  std::string LoaderError() override { return loader_error_; }
+
   std::uint32_t LastError() override { return last_error_; }
   void SetLastError(std::uint32_t code) override { last_error_ = code; }
 
@@ -381,6 +407,7 @@ class PosixEnv final : public Env {
 
   std::uint32_t last_error_ = 0;
   std::uint32_t error_mode_ = 0;
+  std::string loader_error_;
 };
 
 }  // namespace

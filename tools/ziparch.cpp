@@ -10,6 +10,7 @@
 #include "os/Env.h"
 #include "os/PathTests.h"
 #include "os/Paths.h"
+#include "os/ProgramFolder.h"
 #include "zip/ZipArch.h"
 
 namespace {
@@ -17,6 +18,8 @@ namespace {
 constexpr char kUsage[] =
     "usage: ziparch list ARCHIVE\n"
     "       ziparch join ARCHIVE FOLDER\n"
+    "       ziparch extract ARCHIVE FOLDER [--overwrite] [--dirnames] [--freshen] [--update]\n"
+    "                       [--test] [--password-file FILE] [--library-folder DIR] [SPEC...]\n"
     "\n"
     "Works on archives as the installer does.\n"
     "\n"
@@ -26,6 +29,15 @@ constexpr char kUsage[] =
     "  join ARCHIVE FOLDER\n"
     "                 joins a disk set into one new archive in FOLDER and prints its path.\n"
     "                 On a terminal a progress line shows how far the join has come.\n"
+    "  extract ARCHIVE FOLDER ...\n"
+    "                 extracts the entries that match the SPECs (\"*.*\" when none is given)\n"
+    "                 into FOLDER through the unzip library UNZLIB.DLL, which is taken from\n"
+    "                 the tool's own folder unless --library-folder names another, and prints\n"
+    "                 \"extracted: N\". --overwrite replaces existing files, --dirnames keeps\n"
+    "                 the entries' folders, --freshen and --update extract only files newer\n"
+    "                 than those there, --test checks the entries and writes nothing. A\n"
+    "                 password is read from the first line of FILE, or asked on the terminal\n"
+    "                 without echo when an entry needs one; never give it on the command line.\n"
     "  --help         shows this text.\n"
     "\n"
     "For a disk set give the last part (name003.zip of name001.zip ... name003.zip), or on a\n"
@@ -111,6 +123,93 @@ int Join(const std::string& archive, const std::string& folder) {
   return 0;
 }
 
+// The skip reasons that mean nothing failed: the file there was kept, or not older.
+bool SkippedOnPurpose(zip::UnZipSkipTypes type) {
+  int code = static_cast<int>(type) + 1;
+  return code == 2 || code == 3 || code == 4;
+}
+
+int Extract(int argc, char** argv) {
+  std::string path;
+  if (!ArchivePath(argv[2], path)) return 1;
+  std::string folder = os::FromNativePath(argv[3]);
+  auto archiver = Unattended();
+  zip::TZipArchiver& z = *archiver;
+  z.SetDLLDirectory(os::ProgramFolder());
+  std::string passwordFile;
+  for (int i = 4; i < argc; ++i) {
+    std::string option = argv[i];
+    if (option == "--overwrite") {
+      z.ExtrOptions.Include(zip::ExtrOverWrite);
+    } else if (option == "--dirnames") {
+      z.ExtrOptions.Include(zip::ExtrDirNames);
+    } else if (option == "--freshen") {
+      z.ExtrOptions.Include(zip::ExtrFreshen);
+    } else if (option == "--update") {
+      z.ExtrOptions.Include(zip::ExtrUpdate);
+    } else if (option == "--test") {
+      z.ExtrOptions.Include(zip::ExtrTest);
+    } else if ((option == "--password-file" || option == "--library-folder") && i + 1 < argc) {
+      std::string value = argv[++i];
+      if (option == "--password-file") {
+        passwordFile = value;
+      } else {
+        z.SetDLLDirectory(os::FromNativePath(value));
+      }
+    } else if (option.rfind("--", 0) == 0) {
+      std::fputs(kUsage, stderr);
+      return 2;
+    } else {
+      z.FSpecArgs().push_back(option);
+    }
+  }
+  if (z.FSpecArgs().empty()) z.FSpecArgs().push_back("*.*");
+  if (!os::IsExistingFolder(*os::Env::Default(), folder)) {
+    std::fprintf(stderr, "ziparch: %s: no such folder\n", argv[3]);
+    return 1;
+  }
+  z.ExtrBaseDir = folder;
+  if (!passwordFile.empty()) {
+    std::string text;
+    if (!os::ReadWholeFile(*os::Env::Default(), os::FromNativePath(passwordFile), text)) {
+      std::fprintf(stderr, "ziparch: %s: cannot be read\n", passwordFile.c_str());
+      return 1;
+    }
+    z.Password =
+        zip::CutOnCharacter(text.substr(0, text.find_first_of("\r\n")), zip::kPasswordSettingLimit);
+  } else if (os::StandardInputIsTerminal()) {
+    z.OnPasswordError = [](ui::TObject*, bool, std::string& password, const std::string& name,
+                           std::uint32_t&, zip::TPasswordButton& action) {
+      if (!os::ReadHiddenLine("password for " + Printable(name) + ": ", password) ||
+          password.empty()) {
+        action = zip::pbCancel;
+      }
+    };
+  }
+
+  // Anything the component or the library reports as failed makes the run fail.
+  bool failed = false;
+  z.OnMessage = [&](ui::TObject*, std::int32_t code, const std::string& text) {
+    std::int32_t id = z.LastErrorCode;
+    std::fprintf(stderr, "message %d: %s\n", code != 0 ? code : id,
+                 Printable(OneLine(text)).c_str());
+    if (code != 0 || (id >= 10000 && id != 10502)) failed = true;
+    z.LastErrorCode = 0;
+  };
+  z.OnExtractSkipped = [&](ui::TObject*, const std::string&, zip::UnZipSkipTypes type,
+                           std::int32_t) {
+    if (!SkippedOnPurpose(type)) failed = true;
+  };
+  z.SetZipFileName(path);
+  if (z.ZipFileName().empty()) return 1;
+  std::unique_ptr<ProgressLine> progress;
+  if (os::StandardErrorIsTerminal()) progress = std::make_unique<ProgressLine>(z);
+  z.RunExtract();
+  progress.reset();
+  std::printf("extracted: %d\n", z.SuccessCount);
+  return failed ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -120,6 +219,7 @@ int main(int argc, char** argv) {
   }
   if (argc == 3 && std::strcmp(argv[1], "list") == 0) return List(argv[2]);
   if (argc == 4 && std::strcmp(argv[1], "join") == 0) return Join(argv[2], argv[3]);
+  if (argc >= 4 && std::strcmp(argv[1], "extract") == 0) return Extract(argc, argv);
   std::fputs(kUsage, stderr);
   return 2;
 }

@@ -202,7 +202,6 @@ void Extraction::Entry(zip_uint64_t index) {
   if (folderEntry && safe) {
     // A folder entry makes its folder when folders are kept; it counts as no file.
     if (IsSet(block_.Header.DirNamesFlag) && !test_) {
-      path.folders.push_back(path.file);
       Handle made = OpenFolders(root_.get(), path.folders, true, why);
       if (!made.valid()) Skip(name, kSkipNotWritten, why, true);
     }

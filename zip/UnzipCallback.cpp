@@ -174,7 +174,7 @@ void Act(TZipArchiver& z, UnzipCallbackRecord& record) {
 
 std::int32_t UNZ_CALLCONV UnzipCallback(UnzipCallbackRecord* record) noexcept {
   if (record == nullptr) return -1;
-  TZipArchiver* z = TZipArchiver::LiveComponent(record->Caller);
+  TZipArchiver* z = TZipArchiver::CallingComponent(record->Caller);
   if (z == nullptr) return -1;
   try {
     Act(*z, *record);

@@ -20,6 +20,7 @@
 #include "ui/Graphics.h"
 #include "ui/ModalRun.h"
 #include "zip/UnzCallback.h"
+#include "zip/UnzLib.h"
 #include "zip/ZipSets.h"
 
 namespace zip {
@@ -258,6 +259,9 @@ class TZipArchiver : public ui::TComponent {
   std::int32_t MaxVolumeSize = 0;
   std::int32_t MinFreeVolumeSize = 65536;
   bool ConfirmErase = true;
+  // The one printable character of the filler password that a library older than 160 gets
+  // in the unattended case, so that it never asks.
+  char FillerPasswordChar = '*';
   DeleteOpts HowToDelete = htdAllowUndo;
 
   // Events; an unassigned one is not called.
@@ -308,6 +312,14 @@ class TZipArchiver : public ui::TComponent {
   bool StorePromptedPassword = false;
   std::int32_t PasswordDialogResult = 0;
   std::int32_t CursorDepth = 0;
+  // The unzip library while it is loaded, and the block of the call that is running.
+  os::LibraryHandle DllHandle = nullptr;
+  UnzLibExecRoutine UnzExec = nullptr;
+  GetUnzLibVersionRoutine UnzVersion = nullptr;
+  void* ParamBlock = nullptr;
+  // The loader's words on the last library that could not be loaded.
+  std::string LoaderError;
+
   // Working state of a join.
   std::vector<std::unique_ptr<JoinRecord>> JoinList;
   std::int32_t JoinDate = 0;
@@ -366,9 +378,18 @@ class TZipArchiver : public ui::TComponent {
 
   os::Env& Env() const { return *env_; }
 
-  // The component behind a reference the library handed back; null unless it is a live
-  // component of this process.
-  static TZipArchiver* LiveComponent(const void* reference);
+  // The component behind a reference the library handed back: only a component whose
+  // extract run is calling the library now; null for any other reference.
+  static TZipArchiver* CallingComponent(const void* reference);
+
+  // The unzip library: loading, unloading, its version, and one extract run with the current
+  // settings. None of them raises; each reports its failures.
+  void LoadUnzipLibrary();
+  void UnloadUnzipLibrary();
+  std::int32_t UnzipLibraryVersion();
+  void RunExtract();
+  // Fills the common part of the block ParamBlock refers to, for a library of that version.
+  void FillParamBlock(const std::string& archivePath, std::int32_t version);
 
  private:
   void ReadCentralHeaders(const ZipEndRecord& end);
@@ -397,8 +418,24 @@ class TZipArchiver : public ui::TComponent {
   std::unique_ptr<os::BufferedWriter> joinOut_;
   std::vector<std::uint8_t> blockBuffer_;
   bool kernelCopy_ = false;
+  // The texts of the running call's parameter block.
+  std::vector<std::unique_ptr<char[]>> blockTexts_;
+  char* BlockText(const std::string& text, std::size_t size = 0);
   std::vector<std::string> fSpecArgsExcl_;
   ui::TBitmap sfxIcon_;
+};
+
+// While it lives, the library's callback answers this component: the one whose extract run
+// is calling the library.
+class LibraryCallScope {
+ public:
+  explicit LibraryCallScope(TZipArchiver& z);
+  ~LibraryCallScope();
+  LibraryCallScope(const LibraryCallScope&) = delete;
+  LibraryCallScope& operator=(const LibraryCallScope&) = delete;
+
+ private:
+  TZipArchiver& z_;
 };
 
 // The busy cursor for as long as an operation runs, ended on every path out of it.

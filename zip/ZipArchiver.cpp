@@ -7,25 +7,34 @@
 namespace zip {
 namespace {
 
-std::set<const void*>& LiveComponents() {
-  static std::set<const void*> live;
-  return live;
+// The components whose extract run is calling the library now.
+std::set<const void*>& CallingComponents() {
+  static std::set<const void*> calling;
+  return calling;
 }
 
 }  // namespace
 
 TZipArchiver::TZipArchiver(ui::TComponent* owner, os::Env* env) : ui::TComponent(owner), env_(env) {
   if (ui::Application() != nullptr) OwnerWindow = ui::Application()->Handle();
-  LiveComponents().insert(this);
 }
 
-TZipArchiver* TZipArchiver::LiveComponent(const void* reference) {
-  if (LiveComponents().count(reference) == 0) return nullptr;
-  return static_cast<TZipArchiver*>(const_cast<void*>(reference));
+TZipArchiver* TZipArchiver::CallingComponent(const void* reference) {
+  if (CallingComponents().count(reference) == 0) return nullptr;
+  auto* z = static_cast<TZipArchiver*>(const_cast<void*>(reference));
+  return z->Busy ? z : nullptr;
+}
+
+LibraryCallScope::LibraryCallScope(TZipArchiver& z) : z_(z) {
+  CallingComponents().insert(&z_);
+}
+
+LibraryCallScope::~LibraryCallScope() {
+  CallingComponents().erase(&z_);
 }
 
 TZipArchiver::~TZipArchiver() {
-  LiveComponents().erase(this);
+  CallingComponents().erase(this);
   sfxIcon_ = ui::TBitmap();
   ClearEntries();
   fSpecArgsExcl_.clear();

@@ -4,6 +4,12 @@
 namespace zip {
 
 inline constexpr int kMsgArchiveMissing = 10102;
+inline constexpr int kMsgLibraryFailed = 10501;
+inline constexpr int kMsgNoPasswordForUnattended = 10502;
+inline constexpr int kMsgLibraryLoaded = 10701;
+inline constexpr int kMsgNoExecEntry = 10702;
+inline constexpr int kMsgNoVersionEntry = 10703;
+inline constexpr int kMsgLibraryNotLoaded = 10704;
 inline constexpr int kMsgDirectoryNotReached = 10201;
 inline constexpr int kMsgDirectoryReadFailed = 10202;
 inline constexpr int kMsgDirectoryMoved = 10203;

@@ -104,6 +104,7 @@ TEST_F(Library, FoldersAreKeptWithDirNamesAndSpecsChooseEntries) {
   LibraryRun run = Run(Archive(builder));
   run.block.Header.DirNamesFlag = kUnzTrue;
   EXPECT_EQ(run.Exec(), 3);
+  EXPECT_TRUE(run.Of(kUnzSkipped).empty());
   EXPECT_TRUE(fs::is_regular_file(Target() / "texture" / "fuselage.bmp"));
   EXPECT_TRUE(fs::is_directory(Target() / "empty"));
   EXPECT_TRUE(fs::is_regular_file(Target() / "texture.cfg"));

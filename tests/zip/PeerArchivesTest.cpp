@@ -153,4 +153,40 @@ TEST_F(PeerArchives, TheToolJoinsASetIntoAFolderOrLeavesItEmpty) {
   EXPECT_TRUE(std::filesystem::is_empty(folder.path() / "out"));
 }
 
+CommandRun Extract(const std::string& arguments) {
+  return RunCommand(std::string("'") + ZIPARCH + "' extract " + arguments + " 2>&1 </dev/null");
+}
+
+TEST_F(PeerArchives, TheToolExtractsWhatUnzipExtracts) {
+  ASSERT_EQ(Shell("zip -q -r -P secret locked.zip texture && echo secret > password").status, 0);
+  std::filesystem::create_directory(folder.path() / "out");
+  std::string archive = "'" + (folder.path() / "locked.zip").string() + "' '" +
+                        (folder.path() / "out").string() + "'";
+  CommandRun extracted = Extract(archive + " --dirnames --password-file '" +
+                                 (folder.path() / "password").string() + "'");
+  EXPECT_EQ(extracted.status, 0) << extracted.out;
+  EXPECT_EQ(extracted.out, "extracted: 3\n");
+  EXPECT_EQ(Shell("unzip -q -P secret -d peer locked.zip && diff -r out peer").status, 0);
+  // Without a password and without a terminal the entries are reported and skipped.
+  CommandRun locked = Extract(archive + " --overwrite");
+  EXPECT_EQ(locked.status, 1);
+  EXPECT_NE(locked.out.find("extracted: 0"), std::string::npos) << locked.out;
+  EXPECT_NE(locked.out.find("message 10502: "), std::string::npos) << locked.out;
+}
+
+TEST_F(PeerArchives, TheToolWritesNothingOutsideItsFolderFromAHostileArchive) {
+  testing_support::ZipBuilder builder;
+  builder.Add("../evil.cfg", "evil", 3).Add("texture/../../evil.cfg", "evil", 3);
+  builder.Add("good.cfg", "good", 3);
+  WriteFile(folder.path() / "hostile.zip", builder.Build());
+  std::filesystem::create_directories(folder.path() / "deep" / "out");
+  CommandRun extracted = Extract("'" + (folder.path() / "hostile.zip").string() + "' '" +
+                                 (folder.path() / "deep" / "out").string() + "' --dirnames");
+  EXPECT_EQ(extracted.status, 1) << extracted.out;
+  EXPECT_NE(extracted.out.find("extracted: 1"), std::string::npos) << extracted.out;
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "deep" / "evil.cfg"));
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "evil.cfg"));
+  EXPECT_TRUE(std::filesystem::exists(folder.path() / "deep" / "out" / "good.cfg"));
+}
+
 }  // namespace

@@ -25,9 +25,11 @@ struct ProgressCall {
 
 class Callback : public ::testing::Test {
  protected:
+  // The component's extract run is calling the library: only then does the callback answer.
   Callback() {
     std::memset(&record, 0, sizeof record);
     record.Caller = &z;
+    z.Busy = true;
   }
   void SetText(const std::string& text) {
     std::memset(record.TextBuffer, 0, sizeof record.TextBuffer);
@@ -47,6 +49,7 @@ class Callback : public ::testing::Test {
 
   TestApplication application;
   TZipArchiver z{&application};
+  zip::LibraryCallScope calling{z};
   UnzipCallbackRecord record;
   std::vector<ProgressCall> progress;
 };
@@ -363,12 +366,16 @@ TEST_F(Callback, PendingMessagesAreProcessedOnEveryCall) {
   EXPECT_TRUE(ran);
 }
 
-TEST_F(Callback, ACallerThatIsNoLiveComponentIsNeverUsed) {
+TEST_F(Callback, OnlyTheComponentOfTheRunningCallIsAnswered) {
   WatchProgress();
   int notAComponent = 0;
+  TZipArchiver idle(&application);  // a live component, but not calling the library
+  TZipArchiver notBusy(&application);
+  zip::LibraryCallScope stale(notBusy);
   SetText("x");
   record.ActionCode = 1;
-  for (void* caller : {static_cast<void*>(&notAComponent), static_cast<void*>(nullptr)}) {
+  for (void* caller : {static_cast<void*>(&notAComponent), static_cast<void*>(nullptr),
+                       static_cast<void*>(&idle), static_cast<void*>(&notBusy)}) {
     record.Caller = caller;
     UnzipCallbackRecord before = record;
     EXPECT_EQ(UnzipCallback(&record), -1);

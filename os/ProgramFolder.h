@@ -1,0 +1,11 @@
+// Where the running program's file lies.
+#pragma once
+
+#include <string>
+
+namespace os {
+
+// The folder of the program file, in the backslash form; empty when the system cannot tell.
+std::string ProgramFolder();
+
+}  // namespace os

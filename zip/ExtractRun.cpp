@@ -1,0 +1,175 @@
+// One extract run: the checks, the join of a disk set, the parameter block of the layout the
+// library's version asks for, the call, and the clean-up on every path.
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "os/PathTests.h"
+#include "zip/ZipArch.h"
+#include "zip/ZipMessages.h"
+
+namespace zip {
+namespace {
+
+constexpr std::int32_t kCallerVersion = 160;
+constexpr std::int32_t kFirstCurrentLayout = 152;
+constexpr std::int32_t kFirstWithRequests = 160;
+constexpr std::size_t kFillerLength = 80;
+constexpr std::size_t kMaxRootFolder = kUnzRootFolderSize - 1;
+
+std::int32_t Flag(bool value) {
+  return value ? kUnzTrue : kUnzFalse;
+}
+
+// The blocks of one call and what they point to, freed together when the call is over.
+struct CallBlocks {
+  std::unique_ptr<LegacyUnzipParamBlock> legacy;
+  std::unique_ptr<UnzipParamBlock> current;
+  std::unique_ptr<FileSpecRecord[]> records;
+};
+
+}  // namespace
+
+char* TZipArchiver::BlockText(const std::string& text, std::size_t size) {
+  std::size_t room = std::max(size, text.size() + 1);
+  auto buffer = std::make_unique<char[]>(room);
+  std::memset(buffer.get(), 0, room);
+  std::memcpy(buffer.get(), text.data(), std::min(text.size(), room - 1));
+  blockTexts_.push_back(std::move(buffer));
+  return blockTexts_.back().get();
+}
+
+void TZipArchiver::FillParamBlock(const std::string& archivePath, std::int32_t version) {
+  auto& header = *static_cast<UnzipParamHeader*>(ParamBlock);
+  header.CallerVersion = kCallerVersion;
+  header.Caller = this;
+  header.CallbackRoutine = &UnzipCallback;
+  header.TraceFlag = Flag(Trace);
+  header.VerboseFlag = Flag(Verbose || Trace);
+  header.WindowHandle = Unattended ? nullptr : OwnerWindow;
+  header.Reserved40 = -1;
+  header.Reserved32 = 0;
+  header.Reserved36 = 0;
+  header.DirNamesFlag = Flag(ExtrOptions.Contains(ExtrDirNames));
+  header.OverwriteFlag = Flag(ExtrOptions.Contains(ExtrOverWrite));
+  header.UpdateFlag = Flag(ExtrOptions.Contains(ExtrUpdate));
+  header.FreshenFlag =
+      Flag(ExtrOptions.Contains(ExtrFreshen) && !ExtrOptions.Contains(ExtrUpdate));
+  header.TestFlag = Flag(ExtrOptions.Contains(ExtrTest));
+  header.ArchiveName = BlockText(archivePath);
+  if (version >= kFirstWithRequests) {
+    static_cast<UnzipParamBlock*>(ParamBlock)->PasswordRequests =
+        static_cast<std::int32_t>(PasswordReqCount());
+  }
+  // An older library would ask for a password itself; it gets one that opens nothing.
+  bool filler = version < kFirstWithRequests && Unattended && AddOptions.Contains(AddEncrypt) &&
+                Password.empty();
+  header.PasswordText = filler ? BlockText(std::string(kFillerLength, FillerPasswordChar))
+                               : BlockText(CutOnCharacter(Password, kPasswordSettingLimit));
+}
+
+void TZipArchiver::RunExtract() {
+  SuccessCount = 0;
+  const std::uint32_t savedRequests = passwordReqCount_;
+  if (!os::IsExistingFile(*env_, ZipFileName())) {
+    ReportMessage(kMsgArchiveMissing, "");
+    return;
+  }
+  if (Busy) return;
+  const bool unattendedCase = Unattended && Password.empty() && !OnPasswordError;
+  if (unattendedCase) {
+    passwordReqCount_ = 0;
+    ReportMessage(kMsgNoPasswordForUnattended, "");
+  }
+  auto restoreRequests = [&] {
+    if (unattendedCase) passwordReqCount_ = savedRequests;
+  };
+  Busy = true;
+  CancelRequested = false;
+  bool loadedHere = false;
+  if (DllHandle == nullptr) {
+    LoadUnzipLibrary();
+    loadedHere = true;
+  }
+  if (DllHandle == nullptr) {
+    CancelRequested = false;
+    Busy = false;
+    restoreRequests();
+    return;
+  }
+
+  std::string archive = ZipFileName();
+  bool joined = false;
+  if (LastDiskNumber != 0) {
+    archive = WithTrailingBackslash(TempDir.empty() ? env_->TempFolder() : TempDir);
+    if (JoinDiskSet(ZipFileName(), archive) != 0) {
+      CancelRequested = false;
+      Busy = false;
+      if (loadedHere) UnloadUnzipLibrary();
+      restoreRequests();
+      return;
+    }
+    joined = true;
+  }
+
+  const std::int32_t version = UnzipLibraryVersion();
+  {
+    CallBlocks blocks;
+    try {
+      std::int32_t count = static_cast<std::int32_t>(FSpecArgs().size());
+      if (version < kFirstCurrentLayout) {
+        blocks.legacy = std::make_unique<LegacyUnzipParamBlock>();
+        ParamBlock = blocks.legacy.get();
+        FillParamBlock(archive, version);
+        // The legacy block holds no more specifications than its slots.
+        count = std::min(count, kLegacySpecSlots);
+        for (std::int32_t i = 0; i < count; ++i) {
+          blocks.legacy->SpecList[i] = BlockText(FSpecArgs()[static_cast<std::size_t>(i)]);
+        }
+        blocks.legacy->Header.SpecCount = count;
+        blocks.legacy->CheckValue = kUnzCheckValue;
+      } else {
+        blocks.current = std::make_unique<UnzipParamBlock>();
+        ParamBlock = blocks.current.get();
+        FillParamBlock(archive, version);
+        std::string root = os::IsExistingFolder(*env_, ExtrBaseDir) ? ExtrBaseDir
+                                                                     : env_->CurrentFolder();
+        blocks.current->RootFolder =
+            BlockText(CutOnCharacter(root, kMaxRootFolder), kUnzRootFolderSize);
+        if (count > 0) {
+          blocks.records = std::make_unique<FileSpecRecord[]>(static_cast<std::size_t>(count));
+          for (std::int32_t i = 0; i < count; ++i) {
+            blocks.records[i].Spec = BlockText(FSpecArgs()[static_cast<std::size_t>(i)]);
+          }
+        }
+        blocks.current->SpecRecords = blocks.records.get();
+        blocks.current->Header.SpecCount = count;
+        blocks.current->CheckValue = kUnzCheckValue;
+      }
+      // A library without the entry point is never called.
+      if (UnzExec == nullptr) throw EZipArchiver::CreateWithDisplay(kMsgLibraryFailed, true);
+      {
+        LibraryCallScope calling(*this);
+        SuccessCount = UnzExec(ParamBlock);
+      }
+      if (CallbackError) {
+        CallbackError = nullptr;
+        ReportMessage(kMsgLibraryFailed, "");
+      }
+    } catch (...) {
+      ReportMessage(kMsgLibraryFailed, "");
+    }
+    FSpecArgs().clear();
+    blockTexts_.clear();
+    ParamBlock = nullptr;
+  }
+  // No copy of the archive is ever left in the temporary folder, also after a failed call.
+  if (joined) env_->DeleteFile(archive);
+  restoreRequests();
+  if (loadedHere) UnloadUnzipLibrary();
+  CancelRequested = false;
+  CallbackError = nullptr;
+  Busy = false;
+}
+
+}  // namespace zip

@@ -9,5 +9,10 @@ inline constexpr char kBaseModel[] = "kv7mx";
 inline constexpr char kVariationName[] = "KV-7 D Veldmark Air Lines";
 inline constexpr char kVariationSectionPrefix[] = "fltsim.";
 inline constexpr char kTexturePathPrefix[] = ".\\texture.";
+inline constexpr char kVariationArchive[] = ".\\kv7-VAL-data\\kv7-VAL_files.zip";
+inline constexpr char kLibraryFolder[] = ".\\kv7-VAL-data\\";
+inline constexpr char kEveryEntry[] = "*.*";
+inline constexpr char kNoFilesMessage[] = "Error - no files in the Zip file";
+inline constexpr char kFinishReport[] = "Install finished --> Files extracted: ";
 
 }  // namespace app

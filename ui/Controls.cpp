@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPainter>
 #include <QPalette>
 #include <QPlainTextEdit>
@@ -67,6 +68,28 @@ class BevelWidget : public QWidget {
         painter.drawRect(1, 1, w - 1, h - 1);
         break;
     }
+  }
+};
+
+// The system's text box breaks lines at blanks only: a word joiner after every hyphen keeps
+// the toolkit from breaking there too. It is only shown, never read back or copied.
+constexpr char16_t kWordJoiner = u'\u2060';
+
+QString Shown(const QString& text) {
+  QString shown = text;
+  return shown.replace(QChar('-'), QString("-") + QChar(kWordJoiner));
+}
+
+QString Unshown(QString text) {
+  return text.remove(QChar(kWordJoiner));
+}
+
+class MemoWidget : public QPlainTextEdit {
+ protected:
+  QMimeData* createMimeDataFromSelection() const override {
+    auto* data = new QMimeData;
+    data->setText(Unshown(textCursor().selectedText().replace(QChar::ParagraphSeparator, '\n')));
+    return data;
   }
 };
 
@@ -316,7 +339,7 @@ void TBevel::SetShape(TBevelShape shape) {
 
 // TMemo
 
-TMemo::TMemo(TComponent* owner, TControl* parent) : TControl(owner, parent, new QPlainTextEdit) {
+TMemo::TMemo(TComponent* owner, TControl* parent) : TControl(owner, parent, new MemoWidget) {
   auto* edit = static_cast<QPlainTextEdit*>(Widget());
   edit->setFocusPolicy(Qt::StrongFocus);
   edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -329,11 +352,11 @@ TMemo::TMemo(TComponent* owner, TControl* parent) : TControl(owner, parent, new 
 void TMemo::SetLines(const std::vector<std::string>& lines) {
   QStringList list;
   for (const std::string& line : lines) list << QString::fromUtf8(line.c_str());
-  static_cast<QPlainTextEdit*>(Widget())->setPlainText(list.join('\n'));
+  static_cast<QPlainTextEdit*>(Widget())->setPlainText(Shown(list.join('\n')));
 }
 
 std::vector<std::string> TMemo::Lines() const {
-  QString text = static_cast<QPlainTextEdit*>(Widget())->toPlainText();
+  QString text = Unshown(static_cast<QPlainTextEdit*>(Widget())->toPlainText());
   std::vector<std::string> lines;
   if (text.isEmpty()) return lines;
   for (const QString& line : text.split('\n')) lines.push_back(line.toUtf8().toStdString());

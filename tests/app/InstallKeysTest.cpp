@@ -51,7 +51,10 @@ class InstallKeys : public ::testing::Test {
  protected:
   void Start(const std::string& cfg, ui::TModalResult answer = ui::mrYes) {
     WriteFile(aircraft.path() / "Aircraft.cfg", cfg);
-    boxes = std::make_unique<ModalRecorder>([answer](const ui::ModalRequest& request) {
+    boxes = std::make_unique<ModalRecorder>([this, answer](const ui::ModalRequest& request) {
+      if (gaugeAtFirstBox < 0 && app::Form1 != nullptr && request.kind == ui::ModalKind::Message) {
+        gaugeAtFirstBox = app::Form1->Gauge1->Progress();
+      }
       return request.kind == ui::ModalKind::Confirmation ? answer : ui::mrOk;
     });
     application.CreateForm(app::Form1);
@@ -63,6 +66,7 @@ class InstallKeys : public ::testing::Test {
   AircraftFolder aircraft{nullptr};
   TestApplication application;
   std::unique_ptr<ModalRecorder> boxes;
+  int gaugeAtFirstBox = -1;
 };
 
 constexpr char kThreeSections[] =
@@ -75,14 +79,19 @@ TEST_F(InstallKeys, ANewSlotGetsItsSectionWithTheSixteenKeysInOrder) {
   app::Form1->Button1->Click();
   EXPECT_EQ(Cfg(), std::string(kThreeSections) + "\r\n[fltsim.4]\r\n" + SixteenKeys(4));
   EXPECT_EQ(app::TexturePath, ".\\texture.4");
-  EXPECT_EQ(app::Form1->Gauge1->Progress(), 36);
-  EXPECT_EQ(app::Form1->Label2->Caption(), "Installing components...");
+  // The keys took the gauge to 36, the folder to 39; without an archive the run reports 0.
+  ASSERT_GE(boxes->requests.size(), 2u);
+  EXPECT_EQ(boxes->requests[1].text, "Error - no files in the Zip file");
+  EXPECT_EQ(gaugeAtFirstBox, 39);
+  EXPECT_EQ(app::Form1->Gauge1->Progress(), 100);
+  EXPECT_EQ(app::Form1->Label2->Caption(), "Install finished --> Files extracted: 0");
   EXPECT_FALSE(app::Form1->Button1->Enabled());
   // "Install" is disabled for good: a second press does nothing.
   std::string once = Cfg();
+  std::size_t shown = boxes->requests.size();
   app::Form1->Button1->Click();
   EXPECT_EQ(Cfg(), once);
-  EXPECT_EQ(app::Form1->Gauge1->Progress(), 36);
+  EXPECT_EQ(boxes->requests.size(), shown);
 }
 
 TEST_F(InstallKeys, TheDescriptionIsStoredAsOneLineWithoutItsLineBreak) {
@@ -123,7 +132,7 @@ TEST_F(InstallKeys, OverwritingASectionKeepsItsOtherKeysAndReplacesTheSixteen) {
   EXPECT_EQ(now, "[fltsim.0]\r\nsim=kv7mx\r\n\r\n[fltsim.1]\r\ntitle=a\r\n\r\n" + expectedSection +
                      "\r\n[fltsim.3]\r\ntitle=c\r\n");
   EXPECT_EQ(app::TexturePath, ".\\texture.2");
-  EXPECT_EQ(app::Form1->Gauge1->Progress(), 36);
+  EXPECT_EQ(app::Form1->Gauge1->Progress(), 100);
 }
 
 TEST_F(InstallKeys, ASectionLineAloneIsFilled) {

@@ -1,4 +1,8 @@
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QScrollBar>
 
 #include "WindowFixture.h"
@@ -97,6 +101,32 @@ TEST_F(WelcomeWindow, TheTextBoxShowsTheWelcomeText) {
   EXPECT_NE(maker.find("'s ") == std::string::npos ? maker.find("' ") : maker.find("'s "),
             std::string::npos);
   for (int number : {19, 20, 21, 22, 24, 26, 27}) EXPECT_FALSE(lines[number - 1].empty());
+}
+
+TEST_F(WelcomeWindow, TheTextBreaksAtBlanksOnly) {
+  app::TForm2& form = *app::Form2;
+  form.Show();
+  auto* edit = static_cast<QPlainTextEdit*>(form.Memo1->Widget());
+  QCoreApplication::processEvents();
+  int wrapped = 0;
+  for (QTextBlock block = edit->document()->begin(); block.isValid(); block = block.next()) {
+    QTextLayout* layout = block.layout();
+    QString text = block.text();
+    for (int i = 0; i + 1 < layout->lineCount(); ++i) {
+      QTextLine line = layout->lineAt(i);
+      int end = line.textStart() + line.textLength();
+      ++wrapped;
+      // A line that the box breaks ends at a blank, never inside "kv7-VAL-data".
+      EXPECT_EQ(text.at(end - 1), QChar(' ')) << text.toStdString() << " | line " << i;
+    }
+  }
+  EXPECT_GT(wrapped, 0) << "the box is narrow enough to wrap some lines";
+  // What is copied is the text as written.
+  edit->selectAll();
+  edit->copy();
+  EXPECT_EQ(QGuiApplication::clipboard()->text().contains(QChar(0x2060)), false);
+  EXPECT_TRUE(QGuiApplication::clipboard()->text().contains("\"kv7-VAL-data\""));
+  EXPECT_EQ(form.Memo1->Lines()[9], "you must copy the install file and the folder \"kv7-VAL-data\" ");
 }
 
 }  // namespace

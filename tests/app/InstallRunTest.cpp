@@ -1,0 +1,245 @@
+// The whole install run in a real aircraft folder: the real unzip library, archives made by
+// zip, and the windows on the offscreen platform.
+#include <QTimer>
+#include <random>
+
+#include "Commands.h"
+#include "ModalAnswers.h"
+#include "WindowFixture.h"
+#include "app/InstallState.h"
+#include "ui/StringResources.h"
+#include "zip/PasswordDlg.h"
+
+namespace {
+
+using testing_support::AircraftFolder;
+using testing_support::ModalRecorder;
+using testing_support::Quoted;
+using testing_support::ReadFile;
+using testing_support::RunCommand;
+using testing_support::TestApplication;
+using testing_support::WriteFile;
+
+namespace fs = std::filesystem;
+
+constexpr char kInstalledCopy[] =
+    "[fltsim.0]\r\nsim=kv7mx\r\n\r\n[fltsim.1]\r\ntitle=Kestrow KV-7 D Veldmark Air Lines\r\n"
+    "texture=1\r\nui_variation=KV-7 D Veldmark Air Lines\r\n\r\n[fltsim.2]\r\ntitle=other\r\n";
+
+class InstallRun : public ::testing::Test {
+ public:
+  InstallRun() {
+    fs::copy_file(fs::path(UNZLIB_FOLDER) / "UNZLIB.DLL", Data() / "UNZLIB.DLL");
+    fs::create_directory(aircraft.path() / "paint");
+    std::mt19937 random(8);
+    for (const char* name : {"kv7_t.bmp", "kv7_wing_t.bmp", "kv7_tail_t.bmp"}) {
+      std::string picture(150'000, '\0');
+      for (char& c : picture) c = static_cast<char>(random() % 8);
+      WriteFile(aircraft.path() / "paint" / name, picture);
+    }
+    WriteFile(aircraft.path() / "paint" / "texture.cfg", "[fltsim]\r\nfallback.1=..\\texture\r\n");
+    WriteFile(aircraft.path() / "paint" / "thumbnail.jpg", std::string(9000, 't'));
+  }
+  fs::path Data() const { return aircraft.path() / "kv7-VAL-data"; }
+  // The repaint's archive, its files at its root, as repaint authors pack them.
+  void MakeArchive(const std::string& options = "") {
+    ASSERT_EQ(RunCommand("cd " + Quoted(aircraft.path().string()) + " && zip -q -j " + options +
+                         " kv7-VAL-data/kv7-VAL_files.zip paint/*")
+                  .status,
+              0);
+  }
+  void Start(const std::string& cfg, ui::TModalResult overwrite = ui::mrYes) {
+    WriteFile(aircraft.path() / "Aircraft.cfg", cfg);
+    boxes.reset();  // the recorder it replaces puts back the answers it found
+    boxes = std::make_unique<ModalRecorder>([this, overwrite](const ui::ModalRequest& request) {
+      if (request.kind == ui::ModalKind::Confirmation) return overwrite;
+      if (request.kind == ui::ModalKind::Window && answerWindow) return answerWindow(request);
+      return ui::mrOk;
+    });
+    application.CreateForm(app::Form1);
+    application.CreateForm(app::Form2);
+    boxes->requests.clear();
+  }
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> texts;
+    for (const ui::ModalRequest& request : boxes->requests) texts.push_back(request.text);
+    return texts;
+  }
+  // The folder holds exactly the repaint's files, byte for byte.
+  void ExpectTextures(const fs::path& folder) {
+    std::size_t files = 0;
+    for (auto& source : fs::directory_iterator(aircraft.path() / "paint")) {
+      ++files;
+      EXPECT_EQ(ReadFile(folder / source.path().filename()), ReadFile(source.path()))
+          << source.path().filename();
+    }
+    EXPECT_EQ(static_cast<std::size_t>(
+                  std::distance(fs::directory_iterator(folder), fs::directory_iterator())),
+              files);
+  }
+  std::string Report(int count) const {
+    return "Install finished --> Files extracted: " + std::to_string(count);
+  }
+
+  AircraftFolder aircraft{nullptr};
+  TestApplication application;
+  std::unique_ptr<ModalRecorder> boxes;
+  std::function<ui::TModalResult(const ui::ModalRequest&)> answerWindow;
+};
+
+constexpr char kTwoVariations[] =
+    "[fltsim.0]\r\nsim=kv7mx\r\n\r\n[fltsim.1]\r\ntitle=a\r\n\r\n[fltsim.2]\r\ntitle=b\r\n";
+
+TEST_F(InstallRun, ANormalInstallFillsTheTextureFolderAndReportsTheCount) {
+  MakeArchive();
+  Start(kTwoVariations);
+  app::Form1->Button1->Click();
+  ExpectTextures(aircraft.path() / "texture.3");
+  EXPECT_EQ(Texts(), std::vector<std::string>{Report(5)});
+  EXPECT_EQ(app::Form1->Label2->Caption(), Report(5));
+  EXPECT_EQ(app::Form1->Gauge1->Progress(), 100);
+  EXPECT_FALSE(app::Form1->Button1->Enabled());
+  EXPECT_TRUE(app::Form1->Button2->Enabled());
+  EXPECT_NE(ReadFile(aircraft.path() / "Aircraft.cfg").find("[fltsim.3]\r\ntitle=Kestrow"),
+            std::string::npos);
+}
+
+TEST_F(InstallRun, OverwritingAnInstalledCopyReplacesItsFilesAndMakesAMissingFolder) {
+  MakeArchive();
+  for (bool folderThere : {true, false}) {
+    fs::remove_all(aircraft.path() / "texture.1");
+    if (folderThere) {
+      fs::create_directory(aircraft.path() / "texture.1");
+      WriteFile(aircraft.path() / "texture.1" / "kv7_t.bmp", "an older paint");
+    }
+    Start(kInstalledCopy, ui::mrYes);
+    ASSERT_TRUE(app::OverwriteExisting);
+    app::Form1->Button1->Click();
+    ExpectTextures(aircraft.path() / "texture.1");
+    EXPECT_EQ(app::Form1->Label2->Caption(), Report(5)) << folderThere;
+    // Nothing landed in the aircraft's main folder.
+    EXPECT_FALSE(fs::exists(aircraft.path() / "kv7_t.bmp")) << folderThere;
+    delete app::Form2;
+    delete app::Form1;
+  }
+}
+
+TEST_F(InstallRun, ANewSlotTakesOverAFolderLeftFromAnEarlierInstall) {
+  MakeArchive();
+  fs::create_directory(aircraft.path() / "texture.3");
+  WriteFile(aircraft.path() / "texture.3" / "kv7_t.bmp", "left over");
+  Start(kTwoVariations);
+  app::Form1->Button1->Click();
+  ExpectTextures(aircraft.path() / "texture.3");
+  EXPECT_EQ(Texts(), std::vector<std::string>{Report(5)});
+}
+
+TEST_F(InstallRun, FailuresShowTheirMessagesInOrder) {
+  auto archiveText = [](int id) { return ui::LoadStr(id); };
+  struct Case {
+    const char* name;
+    std::function<void(InstallRun&)> prepare;
+    std::vector<std::string> texts;
+  } cases[] = {
+      {"no archive",
+       [](InstallRun&) {},
+       {"Error - no files in the Zip file", archiveText(10102), Report(0)}},
+      {"not an archive",
+       [](InstallRun& run) { WriteFile(run.Data() / "kv7-VAL_files.zip", "no archive\n"); },
+       {archiveText(11036), "Error - no files in the Zip file", archiveText(10102), Report(0)}},
+  };
+  for (const Case& c : cases) {
+    c.prepare(*this);
+    Start(kTwoVariations);
+    app::Form1->Button1->Click();
+    EXPECT_EQ(Texts(), c.texts) << c.name;
+    EXPECT_EQ(app::Form1->Gauge1->Progress(), 100) << c.name;
+    EXPECT_TRUE(fs::is_empty(aircraft.path() / "texture.3")) << c.name;
+    delete app::Form2;
+    delete app::Form1;
+    fs::remove_all(aircraft.path() / "texture.3");
+    fs::remove(Data() / "kv7-VAL_files.zip");
+  }
+}
+
+// A process of its own (as the test runner starts each test): once the library is loaded, the
+// system's search by its bare name finds it, as it would on Windows.
+TEST_F(InstallRun, ALibraryThatCannotBeLoadedIsReportedTwice) {
+  MakeArchive();
+  fs::remove(Data() / "UNZLIB.DLL");
+  Start(kTwoVariations);
+  app::Form1->Button1->Click();
+  std::string notLoaded = ui::LoadStr(10704);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{notLoaded, notLoaded, Report(0)}));
+  EXPECT_TRUE(fs::is_empty(aircraft.path() / "texture.3"));
+}
+
+TEST_F(InstallRun, AnEncryptedArchiveIsOpenedThroughThePasswordWindow) {
+  MakeArchive("-P veldmark");
+  int windows = 0;
+  answerWindow = [&](const ui::ModalRequest& request) {
+    auto* window = dynamic_cast<zip::TPasswordDlg*>(request.window);
+    EXPECT_NE(window, nullptr);
+    if (window == nullptr) return ui::mrCancel;
+    ++windows;
+    window->PasswordEdit->SetText("veldmark");
+    window->PromptButtons[0]->Click();
+    return ui::mrNone;
+  };
+  Start(kTwoVariations);
+  app::Form1->Button1->Click();
+  EXPECT_EQ(windows, 1);  // one answer opens every entry
+  ExpectTextures(aircraft.path() / "texture.3");
+  EXPECT_EQ(app::Form1->Label2->Caption(), Report(5));
+}
+
+TEST_F(InstallRun, CancelDuringTheExtractionEndsTheProgramOnceTheRunIsBack) {
+  MakeArchive();
+  Start(kTwoVariations);
+  // Pressed while the library works: the callback lets the window take the click.
+  bool pressedDuringRun = false;
+  QTimer::singleShot(0, [&] {
+    pressedDuringRun = app::Form1->ZipArchiver1->Busy;
+    app::Form1->Button2->Click();
+  });
+  app::Form1->Button1->Click();
+  EXPECT_TRUE(pressedDuringRun);
+  EXPECT_TRUE(application.Terminated());
+  // The extraction ran to its end; the finish report's box closed at once.
+  ExpectTextures(aircraft.path() / "texture.3");
+  EXPECT_EQ(app::Form1->Label2->Caption(), Report(5));
+  EXPECT_TRUE(boxes->requests.empty());
+}
+
+TEST_F(InstallRun, RealAircraftCfgFilesKeepEveryByteOutsideTheNewSection) {
+  MakeArchive();
+  for (const char* name : {"b777-300er.cfg", "bae146-200.cfg", "c208b.cfg"}) {
+    std::string original = ReadFile(std::string(AIRCRAFT_CFG_FIXTURES) + "/" + name);
+    std::size_t section = original.find("[fltsim.0]");
+    if (section == std::string::npos) section = original.find("[FLTSIM.0]");
+    ASSERT_NE(section, std::string::npos) << name;
+    std::size_t sim = original.find("\nsim=", section);
+    if (sim != std::string::npos && sim < original.find("\n[", section + 1)) {
+      std::size_t end = original.find_first_of("\r\n", sim + 1);
+      original.replace(sim + 1, end - sim - 1, "sim=kv7mx");
+    } else {
+      std::size_t lineEnd = original.find('\n', section);
+      original.insert(lineEnd + 1, "sim=kv7mx\n");
+    }
+    Start(original);
+    ASSERT_TRUE(app::Form1->Button1->Enabled()) << name;
+    int slot = app::SlotNumber;
+    app::Form1->Button1->Click();
+    std::string now = ReadFile(aircraft.path() / "Aircraft.cfg");
+    ASSERT_EQ(now.compare(0, original.size(), original), 0) << name;
+    std::string added = now.substr(original.size());
+    std::string header = "[fltsim." + std::to_string(slot) + "]";
+    EXPECT_EQ(added.find_first_not_of("\r\n"), added.find(header)) << name;
+    ExpectTextures(aircraft.path() / ("texture." + std::to_string(slot)));
+    delete app::Form2;
+    delete app::Form1;
+    fs::remove_all(aircraft.path() / ("texture." + std::to_string(slot)));
+  }
+}
+
+}  // namespace

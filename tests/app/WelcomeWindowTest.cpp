@@ -1,9 +1,9 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
-#include <QScrollBar>
 
 #include "WindowFixture.h"
 
@@ -126,7 +126,8 @@ TEST_F(WelcomeWindow, TheTextBreaksAtBlanksOnly) {
   edit->copy();
   EXPECT_EQ(QGuiApplication::clipboard()->text().contains(QChar(0x2060)), false);
   EXPECT_TRUE(QGuiApplication::clipboard()->text().contains("\"kv7-VAL-data\""));
-  EXPECT_EQ(form.Memo1->Lines()[9], "you must copy the install file and the folder \"kv7-VAL-data\" ");
+  EXPECT_EQ(form.Memo1->Lines()[9],
+            "you must copy the install file and the folder \"kv7-VAL-data\" ");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 namespace {
 
 constexpr auto kRedrawEvery = std::chrono::milliseconds(100);
+ProgressLine* shownLine = nullptr;
 
 }  // namespace
 
@@ -27,6 +28,10 @@ ProgressLine::ProgressLine(zip::TZipArchiver& archiver) : archiver_(archiver) {
   };
 }
 
+ProgressLine* ProgressLine::Shown() {
+  return shownLine;
+}
+
 ProgressLine::~ProgressLine() {
   archiver_.OnProgress = nullptr;
   Clear();
@@ -44,6 +49,7 @@ void ProgressLine::Draw(bool force) {
                static_cast<double>(done_) / (1024.0 * 1024.0), rate);
   std::fflush(stderr);
   shown_ = true;
+  shownLine = this;
 }
 
 void ProgressLine::Clear() {
@@ -51,4 +57,5 @@ void ProgressLine::Clear() {
   std::fputs("\r\033[K", stderr);
   std::fflush(stderr);
   shown_ = false;
+  if (shownLine == this) shownLine = nullptr;
 }

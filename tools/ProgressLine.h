@@ -16,9 +16,14 @@ class ProgressLine {
   ProgressLine(const ProgressLine&) = delete;
   ProgressLine& operator=(const ProgressLine&) = delete;
 
+  // Takes the line off the terminal, so that a message can be written; the next progress
+  // draws it again.
+  void Clear();
+  // The line on the terminal now, if any.
+  static ProgressLine* Shown();
+
  private:
   void Draw(bool force);
-  void Clear();
 
   zip::TZipArchiver& archiver_;
   std::int64_t total_ = 0;

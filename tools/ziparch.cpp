@@ -63,13 +63,19 @@ std::string Printable(std::string text) {
   return text;
 }
 
+// A message on standard error, on a line of its own beside a progress line.
+void Print(std::int32_t id, const std::string& text) {
+  if (ProgressLine* line = ProgressLine::Shown()) line->Clear();
+  std::fprintf(stderr, "message %d: %s\n", id, Printable(OneLine(text)).c_str());
+}
+
 // The component without windows, its messages on standard error.
 std::unique_ptr<zip::TZipArchiver> Unattended() {
   auto archiver = std::make_unique<zip::TZipArchiver>(nullptr);
   zip::TZipArchiver* z = archiver.get();
   z->Unattended = true;
   z->OnMessage = [z](ui::TObject*, std::int32_t, const std::string& text) {
-    std::fprintf(stderr, "message %d: %s\n", z->LastErrorCode, Printable(OneLine(text)).c_str());
+    Print(z->LastErrorCode, text);
   };
   return archiver;
 }
@@ -113,6 +119,12 @@ int Join(const std::string& archive, const std::string& folder) {
   }
   auto archiver = Unattended();
   archiver->TempDir = target;
+  // What the join copies is the progress line's to show; failures are printed.
+  std::string copying = archiver->LookupMessage(10105, "Copying: ");
+  zip::TZipArchiver* z = archiver.get();
+  archiver->OnMessage = [z, copying](ui::TObject*, std::int32_t, const std::string& text) {
+    if (text.rfind(copying, 0) != 0) Print(z->LastErrorCode, text);
+  };
   std::unique_ptr<ProgressLine> progress;
   if (os::StandardErrorIsTerminal()) progress = std::make_unique<ProgressLine>(*archiver);
   std::string joined = zip::WithTrailingBackslash(target);
@@ -191,8 +203,7 @@ int Extract(int argc, char** argv) {
   bool failed = false;
   z.OnMessage = [&](ui::TObject*, std::int32_t code, const std::string& text) {
     std::int32_t id = z.LastErrorCode;
-    std::fprintf(stderr, "message %d: %s\n", code != 0 ? code : id,
-                 Printable(OneLine(text)).c_str());
+    Print(code != 0 ? code : id, text);
     if (code != 0 || (id >= 10000 && id != 10502)) failed = true;
     z.LastErrorCode = 0;
   };

@@ -26,18 +26,6 @@ std::int32_t Clamp32(std::uint64_t value) {
   return static_cast<std::int32_t>(std::min<std::uint64_t>(value, 0x7FFFFFFF));
 }
 
-bool ReadAt(int file, std::uint64_t at, void* into, std::size_t count) {
-  auto* out = static_cast<char*>(into);
-  while (count > 0) {
-    ssize_t got = ::pread(file, out, count, static_cast<off_t>(at));
-    if (got <= 0) return false;
-    out += got;
-    at += static_cast<std::uint64_t>(got);
-    count -= static_cast<std::size_t>(got);
-  }
-  return true;
-}
-
 std::string TextOf(const char* text) {
   return text == nullptr ? std::string() : std::string(text);
 }

@@ -33,18 +33,6 @@ std::uint64_t Get64(const std::uint8_t* b) {
   return Get32(b) | static_cast<std::uint64_t>(Get32(b + 4)) << 32;
 }
 
-bool ReadAt(int file, std::uint64_t at, void* into, std::size_t count) {
-  auto* out = static_cast<char*>(into);
-  while (count > 0) {
-    ssize_t got = ::pread(file, out, count, static_cast<off_t>(at));
-    if (got <= 0) return false;
-    out += got;
-    at += static_cast<std::uint64_t>(got);
-    count -= static_cast<std::size_t>(got);
-  }
-  return true;
-}
-
 struct Directory {
   std::uint64_t entries = 0;
   std::uint64_t size = 0;
@@ -85,6 +73,18 @@ bool FindDirectory(int file, std::uint64_t fileSize, Directory& directory) {
 }
 
 }  // namespace
+
+bool ReadAt(int file, std::uint64_t at, void* into, std::size_t count) {
+  auto* out = static_cast<char*>(into);
+  while (count > 0) {
+    ssize_t got = ::pread(file, out, count, static_cast<off_t>(at));
+    if (got <= 0) return false;
+    out += got;
+    at += static_cast<std::uint64_t>(got);
+    count -= static_cast<std::size_t>(got);
+  }
+  return true;
+}
 
 ArchiveLayout ReadLayout(int file) {
   ArchiveLayout layout;

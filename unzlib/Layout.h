@@ -23,4 +23,7 @@ struct ArchiveLayout {
 
 ArchiveLayout ReadLayout(int file);
 
+// Reads count bytes at that place of the file; false when fewer are there.
+bool ReadAt(int file, std::uint64_t at, void* into, std::size_t count);
+
 }  // namespace unzlib

@@ -112,6 +112,17 @@ void TZipArchiver::ReadHeader(void* into, std::int32_t count, std::int32_t id,
   }
 }
 
+void TZipArchiver::ReadCentralHeader(std::uint8_t* header, std::int32_t lastDisk) {
+  ReadHeader(header, kCentralHeaderSize, kMsgHeaderShort, lastDisk);
+  if (Get32(header) != kCentralHeaderSignature) {
+    throw EZipArchiver::CreateWithDisplay(kMsgHeaderSignature, true);
+  }
+  std::uint16_t nameLength = Get16(header + 28);
+  if (nameLength > kBlockSize || joinIn_->Read(blockBuffer_.data(), nameLength) != nameLength) {
+    throw EZipArchiver::CreateWithDisplay(kMsgNameShort, true);
+  }
+}
+
 void TZipArchiver::CopyBlocks(std::int64_t count, std::int32_t id) {
   std::uint8_t* block = blockBuffer_.data();
   while (count > 0) {
@@ -216,16 +227,10 @@ void TZipArchiver::JoinSteps(std::string& Target) {
   std::int64_t byteTotal = 0;
   std::uint8_t header[kCentralHeaderSize];
   for (std::int32_t i = 0; i < n; ++i) {
-    ReadHeader(header, kCentralHeaderSize, kMsgHeaderShort, end.ThisDisk);
-    if (Get32(header) != kCentralHeaderSignature) {
-      throw EZipArchiver::CreateWithDisplay(kMsgHeaderSignature, true);
-    }
+    ReadCentralHeader(header, end.ThisDisk);
     std::uint16_t nameLength = Get16(header + 28);
     std::uint16_t extraLength = Get16(header + 30);
     std::uint16_t commentLength = Get16(header + 32);
-    if (nameLength > kBlockSize || joinIn_->Read(block, nameLength) != nameLength) {
-      throw EZipArchiver::CreateWithDisplay(kMsgNameShort, true);
-    }
     JoinRecord& record = *JoinList[static_cast<std::size_t>(i)];
     for (std::size_t c = 0; c < std::min<std::size_t>(nameLength, kMaxEntryName) && block[c] != 0;
          ++c) {
@@ -288,16 +293,10 @@ void TZipArchiver::JoinSteps(std::string& Target) {
   for (auto& record : JoinList) record->Used = false;
   std::uint32_t centralStart = static_cast<std::uint32_t>(joinOut_->Position());
   for (std::int32_t i = 0; i < n; ++i) {
-    ReadHeader(header, kCentralHeaderSize, kMsgHeaderShort, -1);
-    if (Get32(header) != kCentralHeaderSignature) {
-      throw EZipArchiver::CreateWithDisplay(kMsgHeaderSignature, true);
-    }
+    ReadCentralHeader(header, -1);
     std::uint16_t nameLength = Get16(header + 28);
     std::uint16_t extraLength = Get16(header + 30);
     std::uint16_t commentLength = Get16(header + 32);
-    if (nameLength > kBlockSize || joinIn_->Read(block, nameLength) != nameLength) {
-      throw EZipArchiver::CreateWithDisplay(kMsgNameShort, true);
-    }
     if (i == 0) centralStart = static_cast<std::uint32_t>(joinOut_->Position());
     std::int32_t k = FindJoinRecord(n, TextFromBuffer(block, nameLength));
     Put32(header + 42, JoinList[static_cast<std::size_t>(k)]->NewOffset);

@@ -405,6 +405,8 @@ class TZipArchiver : public ui::TComponent {
   // end record's disk when lastDisk is given, else as long as a short read is at the end.
   void ReadHeader(void* into, std::int32_t count, std::int32_t id, std::int32_t lastDisk);
   void OpenJoinDisk(std::int32_t n);
+  // A central header and its name, into BlockBuffer, as ReadHeader reads.
+  void ReadCentralHeader(std::uint8_t* header, std::int32_t lastDisk);
 
   os::Env* env_;
   std::string zipFileName_;

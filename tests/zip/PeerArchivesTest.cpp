@@ -189,4 +189,26 @@ TEST_F(PeerArchives, TheToolWritesNothingOutsideItsFolderFromAHostileArchive) {
   EXPECT_TRUE(std::filesystem::exists(folder.path() / "deep" / "out" / "good.cfg"));
 }
 
+TEST_F(PeerArchives, OnATerminalTheToolShowsOneProgressLineAndClearsIt) {
+  ASSERT_EQ(Shell("zip -q -r -s 64k split.zip texture").status, 0);
+  for (int i = 1; i <= 3; ++i) {
+    std::filesystem::rename(folder.path() / ("split.z0" + std::to_string(i)),
+                            folder.path() / ("split00" + std::to_string(i) + ".zip"));
+  }
+  std::filesystem::rename(folder.path() / "split.zip", folder.path() / "split004.zip");
+  std::filesystem::create_directories(folder.path() / "out" / "files");
+  // script gives the tool a terminal; what the terminal got comes back on standard output.
+  CommandRun joined =
+      Shell("script -qec \"'" + std::string(ZIPARCH) + "' join split004.zip out\" /dev/null");
+  ASSERT_EQ(joined.status, 0) << joined.out;
+  EXPECT_NE(joined.out.find("%  "), std::string::npos) << joined.out;
+  EXPECT_NE(joined.out.find("MiB/s"), std::string::npos) << joined.out;
+  EXPECT_NE(joined.out.find("\r\033[Kout/zip"), std::string::npos) << joined.out;
+  EXPECT_EQ(joined.out.find("Copying"), std::string::npos) << joined.out;
+  CommandRun extracted = Shell("script -qec \"'" + std::string(ZIPARCH) +
+                               "' extract split004.zip out/files\" /dev/null");
+  EXPECT_EQ(extracted.status, 0) << extracted.out;
+  EXPECT_NE(extracted.out.find("\r\033[Kextracted: 3"), std::string::npos) << extracted.out;
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "app/Pictures.h"
 #include "app/welcm.h"
+#include "zip/PasswordDlg.h"
 
 namespace app {
 
@@ -66,6 +67,8 @@ TForm1::TForm1(ui::TComponent* owner, os::Env* env) : ui::TForm(owner), env_(env
        "with the gull on the tail that the crews called the Old Lady.\\n\\n"
        "Repaint of December 2026\\nFor the Kestrow KV-7 model version 1.0"});
 
+  // The installer has windows: the component asks for passwords in its own.
+  zip::UsePasswordWindow();
   ZipArchiver1 = new zip::TZipArchiver(this, env_);
 
   OnShow = [this](ui::TObject* sender) { FormShow(sender); };

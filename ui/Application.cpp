@@ -8,11 +8,10 @@
 
 #include "ui/Form.h"
 #include "ui/ModalRun.h"
+#include "ui/Platform.h"
 
 namespace ui {
 namespace {
-
-TApplication* theApplication = nullptr;
 QtMessageHandler toolkitHandler = nullptr;
 
 // Without a session (su, a service, CI) the toolkit tells on every start that it made its
@@ -23,10 +22,6 @@ void QuietToolkitNotices(QtMsgType type, const QMessageLogContext& context, cons
 }
 
 }  // namespace
-
-TApplication* Application() {
-  return theApplication;
-}
 
 std::string TitleFromProgramFile(const std::string& programFile) {
   std::string::size_type slash = programFile.find_last_of("/\\");
@@ -56,13 +51,14 @@ TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
   QFont::insertSubstitutions("Arial", sansSerif);
   title_ = TitleFromProgramFile(QCoreApplication::applicationFilePath().toStdString());
   handle_ = new QWidget;
-  theApplication = this;
+  SetPlatform(&QtPlatform());
+  SetApplication(this);
 }
 
 TApplication::~TApplication() {
   DestroyComponents();
   delete handle_;
-  if (theApplication == this) theApplication = nullptr;
+  if (Application() == this) SetApplication(nullptr);
   if (ownsToolkit_) delete QCoreApplication::instance();
 }
 

@@ -1,7 +1,6 @@
 #include "ui/Cursor.h"
 
-#include <QCursor>
-#include <QGuiApplication>
+#include "ui/Platform.h"
 
 namespace ui {
 namespace {
@@ -17,9 +16,7 @@ TCursor ScreenCursor() {
 void SetScreenCursor(TCursor cursor) {
   if (cursor == current) return;
   current = cursor;
-  if (QGuiApplication::instance() == nullptr) return;
-  while (QGuiApplication::overrideCursor() != nullptr) QGuiApplication::restoreOverrideCursor();
-  if (cursor == crHourGlass) QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+  if (CurrentPlatform() != nullptr) CurrentPlatform()->showCursor(cursor);
 }
 
 }  // namespace ui

@@ -1,5 +1,7 @@
 #include "ui/Form.h"
 
+#include "ui/Platform.h"
+
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QIcon>
@@ -74,6 +76,8 @@ TButton* FindButton(const TControl& parent, Predicate predicate) {
 }  // namespace
 
 TForm::TForm(TComponent* owner) : TControl(owner, nullptr, new FormWidget(this)) {
+  // A window means a window system, also before any application object exists.
+  SetPlatform(&QtPlatform());
   Widget()->setAttribute(Qt::WA_DeleteOnClose, false);
   SetColor(clBtnFace);
   ApplyBorder();

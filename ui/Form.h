@@ -67,7 +67,8 @@ class TForm : public TControl {
   void DoCreate();
 
  private:
-  friend TModalResult RunModal(const ModalRequest& request);
+  // The window system's part of a modal run.
+  friend struct QtModalRun;
   friend class FormWidget;
   void ShowForModalRun();
   void EndModalRun();

@@ -61,32 +61,18 @@ TColor ColorToRGB(TColor color) {
   return color & 0xFFFFFF;
 }
 
-TBitmap::TBitmap() : canvas_(*this) {}
-
 TBitmap::TBitmap(int width, int height, TPixelFormat format)
     : data_(std::make_shared<PictureData>()), format_(format), canvas_(*this) {
   data_->image = QImage(width, height, QImage::Format_RGB32);
   data_->image.fill(Qt::white);
 }
 
-TBitmap::TBitmap(const TBitmap& other)
-    : TransparentColor(other.TransparentColor),
-      Transparent(other.Transparent),
-      data_(other.data_ ? std::make_shared<PictureData>(*other.data_) : nullptr),
-      format_(other.format_),
-      canvas_(*this) {}
-
-TBitmap& TBitmap::operator=(const TBitmap& other) {
-  if (this != &other) {
-    data_ = other.data_ ? std::make_shared<PictureData>(*other.data_) : nullptr;
-    format_ = other.format_;
-    TransparentColor = other.TransparentColor;
-    Transparent = other.Transparent;
-  }
-  return *this;
+PictureData& TBitmap::Writable() {
+  // The picture is shared with its copies and the controls that show it: drawing takes a
+  // copy of its own first.
+  if (data_.use_count() > 1) data_ = std::make_shared<PictureData>(*data_);
+  return *data_;
 }
-
-TBitmap::~TBitmap() = default;
 
 bool TBitmap::Empty() const {
   return !data_ || data_->image.isNull();
@@ -135,25 +121,25 @@ class CanvasPainter {
 
 void TCanvas::FillRect(int left, int top, int right, int bottom) {
   if (bitmap_.Empty()) return;
-  CanvasPainter painter(bitmap_.data_->image, *this, bitmap_.format_ == TPixelFormat::pf4bit);
+  CanvasPainter painter(bitmap_.Writable().image, *this, bitmap_.format_ == TPixelFormat::pf4bit);
   painter->fillRect(QRect(left, top, right - left, bottom - top), painter->brush());
 }
 
 void TCanvas::Rectangle(int left, int top, int right, int bottom) {
   if (bitmap_.Empty()) return;
-  CanvasPainter painter(bitmap_.data_->image, *this, bitmap_.format_ == TPixelFormat::pf4bit);
+  CanvasPainter painter(bitmap_.Writable().image, *this, bitmap_.format_ == TPixelFormat::pf4bit);
   painter->drawRect(QRect(left, top, right - left - 1, bottom - top - 1));
 }
 
 void TCanvas::Ellipse(int left, int top, int right, int bottom) {
   if (bitmap_.Empty()) return;
-  CanvasPainter painter(bitmap_.data_->image, *this, bitmap_.format_ == TPixelFormat::pf4bit);
+  CanvasPainter painter(bitmap_.Writable().image, *this, bitmap_.format_ == TPixelFormat::pf4bit);
   painter->drawEllipse(QRect(left, top, right - left - 1, bottom - top - 1));
 }
 
 void TCanvas::Polygon(const std::vector<TPoint>& points) {
   if (bitmap_.Empty()) return;
-  CanvasPainter painter(bitmap_.data_->image, *this, bitmap_.format_ == TPixelFormat::pf4bit);
+  CanvasPainter painter(bitmap_.Writable().image, *this, bitmap_.format_ == TPixelFormat::pf4bit);
   QPolygon polygon;
   for (const TPoint& point : points) polygon << QPoint(point.X, point.Y);
   painter->drawPolygon(polygon);
@@ -165,7 +151,7 @@ void TCanvas::MoveTo(int x, int y) {
 
 void TCanvas::LineTo(int x, int y) {
   if (!bitmap_.Empty()) {
-    CanvasPainter painter(bitmap_.data_->image, *this, bitmap_.format_ == TPixelFormat::pf4bit);
+    CanvasPainter painter(bitmap_.Writable().image, *this, bitmap_.format_ == TPixelFormat::pf4bit);
     painter->drawLine(pen_.X, pen_.Y, x, y);
   }
   pen_ = {x, y};
@@ -173,7 +159,7 @@ void TCanvas::LineTo(int x, int y) {
 
 void TCanvas::TextOut(int x, int y, const std::string& text) {
   if (bitmap_.Empty()) return;
-  CanvasPainter painter(bitmap_.data_->image, *this, bitmap_.format_ == TPixelFormat::pf4bit);
+  CanvasPainter painter(bitmap_.Writable().image, *this, bitmap_.format_ == TPixelFormat::pf4bit);
   painter->setPen(painter.fontColor());
   painter->drawText(QRect(x, y, bitmap_.Width() - x, bitmap_.Height() - y),
                     Qt::AlignLeft | Qt::AlignTop, QString::fromUtf8(text.c_str()));
@@ -183,7 +169,7 @@ void TCanvas::SetPixel(int x, int y, TColor color) {
   if (bitmap_.Empty() || !bitmap_.data_->image.valid(x, y)) return;
   TColor rgb = ColorToRGB(color);
   if (bitmap_.format_ == TPixelFormat::pf4bit) rgb = NearestStandardColor(rgb);
-  bitmap_.data_->image.setPixelColor(x, y, ToQColor(rgb));
+  bitmap_.Writable().image.setPixelColor(x, y, ToQColor(rgb));
 }
 
 TColor TCanvas::Pixel(int x, int y) const {

@@ -99,6 +99,7 @@ class TBitmap {
 
  private:
   friend class TCanvas;
+  PictureData& Writable();
   std::shared_ptr<PictureData> data_;
   TPixelFormat format_ = TPixelFormat::pf32bit;
   TCanvas canvas_;

@@ -1,12 +1,9 @@
 #include "ui/ModalRun.h"
 
-#include <QEventLoop>
-#include <QMessageBox>
-#include <QPushButton>
 #include <utility>
 
 #include "ui/Application.h"
-#include "ui/Form.h"
+#include "ui/Platform.h"
 
 namespace ui {
 namespace {
@@ -16,60 +13,21 @@ ModalResponder& CurrentResponder() {
   return responder;
 }
 
+const Platform* platform = nullptr;
+
+}  // namespace
+
+void SetPlatform(const Platform* value) {
+  platform = value;
+}
+
+const Platform* CurrentPlatform() {
+  return platform;
+}
+
 bool ApplicationEnded() {
   return Application() != nullptr && Application()->Terminated();
 }
-
-QMessageBox::Icon ToQIcon(BoxIcon icon) {
-  switch (icon) {
-    case BoxIcon::Error:
-      return QMessageBox::Critical;
-    case BoxIcon::Question:
-      return QMessageBox::Question;
-    case BoxIcon::Warning:
-      return QMessageBox::Warning;
-    case BoxIcon::Information:
-      return QMessageBox::Information;
-    case BoxIcon::None:
-      break;
-  }
-  return QMessageBox::NoIcon;
-}
-
-TModalResult RunMessageBox(const ModalRequest& request) {
-  QMessageBox box(request.owner);
-  box.setWindowTitle(QString::fromUtf8(request.caption.c_str()));
-  box.setTextFormat(Qt::PlainText);
-  box.setText(QString::fromUtf8(request.text.c_str()).replace("\r\n", "\n"));
-  box.setIcon(ToQIcon(request.icon));
-  std::vector<std::pair<QAbstractButton*, TModalResult>> buttons;
-  for (std::size_t i = 0; i < request.buttons.size(); ++i) {
-    const ModalButton& button = request.buttons[i];
-    QPushButton* added =
-        box.addButton(QString::fromUtf8(button.caption.c_str()),
-                      button.result == mrCancel || button.result == mrNo ? QMessageBox::RejectRole
-                                                                         : QMessageBox::AcceptRole);
-    buttons.emplace_back(added, button.result);
-    if (static_cast<int>(i) == request.defaultButton) box.setDefaultButton(added);
-    if (static_cast<int>(i) == request.escapeButton) box.setEscapeButton(added);
-  }
-  box.exec();
-  for (const auto& [button, result] : buttons) {
-    if (box.clickedButton() == button) return result;
-  }
-  if (request.escapeButton >= 0) return request.buttons[request.escapeButton].result;
-  return mrCancel;
-}
-
-TModalResult RunWindow(TForm& form) {
-  QEventLoop loop;
-  while (form.ModalResult() == mrNone && !ApplicationEnded() && form.Widget()->isVisible()) {
-    loop.processEvents(QEventLoop::WaitForMoreEvents);
-  }
-  return form.ModalResult() == mrNone ? mrCancel : form.ModalResult();
-}
-
-}  // namespace
 
 ModalResponder SetModalResponder(ModalResponder responder) {
   return std::exchange(CurrentResponder(), std::move(responder));
@@ -77,24 +35,11 @@ ModalResponder SetModalResponder(ModalResponder responder) {
 
 TModalResult RunModal(const ModalRequest& request) {
   if (ApplicationEnded()) return mrCancel;
-  ModalResponder responder = CurrentResponder();
-  if (request.kind != ModalKind::Window) {
-    return responder ? responder(request) : RunMessageBox(request);
-  }
-  TForm& form = *request.window;
-  form.ShowForModalRun();
-  TModalResult result = form.ModalResult();
-  if (result == mrNone) {
-    if (responder) {
-      TModalResult answer = responder(request);
-      result = form.ModalResult() != mrNone ? form.ModalResult() : answer;
-    } else {
-      result = RunWindow(form);
-    }
-  }
-  form.EndModalRun();
-  form.SetModalResult(result);
-  return result;
+  if (platform != nullptr) return platform->runModal(request, CurrentResponder());
+  // Without a window system a box can be answered by a responder only; nothing is shown.
+  const ModalResponder& responder = CurrentResponder();
+  if (responder && request.kind != ModalKind::Window) return responder(request);
+  return mrCancel;
 }
 
 }  // namespace ui

@@ -47,4 +47,7 @@ ModalResponder SetModalResponder(ModalResponder responder);
 
 TModalResult RunModal(const ModalRequest& request);
 
+// Once the application is asked to end, no modal run waits any more.
+bool ApplicationEnded();
+
 }  // namespace ui

@@ -53,8 +53,7 @@ void TZipArchiver::FillParamBlock(const std::string& archivePath, std::int32_t v
   header.DirNamesFlag = Flag(ExtrOptions.Contains(ExtrDirNames));
   header.OverwriteFlag = Flag(ExtrOptions.Contains(ExtrOverWrite));
   header.UpdateFlag = Flag(ExtrOptions.Contains(ExtrUpdate));
-  header.FreshenFlag =
-      Flag(ExtrOptions.Contains(ExtrFreshen) && !ExtrOptions.Contains(ExtrUpdate));
+  header.FreshenFlag = Flag(ExtrOptions.Contains(ExtrFreshen) && !ExtrOptions.Contains(ExtrUpdate));
   header.TestFlag = Flag(ExtrOptions.Contains(ExtrTest));
   header.ArchiveName = BlockText(archivePath);
   if (version >= kFirstWithRequests) {
@@ -132,8 +131,8 @@ void TZipArchiver::RunExtract() {
         blocks.current = std::make_unique<UnzipParamBlock>();
         ParamBlock = blocks.current.get();
         FillParamBlock(archive, version);
-        std::string root = os::IsExistingFolder(*env_, ExtrBaseDir) ? ExtrBaseDir
-                                                                     : env_->CurrentFolder();
+        std::string root =
+            os::IsExistingFolder(*env_, ExtrBaseDir) ? ExtrBaseDir : env_->CurrentFolder();
         blocks.current->RootFolder =
             BlockText(CutOnCharacter(root, kMaxRootFolder), kUnzRootFolderSize);
         if (count > 0) {

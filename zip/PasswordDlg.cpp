@@ -19,7 +19,19 @@ constexpr ButtonKind kButtonKinds[] = {
     {kPasswordAbort, ui::TBitBtnKind::bkAbort, kMsgPasswordAbort},
 };
 
+// One window, created, run and freed.
+int RunPasswordWindow(TZipArchiver& owner, const std::string& caption, const std::string& prompt,
+                      std::uint8_t buttons, std::string& answer) {
+  std::unique_ptr<TPasswordDlg> window = TPasswordDlg::CreateWithButtons(owner, buttons);
+  answer = window->RunPrompt(caption, prompt);
+  return window->ModalResult();
+}
+
 }  // namespace
+
+void UsePasswordWindow() {
+  TZipArchiver::PasswordWindow = &RunPasswordWindow;
+}
 
 TPasswordDlg::TPasswordDlg(TZipArchiver& owner, std::uint8_t buttons) : ui::TForm(&owner) {
   std::uint8_t mask =

@@ -8,18 +8,14 @@
 
 #include "ui/Controls.h"
 #include "ui/Form.h"
+#include "zip/PasswordButtons.h"
 
 namespace zip {
 
 class TZipArchiver;
 
-// Button mask bits; OK is always there.
-inline constexpr std::uint8_t kPasswordOk = 1;
-inline constexpr std::uint8_t kPasswordCancel = 2;
-inline constexpr std::uint8_t kPasswordCancelAll = 4;
-inline constexpr std::uint8_t kPasswordAbort = 8;
-// The modal result of the cancel-all button.
-inline constexpr int kModalCancelAll = 9;
+// Puts the password window in the component's place, for a program that has windows.
+void UsePasswordWindow();
 
 class TPasswordDlg : public ui::TForm {
  public:

@@ -1,18 +1,21 @@
 // Asking the user for passwords, one window at a time.
-#include "zip/PasswordDlg.h"
+#include "zip/PasswordButtons.h"
 #include "zip/ZipArch.h"
 #include "zip/ZipMessages.h"
 
 namespace zip {
+TZipArchiver::PasswordWindowRoutine TZipArchiver::PasswordWindow = nullptr;
+
 TPasswordButton TZipArchiver::ShowPasswordDialog(const std::string& caption,
                                                  const std::string& prompt, std::uint8_t buttons,
                                                  std::string& answer) {
-  std::unique_ptr<TPasswordDlg> window = TPasswordDlg::CreateWithButtons(*this, buttons);
-  answer = window->RunPrompt(caption, prompt);
-  PasswordDialogResult = window->ModalResult();
+  answer.clear();
+  // A program without the password window shows none: as if its close box were pressed.
+  PasswordDialogResult = PasswordWindow != nullptr
+                             ? PasswordWindow(*this, caption, prompt, buttons, answer)
+                             : ui::mrCancel;
   // A window that never ran (the application is ending) counts as closed by its close box.
   if (PasswordDialogResult == ui::mrNone) PasswordDialogResult = ui::mrCancel;
-  window.reset();
   switch (PasswordDialogResult) {
     case ui::mrOk:
       return pbOk;

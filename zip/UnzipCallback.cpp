@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "ui/Application.h"
-#include "zip/PasswordDlg.h"
+#include "zip/PasswordButtons.h"
 #include "zip/UnzCallback.h"
 #include "zip/ZipArch.h"
 

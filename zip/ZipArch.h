@@ -350,6 +350,12 @@ class TZipArchiver : public ui::TComponent {
   bool MatchDiskName(std::uint32_t driveType);
   os::FileHandle OpenDisk(std::int32_t n);
 
+  // The password window, where the program has one: its modal result, the answer typed.
+  using PasswordWindowRoutine = int (*)(TZipArchiver& owner, const std::string& caption,
+                                        const std::string& prompt, std::uint8_t buttons,
+                                        std::string& answer);
+  static PasswordWindowRoutine PasswordWindow;
+
   // One password window: its button, and the answer typed (empty unless OK).
   TPasswordButton ShowPasswordDialog(const std::string& caption, const std::string& prompt,
                                      std::uint8_t buttons, std::string& answer);

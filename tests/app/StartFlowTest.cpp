@@ -66,8 +66,10 @@ TEST_F(StartFlow, NextCopiesTheSetupIconAndLeadsToTheMainWindow) {
   QImage icon = ImageOf(app::Form2->Image2->Picture());
   EXPECT_FALSE(state.image23.isNull());
   EXPECT_EQ(state.image23, icon);
-  // a copy: the welcome window keeps its own picture
-  EXPECT_NE(app::Form1->Image23->Picture().Data(), app::Form2->Image2->Picture().Data());
+  // a copy: what becomes of one picture leaves the welcome window's as it is
+  ui::TBitmap copied = app::Form1->Image23->Picture();
+  copied.Canvas().FillRect(0, 0, copied.Width(), copied.Height());
+  EXPECT_EQ(ImageOf(app::Form2->Image2->Picture()), icon);
   EXPECT_FALSE(app::Form2->Image2->Picture().Empty());
   EXPECT_TRUE(application.Terminated());
 }

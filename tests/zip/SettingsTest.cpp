@@ -143,7 +143,11 @@ TEST(Settings, ListsAndTheIconAreCopiedIntoTheComponentsOwn) {
   ui::TBitmap icon(32, 32, ui::TPixelFormat::pf4bit);
   z.SetSFXIcon(icon);
   EXPECT_EQ(z.SFXIcon().Width(), 32);
-  EXPECT_NE(z.SFXIcon().Data(), icon.Data());
+  // Drawing on the icon given leaves the component's copy as it was.
+  icon.Canvas().SetPixel(1, 1, ui::clRed);
+  ui::TBitmap kept = z.SFXIcon();
+  EXPECT_EQ(icon.Canvas().Pixel(1, 1), ui::clRed);
+  EXPECT_NE(kept.Canvas().Pixel(1, 1), ui::clRed);
 }
 
 TEST(Settings, ZipFileNameReadsTheDirectoryOnEveryAssignment) {

@@ -1,0 +1,220 @@
+"""Times the project's programs against the peers users already have.
+
+Each pair of commands runs interleaved, A B A B ..., after a warm-up of each (so the page
+cache is warm), and the table gives the medians of the per-pair ratios ours/peer for wall and
+CPU time, and each side's peak resident memory. Inputs are made deterministically in a
+scratch folder, never in the repository.
+"""
+import argparse
+import os
+import random
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+import zipfile
+
+PAIRS = 7
+
+
+def run_once(command, prepare=None, env=None):
+    """Wall time, CPU time (the command's own and its children's) and peak resident MiB."""
+    if prepare:
+        prepare()
+    with tempfile.NamedTemporaryFile("r") as peak:
+        start = time.perf_counter()
+        # GNU time reports the peak of the command itself, not of this interpreter's image.
+        process = subprocess.Popen(["/usr/bin/time", "-f", "%M", "-o", peak.name] + command,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
+        _, status, usage = os.wait4(process.pid, 0)
+        wall = time.perf_counter() - start
+        code = os.waitstatus_to_exitcode(status)
+        if code != 0:
+            sys.exit(f"bench: {' '.join(command)} exited {code}")
+        peak_kib = int(peak.read().strip().splitlines()[-1])
+    return wall, usage.ru_utime + usage.ru_stime, peak_kib / 1024.0
+
+
+def pair(ours, peer, prepare=None, env=None, pairs=PAIRS):
+    run_once(ours, prepare, env)
+    run_once(peer, prepare, env)
+    a, b = [], []
+    for _ in range(pairs):
+        a.append(run_once(ours, prepare, env))
+        b.append(run_once(peer, prepare, env))
+    median = statistics.median
+    return {
+        "wall": median(x[0] / y[0] for x, y in zip(a, b)),
+        "cpu": median(x[1] / max(y[1], 1e-4) for x, y in zip(a, b)),
+        "ours_ms": median(x[0] for x in a) * 1000,
+        "peer_ms": median(y[0] for y in b) * 1000,
+        "ours_mib": max(x[2] for x in a),
+        "peer_mib": max(y[2] for y in b),
+    }
+
+
+def name_of(random_source, length, index):
+    letters = "abcdefghijklmnopqrstuvwxyz0123456789_"
+    stem = "".join(random_source.choice(letters) for _ in range(length - 10))
+    return f"{stem}{index:05d}.dds"
+
+
+def make_listing_archive(path, entries):
+    random_source = random.Random(entries)
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_STORED) as archive:
+        for index in range(entries):
+            archive.writestr(name_of(random_source, random_source.randint(20, 60), index), b"")
+
+
+def texture_like(seed, size):
+    """Bytes like a DDS texture: blocks of noise between smooth, repetitive runs."""
+    random_source = random.Random(seed)
+    noise = random_source.randbytes(1 << 20)
+    smooth = bytes((i // 64) % 256 for i in range(1 << 20))
+    out = bytearray()
+    while len(out) < size:
+        out += noise if random_source.random() < 0.5 else smooth
+        noise = noise[4096:] + noise[:4096]
+    return bytes(out[:size])
+
+
+def write_textures(folder, count, size, seed):
+    os.makedirs(folder, exist_ok=True)
+    for index in range(count):
+        with open(os.path.join(folder, f"kv7_part{index:02d}_t.dds"), "wb") as out:
+            out.write(texture_like(seed + index, size))
+
+
+def zip_folder(folder, archive, *options):
+    subprocess.run(["zip", "-q", "-j", *options, archive] + sorted(
+        os.path.join(folder, name) for name in os.listdir(folder)), check=True)
+
+
+def numbered_set(scratch, stem):
+    """zip -s writes stem.z01 ... stem.zip; the component wants stem001.zip ..."""
+    parts = sorted(name for name in os.listdir(scratch) if name.startswith(stem + ".z0"))
+    for index, name in enumerate(parts, 1):
+        os.rename(os.path.join(scratch, name), os.path.join(scratch, f"{stem}{index:03d}.zip"))
+    last = os.path.join(scratch, f"{stem}{len(parts) + 1:03d}.zip")
+    os.rename(os.path.join(scratch, stem + ".zip"), last)
+    return last, len(parts) + 1
+
+
+def emptied(folder):
+    def prepare():
+        shutil.rmtree(folder, ignore_errors=True)
+        os.makedirs(folder)
+    return prepare
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--top", required=True)
+    parser.add_argument("--quick", action="store_true", help="smaller inputs, for a quick look")
+    parser.add_argument("scratch", nargs="?")
+    arguments = parser.parse_args()
+    top = arguments.top
+    ziparch = os.path.join(top, "build", "tools", "ziparch")
+    installer_run = os.path.join(top, "build", "bench", "install_run")
+    scratch = arguments.scratch or tempfile.mkdtemp(prefix="kv7-bench.")
+    os.makedirs(scratch, exist_ok=True)
+    scale = 16 if arguments.quick else 1
+    rows = []
+
+    def row(workload, ours, peer, result):
+        rows.append((workload, ours, peer, result))
+        print(f"  {workload}: {ours} / {peer}: wall {result['wall']:.3f}, cpu {result['cpu']:.3f}",
+              file=sys.stderr)
+
+    # 1. Directory read, at three sizes.
+    list_script = os.path.join(scratch, "list.py")
+    with open(list_script, "w") as out:
+        out.write("import sys, zipfile\n"
+                  "for name in zipfile.ZipFile(sys.argv[1]).namelist():\n"
+                  "    print(name)\n")
+    for entries in (1000, 10000, 65535):
+        archive = os.path.join(scratch, f"list{entries}.zip")
+        make_listing_archive(archive, entries)
+        ours = [ziparch, "list", archive]
+        row(f"list {entries}", "ziparch list", "unzip -Z1", pair(ours, ["unzip", "-Z1", archive]))
+        row(f"list {entries}", "ziparch list", "python zipfile",
+            pair(ours, [sys.executable, list_script, archive]))
+
+    # 2. Span join of three numbered parts, about 1 GiB.
+    textures = os.path.join(scratch, "join-textures")
+    write_textures(textures, 8, (128 << 20) // scale, 1000)
+    zip_folder(textures, os.path.join(scratch, "set.zip"), "-0", "-s", f"{360 // scale}m")
+    shutil.rmtree(textures)
+    last, parts = numbered_set(scratch, "set")
+    joined = os.path.join(scratch, "joined")
+    part_files = [os.path.join(scratch, f"set{index:03d}.zip") for index in range(1, parts + 1)]
+    ours = [ziparch, "join", last, joined]
+    row(f"join {parts} parts", "ziparch join", "cat",
+        pair(ours, ["sh", "-c", 'cat "$@" > "$0/cat.zip"', joined] + part_files, emptied(joined)))
+    # zip -s 0 wants the parts under the names it wrote.
+    peer_set = os.path.join(scratch, "zipset")
+    os.makedirs(peer_set)
+    for index, part in enumerate(part_files[:-1], 1):
+        os.link(part, os.path.join(peer_set, f"set.z{index:02d}"))
+    os.link(last, os.path.join(peer_set, "set.zip"))
+    row(f"join {parts} parts", "ziparch join", "zip -s 0",
+        pair(ours, ["zip", "-q", "-s", "0", os.path.join(peer_set, "set.zip"), "--out",
+                    os.path.join(joined, "zip.zip")], emptied(joined)))
+    shutil.rmtree(peer_set)
+    for part in part_files:
+        os.remove(part)
+
+    # 3. Extraction: 40 texture-like files, 512 MiB, deflated.
+    textures = os.path.join(scratch, "extract-textures")
+    write_textures(textures, 40, (512 << 20) // 40 // scale, 2000)
+    archive = os.path.join(scratch, "textures.zip")
+    zip_folder(textures, archive)
+    shutil.rmtree(textures)
+    out = os.path.join(scratch, "out")
+    one_core = ["taskset", "-c", "0"]
+    ours = [ziparch, "extract", archive, out, "--overwrite"]
+    row("extract 40 files, one core", "ziparch extract", "bsdtar -xf",
+        pair(one_core + ours, one_core + ["bsdtar", "-xf", archive, "-C", out], emptied(out)))
+    row("extract 40 files", "ziparch extract", "unzip -o -q",
+        pair(ours, ["unzip", "-o", "-q", archive, "-d", out], emptied(out)))
+    os.remove(archive)
+
+    # 4. The installer's whole run against the extraction it does.
+    aircraft = os.path.join(scratch, "aircraft")
+    data = os.path.join(aircraft, "kv7-VAL-data")
+    os.makedirs(data)
+    textures = os.path.join(scratch, "repaint")
+    write_textures(textures, 10, (10 << 20) // scale, 3000)
+    zip_folder(textures, os.path.join(data, "kv7-VAL_files.zip"))
+    shutil.rmtree(textures)
+    shutil.copy(os.path.join(top, "build", "tools", "UNZLIB.DLL"), data)
+    cfg = os.path.join(top, "scripts", "demo-aircraft", "Aircraft.cfg")
+
+    def fresh_aircraft():
+        shutil.copy(cfg, os.path.join(aircraft, "Aircraft.cfg"))
+        for name in os.listdir(aircraft):
+            if name.startswith("texture."):
+                shutil.rmtree(os.path.join(aircraft, name))
+        emptied(out)()
+
+    environment = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+    row("install run, 100 MiB", "installer", "ziparch extract",
+        pair([installer_run, aircraft],
+             [ziparch, "extract", os.path.join(data, "kv7-VAL_files.zip"), out, "--overwrite"],
+             fresh_aircraft, environment))
+    shutil.rmtree(aircraft)
+
+    print(f"{'workload':28} {'ours':16} {'peer':16} {'wall':>7} {'cpu':>7} "
+          f"{'ours ms':>9} {'peer ms':>9} {'ours MiB':>9} {'peer MiB':>9}")
+    for workload, ours, peer, result in rows:
+        print(f"{workload:28} {ours:16} {peer:16} {result['wall']:7.3f} {result['cpu']:7.3f} "
+              f"{result['ours_ms']:9.1f} {result['peer_ms']:9.1f} {result['ours_mib']:9.1f} "
+              f"{result['peer_mib']:9.1f}")
+    if not arguments.scratch:
+        shutil.rmtree(scratch)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,37 @@
+// The installer's whole run in an aircraft folder, with the user's answers given by a
+// responder in place of the windows' buttons: the welcome window's "Next >", "Install", and
+// OK to every message. usage: install_run AIRCRAFT_FOLDER   (QT_QPA_PLATFORM=offscreen)
+#include <cstdio>
+#include <filesystem>
+
+#include "app/MainForm.h"
+#include "app/welcm.h"
+#include "ui/Application.h"
+#include "ui/ModalRun.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fputs("usage: install_run AIRCRAFT_FOLDER\n", stderr);
+    return 2;
+  }
+  std::filesystem::current_path(argv[1]);
+  int reports = 0;
+  ui::SetModalResponder([&](const ui::ModalRequest& request) {
+    if (request.window == app::Form2) {
+      app::Form2->Button2->Click();
+      return ui::mrNone;
+    }
+    ++reports;
+    return request.kind == ui::ModalKind::Confirmation ? ui::mrNo : ui::mrOk;
+  });
+  int one = 1;
+  char name[] = "kv7-VAL-Install";
+  char* arguments[] = {name, nullptr};
+  ui::TApplication application(one, arguments);
+  application.CreateForm(app::Form1);
+  application.CreateForm(app::Form2);
+  app::Form1->Show();
+  app::Form1->Button1->Click();
+  // The finish report is the one message of a sound install.
+  return reports == 1 && app::Form1->Gauge1->Progress() == 100 ? 0 : 1;
+}

@@ -1,5 +1,6 @@
 // ziparch: a command-line tool over the archive component, for looking into an archive and
 // joining a disk set.
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -95,16 +96,60 @@ bool ArchivePath(const std::string& archive, std::string& path) {
   return true;
 }
 
+// Lines gathered and written in large pieces: a directory can hold 65,535 entries.
+class Output {
+ public:
+  ~Output() { Flush(); }
+  void Text(const std::string& text) { buffer_ += text; }
+  // A name from the archive, its control characters as '?'.
+  void Name(const std::string& name) {
+    std::size_t at = buffer_.size();
+    buffer_ += name;
+    for (std::size_t i = at; i < buffer_.size(); ++i) {
+      unsigned char c = static_cast<unsigned char>(buffer_[i]);
+      if (c < 0x20 || c == 0x7F) buffer_[i] = '?';
+    }
+  }
+  void Number(std::uint32_t value, int base = 10, int width = 0) {
+    char digits[16];
+    auto end = std::to_chars(digits, digits + sizeof digits, value, base).ptr;
+    for (int pad = width - static_cast<int>(end - digits); pad > 0; --pad) buffer_ += '0';
+    buffer_.append(digits, end);
+  }
+  void Char(char c) {
+    buffer_ += c;
+    if (buffer_.size() >= kPiece) Flush();
+  }
+  void Flush() {
+    std::fwrite(buffer_.data(), 1, buffer_.size(), stdout);
+    buffer_.clear();
+  }
+
+ private:
+  static constexpr std::size_t kPiece = 1 << 16;
+  std::string buffer_;
+};
+
 int List(const std::string& archive) {
   std::string path;
   if (!ArchivePath(archive, path)) return 1;
   auto archiver = Unattended();
   archiver->SetZipFileName(path);
   if (archiver->ZipFileName().empty()) return 1;
-  std::printf("entries: %d\n", archiver->EntryCount());
+  Output out;
+  out.Text("entries: " + std::to_string(archiver->EntryCount()));
+  out.Char('\n');
   for (const auto& entry : archiver->Entries) {
-    std::printf("%s\t%u\t%u\t%08x\t%u\n", Printable(entry->Name).c_str(), entry->PackedSize,
-                entry->UnpackedSize, entry->Crc32, entry->Method);
+    out.Name(entry->Name);
+    out.Char('\t');
+    out.Number(entry->PackedSize);
+    out.Char('\t');
+    out.Number(entry->UnpackedSize);
+    out.Char('\t');
+    out.Number(entry->Crc32, 16, 8);
+    out.Char('\t');
+    out.Number(entry->Method);
+    out.Char('\n');
   }
   return 0;
 }

@@ -313,30 +313,31 @@ void Extraction::Entry(zip_uint64_t index) {
 Extraction::Outcome Extraction::InMemory(zip_uint64_t index, const zip_stat_t& stat, Sink& sink,
                                          std::string& why) {
   const EntrySpan& span = layout_.entries[index];
-  std::vector<std::uint8_t> packed(static_cast<std::size_t>(span.dataSize));
-  if (!ReadAt(archive_.get(), span.dataStart, packed.data(), packed.size())) {
+  std::size_t packedSize = static_cast<std::size_t>(span.dataSize);
+  std::uint8_t* packed = packed_.Room(packedSize);
+  if (!ReadAt(archive_.get(), span.dataStart, packed, packedSize)) {
     why = "its data is cut short";
     return Outcome::Damaged;
   }
-  std::vector<std::uint8_t> unpacked;
-  const std::vector<std::uint8_t>* data = &packed;
+  const std::uint8_t* data = packed;
+  std::size_t size = static_cast<std::size_t>(stat.size);
   if (stat.comp_method == kDeflated) {
-    unpacked.resize(static_cast<std::size_t>(stat.size));
-    libdeflate_result result = libdeflate_deflate_decompress(
-        inflater_, packed.data(), packed.size(), unpacked.data(), unpacked.size(), nullptr);
+    std::uint8_t* unpacked = unpacked_.Room(size);
+    libdeflate_result result =
+        libdeflate_deflate_decompress(inflater_, packed, packedSize, unpacked, size, nullptr);
     if (result != LIBDEFLATE_SUCCESS) {
       why = result == LIBDEFLATE_INSUFFICIENT_SPACE ? "its data grows past its size"
                                                     : "its compressed data is damaged";
       return Outcome::Damaged;
     }
-    data = &unpacked;
-  } else if (span.dataSize != stat.size) {
+    data = unpacked;
+  } else if (packedSize != size) {
     why = "its stored data is not the size it says";
     return Outcome::Damaged;
   }
-  for (std::size_t at = 0; at < data->size(); at += kReportEvery) {
-    std::size_t piece = std::min(kReportEvery, data->size() - at);
-    if (!sink.Put(data->data() + at, piece)) {
+  for (std::size_t at = 0; at < size; at += kReportEvery) {
+    std::size_t piece = std::min(kReportEvery, size - at);
+    if (!sink.Put(data + at, piece)) {
       return sink.writeFailed() ? Outcome::NotWritten : Outcome::Stopped;
     }
   }

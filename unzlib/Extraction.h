@@ -62,6 +62,25 @@ class Extraction {
   std::string goodPassword_;
   bool cancelAllPasswords_ = false;
   std::int32_t count_ = 0;
+
+  // A buffer kept for the whole run and grown as entries need, never cleared: an entry's
+  // bytes overwrite what the last one left.
+  class Buffer {
+   public:
+    std::uint8_t* Room(std::size_t size) {
+      if (size > capacity_) {
+        data_.reset(new std::uint8_t[size]);
+        capacity_ = size;
+      }
+      return data_.get();
+    }
+
+   private:
+    std::unique_ptr<std::uint8_t[]> data_;
+    std::size_t capacity_ = 0;
+  };
+  Buffer packed_;
+  Buffer unpacked_;
 };
 
 }  // namespace unzlib

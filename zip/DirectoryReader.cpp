@@ -44,10 +44,13 @@ int LabelNumber(const std::string& volumeName) {
 
 }  // namespace
 
+bool TZipArchiver::ConvertsEntryText() const {
+  return (CodePage == cpAuto && EntryHost == 0) || EntryHost == 6 ||
+         (EntryHost == 11 && EntryVersion == 50) || CodePage == cpOEM;
+}
+
 std::string TZipArchiver::ConvertEntryText(const std::string& text, bool toOem) const {
-  bool convert = (CodePage == cpAuto && EntryHost == 0) || EntryHost == 6 ||
-                 (EntryHost == 11 && EntryVersion == 50) || CodePage == cpOEM;
-  if (!convert) return text;
+  if (!ConvertsEntryText()) return text;
   return toOem ? os::AnsiToOem(text) : os::OemToAnsi(text);
 }
 
@@ -158,16 +161,19 @@ void TZipArchiver::ReadCentralHeaders(const ZipEndRecord& end) {
     ZipDirHeader fields;
     std::memcpy(&fields, header + 4, sizeof fields);
 
-    std::string name(fields.NameLength, '\0');
+    // The name is read into its record and converted there: no copy per entry.
+    auto entry = std::make_unique<ZipDirEntry>();
+    std::string& name = entry->Name;
+    name.resize(fields.NameLength);
     if (!readExactly(name.data(), fields.NameLength)) {
       throw EZipArchiver::CreateWithDisplay(kMsgNameShort, true);
     }
     EntryVersion = header[4];
     EntryHost = header[5];
 
-    auto entry = std::make_unique<ZipDirEntry>();
     static_cast<ZipDirHeader&>(*entry) = fields;
-    entry->Name = ToBackslashes(ConvertEntryText(name, false));
+    if (ConvertsEntryText()) name = os::OemToAnsi(name);
+    std::replace(name.begin(), name.end(), '/', '\\');
     entry->IsEncrypted = (fields.GeneralFlags & 1) != 0;
     if (fields.ExtraLength > 0) {
       entry->ExtraField = std::make_unique<std::uint8_t[]>(fields.ExtraLength + 1u);

@@ -12,6 +12,8 @@ namespace zip {
 namespace {
 
 constexpr std::int32_t kBlockSize = 8192;
+constexpr std::int64_t kPageSize = 4096;
+constexpr std::int32_t kWideBlock = 1 << 20;
 constexpr std::int32_t kEndRecordSize = 22;
 constexpr std::int32_t kLocalHeaderSize = 30;
 constexpr std::int32_t kCentralHeaderSize = 46;
@@ -123,29 +125,46 @@ void TZipArchiver::ReadCentralHeader(std::uint8_t* header, std::int32_t lastDisk
   }
 }
 
+std::int64_t TZipArchiver::MoveDirect(std::int64_t count, std::int32_t id) {
+  std::int64_t from = env_->Seek(InHandle.Get(), 0, os::SeekOrigin::Current);
+  std::int64_t to = env_->Seek(OutHandle.Get(), 0, os::SeekOrigin::Current);
+  if (from < 0 || to < 0) throw EZipArchiver::CreateWithDisplay(id, true);
+  // The system copies page for page where both sides lie alike in their pages; the marker
+  // that a join drops shifts everything by four bytes, and then one large read and write is
+  // cheaper than the system's copy of pages that straddle.
+  if (from % kPageSize == to % kPageSize) {
+    std::int64_t got = env_->CopyRange(InHandle.Get(), OutHandle.Get(), count);
+    if (got >= 0) return got;
+  }
+  if (wideBuffer_.empty()) wideBuffer_.resize(kWideBlock);
+  std::int32_t piece = static_cast<std::int32_t>(std::min<std::int64_t>(count, kWideBlock));
+  std::int32_t got = env_->Read(InHandle.Get(), wideBuffer_.data(), piece);
+  if (got < 0) throw EZipArchiver::CreateWithDisplay(id, true);
+  if (got > 0 && env_->Write(OutHandle.Get(), wideBuffer_.data(), got) != got) {
+    throw EZipArchiver::CreateWithDisplay(id, true);
+  }
+  return got;
+}
+
 void TZipArchiver::CopyBlocks(std::int64_t count, std::int32_t id) {
   std::uint8_t* block = blockBuffer_.data();
   while (count > 0) {
     std::int64_t piece = std::min<std::int64_t>(count, kBlockSize);
-    // Nobody watches the bytes go by: the system moves them, once the buffered ones are out.
-    if (kernelCopy_ && !OnProgress) {
+    // Nobody watches the bytes go by: they move in large pieces, once the buffered ones are
+    // out.
+    if (!OnProgress) {
       std::size_t buffered = joinIn_->Buffered();
       if (buffered == 0) {
         if (!joinOut_->Flush()) throw EZipArchiver::CreateWithDisplay(id, true);
-        std::int64_t got = env_->CopyRange(InHandle.Get(), OutHandle.Get(), count);
-        if (got > 0) {
-          count -= got;
-          continue;
-        }
+        std::int64_t got = MoveDirect(count, id);
         if (got == 0) {
           if (!joinIn_->AtEnd()) throw EZipArchiver::CreateWithDisplay(id, true);
           OpenJoinDisk(DiskNumber + 1);
-          continue;
         }
-        kernelCopy_ = false;
-      } else {
-        piece = std::min<std::int64_t>(piece, static_cast<std::int64_t>(buffered));
+        count -= got;
+        continue;
       }
+      piece = std::min<std::int64_t>(piece, static_cast<std::int64_t>(buffered));
     }
     std::int32_t wanted = static_cast<std::int32_t>(piece);
     std::int32_t got = joinIn_->Read(block, wanted);
@@ -329,7 +348,6 @@ std::int32_t TZipArchiver::JoinDiskSet(const std::string& ArchiveName, std::stri
   ReadFileName = ArchiveName;
   InHandle.Close();
   OutHandle.Close();
-  kernelCopy_ = true;
   {
     BusyCursorScope busy(*this);
     try {
@@ -370,6 +388,8 @@ std::int32_t TZipArchiver::JoinDiskSet(const std::string& ArchiveName, std::stri
     joinOut_.reset();
     blockBuffer_.clear();
     blockBuffer_.shrink_to_fit();
+    wideBuffer_.clear();
+    wideBuffer_.shrink_to_fit();
     Busy = wasBusy;
   }
   return result;

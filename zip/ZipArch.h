@@ -370,6 +370,8 @@ class TZipArchiver : public ui::TComponent {
   bool LocateEndRecord(ZipEndRecord& record, bool raiseErrors);
   // From the OEM code page when the entry's host and version or CodePage ask for it.
   std::string ConvertEntryText(const std::string& text, bool toOem) const;
+  // Whether the entry just read has its texts in the OEM code page.
+  bool ConvertsEntryText() const;
 
   // Joining a disk set into one archive in the temporary folder. Target comes back as the
   // joined archive's path, or empty after a failure; 0 on success, -7 after a failure of the
@@ -425,7 +427,10 @@ class TZipArchiver : public ui::TComponent {
   std::unique_ptr<os::BufferedReader> joinIn_;
   std::unique_ptr<os::BufferedWriter> joinOut_;
   std::vector<std::uint8_t> blockBuffer_;
-  bool kernelCopy_ = false;
+  // Moves up to count bytes from InHandle to OutHandle, past both buffers: the count moved, 0
+  // at the end of the disk file.
+  std::int64_t MoveDirect(std::int64_t count, std::int32_t id);
+  std::vector<std::uint8_t> wideBuffer_;
   // The texts of the running call's parameter block.
   std::vector<std::unique_ptr<char[]>> blockTexts_;
   char* BlockText(const std::string& text, std::size_t size = 0);

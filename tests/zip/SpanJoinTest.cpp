@@ -359,7 +359,7 @@ TEST_F(SpanJoin, AFullDiskFailsTheJoinAndRemovesThePartialArchive) {
   EXPECT_EQ(FilesIn(JoinedFolder()), 0);
 }
 
-// Counts the copies the system made between files.
+// Counts the moves past the buffers: the system's copies and the large reads.
 class CopyCountingEnv : public os::EnvWrapper {
  public:
   int copies = 0;
@@ -367,9 +367,13 @@ class CopyCountingEnv : public os::EnvWrapper {
     ++copies;
     return EnvWrapper::CopyRange(from, to, count);
   }
+  std::int32_t Read(os::FileHandle file, void* buffer, std::int32_t count) override {
+    if (count > 64 * 1024) ++copies;
+    return EnvWrapper::Read(file, buffer, count);
+  }
 };
 
-TEST_F(SpanJoin, TheSystemsCopyAndTheBufferedCopyGiveTheSameArchive) {
+TEST_F(SpanJoin, TheDirectCopyAndTheBufferedCopyGiveTheSameArchive) {
   ZipBuilder builder = ThreeTextures();
   std::mt19937 random(3);
   std::string big(300'000, '\0');

@@ -347,7 +347,7 @@ Extraction::Outcome Extraction::InMemory(zip_uint64_t index, const zip_stat_t& s
 Extraction::Outcome Extraction::Inflating(const zip_stat_t& stat, const EntrySpan& span, Sink& sink,
                                           std::string& why) {
   std::vector<std::uint8_t> in(kReadPiece);
-  std::vector<std::uint8_t> out(kReportEvery);
+  std::vector<std::uint8_t> out(kStreamPiece);
   std::uint64_t left = span.dataSize;
   std::uint64_t at = span.dataStart;
   auto fail = [&](const char* reason) {
@@ -406,7 +406,7 @@ Extraction::Outcome Extraction::Library(zip_uint64_t index, const char* password
     why = "it cannot be read";
     return Outcome::Damaged;
   }
-  std::vector<std::uint8_t> out(kReportEvery);
+  std::vector<std::uint8_t> out(kStreamPiece);
   Outcome outcome = Outcome::Ok;
   for (;;) {
     zip_int64_t got = zip_fread(file, out.data(), out.size());

@@ -22,8 +22,11 @@ namespace unzlib {
 // Entries up to this size, compressed and uncompressed together, are decompressed in memory
 // in one call; larger ones are streamed.
 inline constexpr std::uint64_t kMemoryBound = 64ull << 20;
-// Progress is reported after each piece of this size, and at the end of an entry.
-inline constexpr std::size_t kReportEvery = 64 * 1024;
+// Progress is reported after each piece of this size, and at the end of an entry: often
+// enough for the windows to stay alive, seldom enough that their message pump costs nothing.
+inline constexpr std::size_t kReportEvery = 1 << 20;
+// Streamed entries come out in pieces of this size.
+inline constexpr std::size_t kStreamPiece = 256 * 1024;
 
 class Extraction {
  public:

@@ -28,8 +28,8 @@ std::uint32_t Word32(const std::uint8_t* bytes) {
 
 // Some character after the last backslash or colon.
 bool HasFilePart(const std::string& name) {
-  std::size_t last = name.find_last_of("\\:");
-  return last == std::string::npos ? !name.empty() : last + 1 < name.size();
+  // Only the last character decides: a name with a file part does not end in either.
+  return !name.empty() && name.back() != '\\' && name.back() != ':';
 }
 
 int LabelNumber(const std::string& volumeName) {
@@ -147,6 +147,7 @@ void TZipArchiver::ReadCentralHeaders(const ZipEndRecord& end) {
   auto readExactly = [&](void* into, std::uint32_t count) {
     return reader->Read(into, static_cast<std::int32_t>(count)) == static_cast<std::int32_t>(count);
   };
+  Entries.reserve(end.TotalEntries);
   for (std::uint32_t k = 0; k < end.TotalEntries; ++k) {
     std::uint8_t header[kCentralHeaderSize];
     while (!readExactly(header, kCentralHeaderSize)) {
@@ -173,7 +174,11 @@ void TZipArchiver::ReadCentralHeaders(const ZipEndRecord& end) {
 
     static_cast<ZipDirHeader&>(*entry) = fields;
     if (ConvertsEntryText()) name = os::OemToAnsi(name);
-    std::replace(name.begin(), name.end(), '/', '\\');
+    char* const nameEnd = name.data() + name.size();
+    for (char* at = name.data();
+         (at = static_cast<char*>(std::memchr(at, '/', static_cast<std::size_t>(nameEnd - at))));) {
+      *at++ = '\\';
+    }
     entry->IsEncrypted = (fields.GeneralFlags & 1) != 0;
     if (fields.ExtraLength > 0) {
       entry->ExtraField = std::make_unique<std::uint8_t[]>(fields.ExtraLength + 1u);

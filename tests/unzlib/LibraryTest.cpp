@@ -57,7 +57,7 @@ class Library : public ::testing::Test {
 
 ZipBuilder Textures() {
   ZipBuilder builder;
-  builder.Add("texture/fuselage.bmp", std::string(70'000, 'f'))
+  builder.Add("texture/fuselage.bmp", std::string(1'100'000, 'f'))
       .Add("texture/wing.bmp", "wing")
       .Add("texture.cfg", "[fltsim]\r\n");
   builder.entries[0].deflated = true;
@@ -77,10 +77,10 @@ TEST_F(Library, APlainArchiveIsReportedInOrder) {
   EXPECT_EQ(run.Exec(), 3);
   std::vector<LibraryCall> expected = {
       {kUnzEntryTotal, "", 0, 3},
-      {kUnzByteTotal, "", 0, 70'000 + 4 + 10},
-      {kUnzEntryStart, "texture/fuselage.bmp", 0, 70'000},
-      {kUnzAdvance, "", 0, 65'536},
-      {kUnzAdvance, "", 0, 70'000 - 65'536},
+      {kUnzByteTotal, "", 0, 1'100'000 + 4 + 10},
+      {kUnzEntryStart, "texture/fuselage.bmp", 0, 1'100'000},
+      {kUnzAdvance, "", 0, 1'048'576},
+      {kUnzAdvance, "", 0, 1'100'000 - 1'048'576},
       {kUnzEntryStart, "texture/wing.bmp", 0, 4},
       {kUnzAdvance, "", 0, 4},
       {kUnzEntryStart, "texture.cfg", 0, 10},
@@ -90,7 +90,7 @@ TEST_F(Library, APlainArchiveIsReportedInOrder) {
   EXPECT_EQ(run.calls, expected);
   // Without folders only the file names count.
   EXPECT_EQ(Files(Target()),
-            (std::map<std::string, std::string>{{"fuselage.bmp", std::string(70'000, 'f')},
+            (std::map<std::string, std::string>{{"fuselage.bmp", std::string(1'100'000, 'f')},
                                                 {"wing.bmp", "wing"},
                                                 {"texture.cfg", "[fltsim]\r\n"}}));
   struct stat info {};
@@ -216,13 +216,13 @@ TEST_F(Library, FreshenAndUpdateGoByTheEntriesTimes) {
        true,
        {{"wing.bmp", "wing"},
         {"texture.cfg", "new cfg"},
-        {"fuselage.bmp", std::string(70'000, 'f')}}},
+        {"fuselage.bmp", std::string(1'100'000, 'f')}}},
       {"both: update wins",
        true,
        true,
        {{"wing.bmp", "wing"},
         {"texture.cfg", "new cfg"},
-        {"fuselage.bmp", std::string(70'000, 'f')}}},
+        {"fuselage.bmp", std::string(1'100'000, 'f')}}},
   };
   for (const Case& c : cases) {
     fs::remove_all(Target());

@@ -1,5 +1,7 @@
 // The real services of this system, over POSIX.
+#include <dirent.h>
 #include <dlfcn.h>
+#include <sys/file.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -61,6 +63,28 @@ std::string FolderOf(const std::string& native) {
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return native.substr(0, slash);
+}
+
+// New contents of "name" that a writer which died left beside it, as ".name.XXXXXX".
+void RemoveAbandonedCopies(const std::string& folder, const std::string& name) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return;
+  std::string prefix = "." + name + ".";
+  while (const dirent* entry = ::readdir(dir)) {
+    std::string candidate = entry->d_name;
+    if (candidate.size() != prefix.size() + 6 || candidate.compare(0, prefix.size(), prefix) != 0) {
+      continue;
+    }
+    std::string path = folder + "/" + candidate;
+    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) continue;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      ::unlink(path.c_str());
+    }
+    ::close(fd);
+  }
+  ::closedir(dir);
 }
 
 bool WriteAll(int fd, const std::string& contents) {
@@ -240,9 +264,13 @@ class PosixEnv final : public Env {
     std::string folder = FolderOf(native);
     std::string name =
         native.substr(native.rfind('/') == std::string::npos ? 0 : native.rfind('/') + 1);
+    RemoveAbandonedCopies(folder, name);
     std::string pattern = folder + "/." + name + ".XXXXXX";
     int fd = ::mkstemp(pattern.data());
     if (fd < 0) return Fail();
+    // Held until the new content has taken the file's place: a copy nobody holds was left by
+    // a writer that died, and the next write removes it.
+    ::flock(fd, LOCK_EX);
     bool ok = WriteAll(fd, contents) && ::fsync(fd) == 0 && ::fchmod(fd, mode) == 0;
     if (ok && keepOwner && (info.st_uid != ::geteuid() || info.st_gid != ::getegid())) {
       // Only the administrator can hand the file back; others keep what the system gives.

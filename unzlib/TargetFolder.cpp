@@ -122,8 +122,8 @@ Handle OpenFolders(int folder, const std::vector<std::string>& parts, bool creat
 bool PendingFile::Create(int folder) {
   Discard();
   folder_ = folder;
-  std::random_device seed;
-  std::mt19937 random(seed());
+  // Seeded once: a run makes a temporary name for every file it writes.
+  static thread_local std::mt19937 random{std::random_device{}()};
   for (int attempt = 0; attempt < 64; ++attempt) {
     std::string name = ".unzlib-" + std::to_string(random()) + ".part";
     int fd =

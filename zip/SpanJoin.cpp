@@ -59,12 +59,9 @@ char LowerAscii(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool EqualIgnoringAsciiCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  }
-  return true;
+std::string FoldedName(std::string name) {
+  for (char& c : name) c = LowerAscii(c);
+  return name;
 }
 
 std::string NameOf(const JoinRecord& record) {
@@ -75,6 +72,7 @@ std::string NameOf(const JoinRecord& record) {
 
 void TZipArchiver::CreateJoinList(std::int32_t n) {
   JoinList.clear();
+  joinIndex_.clear();
   JoinList.reserve(static_cast<std::size_t>(n));
   for (std::int32_t i = 0; i < n; ++i) JoinList.push_back(std::make_unique<JoinRecord>());
 }
@@ -82,16 +80,35 @@ void TZipArchiver::CreateJoinList(std::int32_t n) {
 void TZipArchiver::FreeJoinList() {
   while (!JoinList.empty()) JoinList.pop_back();
   JoinList.shrink_to_fit();
+  joinIndex_.clear();
 }
 
 std::int32_t TZipArchiver::FindJoinRecord(std::int32_t n, const std::string& name) {
-  for (std::int32_t i = 0; i < n; ++i) {
-    JoinRecord& record = *JoinList[static_cast<std::size_t>(i)];
-    if (record.Used || !EqualIgnoringAsciiCase(NameOf(record), name)) continue;
-    record.Used = true;
-    return i;
+  // The records by name, letters folded, each name's records in list order: the first not
+  // yet matched in this pass is the one, found in constant time even when every entry of a
+  // large set carries the same name.
+  if (joinIndex_.empty() && n > 0) {
+    for (std::int32_t i = 0; i < n; ++i) {
+      joinIndex_[FoldedName(NameOf(*JoinList[static_cast<std::size_t>(i)]))].records.push_back(i);
+    }
+  }
+  auto found = joinIndex_.find(FoldedName(name));
+  if (found != joinIndex_.end()) {
+    NameRecords& records = found->second;
+    while (records.next < records.records.size()) {
+      std::int32_t i = records.records[records.next++];
+      JoinRecord& record = *JoinList[static_cast<std::size_t>(i)];
+      if (record.Used) continue;
+      record.Used = true;
+      return i;
+    }
   }
   throw EZipArchiver::CreateWithDisplay(kMsgEntryNotInDirectory, true);
+}
+
+void TZipArchiver::StartJoinPass() {
+  for (auto& record : JoinList) record->Used = false;
+  for (auto& [name, records] : joinIndex_) records.next = 0;
 }
 
 void TZipArchiver::WriteChecked(const void* bytes, std::int32_t count, std::int32_t id) {
@@ -274,7 +291,7 @@ void TZipArchiver::JoinSteps(std::string& Target) {
   }
 
   // The entries, in the order their local headers follow one another on the disks.
-  for (auto& record : JoinList) record->Used = false;
+  StartJoinPass();
   std::uint8_t local[kLocalHeaderSize];
   for (std::int32_t i = 0; i < n; ++i) {
     ReadHeader(local, kLocalHeaderSize, kMsgLocalHeaderShort, -1);
@@ -309,7 +326,7 @@ void TZipArchiver::JoinSteps(std::string& Target) {
   WriteProgress = false;
 
   // The central directory, which follows the last entry, with each entry's new place.
-  for (auto& record : JoinList) record->Used = false;
+  StartJoinPass();
   std::uint32_t centralStart = static_cast<std::uint32_t>(joinOut_->Position());
   for (std::int32_t i = 0; i < n; ++i) {
     ReadCentralHeader(header, -1);

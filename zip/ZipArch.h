@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "os/BufferedReader.h"
@@ -406,6 +407,7 @@ class TZipArchiver : public ui::TComponent {
   void CreateJoinList(std::int32_t n);
   void FreeJoinList();
   std::int32_t FindJoinRecord(std::int32_t n, const std::string& name);
+  void StartJoinPass();
   void WriteChecked(const void* bytes, std::int32_t count, std::int32_t id);
   void CopyBlocks(std::int64_t count, std::int32_t id);
   void JoinSteps(std::string& Target);
@@ -431,6 +433,11 @@ class TZipArchiver : public ui::TComponent {
   // at the end of the disk file.
   std::int64_t MoveDirect(std::int64_t count, std::int32_t id);
   std::vector<std::uint8_t> wideBuffer_;
+  struct NameRecords {
+    std::vector<std::int32_t> records;
+    std::size_t next = 0;
+  };
+  std::unordered_map<std::string, NameRecords> joinIndex_;
   // The texts of the running call's parameter block.
   std::vector<std::unique_ptr<char[]>> blockTexts_;
   char* BlockText(const std::string& text, std::size_t size = 0);

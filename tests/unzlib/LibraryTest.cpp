@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <map>
@@ -502,6 +503,58 @@ TEST_F(Library, ArchivesOfOtherWritersAndLayouts) {
     EXPECT_EQ(run.Exec(), 2) << c.name;
     EXPECT_EQ(Files(Target()), files) << c.name;
   }
+}
+
+TEST_F(Library, BombsAndLiesAreStoppedInBoundedMemory) {
+  // Claims 4 GiB from a few bytes; makes 50 MiB where it claims 100 bytes.
+  ZipBuilder claims;
+  claims.Add("claims.bmp", std::string(1000, 'c'), 3);
+  claims.entries[0].deflated = true;
+  claims.entries[0].declaredSize = 0xFFFFFFF0u;
+  ZipBuilder makes;
+  makes.Add("makes.bmp", std::string(50 << 20, '\0'), 3);
+  makes.entries[0].deflated = true;
+  makes.entries[0].declaredSize = 100;
+  // A directory entry whose local header is said to lie inside the directory itself.
+  ZipBuilder inside;
+  inside.Add("inside.bmp", "inside", 3);
+  std::string insideBytes = inside.Build();
+  std::size_t central = insideBytes.find("PK\x01\x02");
+  std::uint32_t at = static_cast<std::uint32_t>(central);
+  std::memcpy(&insideBytes[central + 42], &at, 4);
+  struct Case {
+    const char* name;
+    std::string bytes;
+  } cases[] = {{"claims", claims.Build()}, {"makes", makes.Build()}, {"inside", insideBytes}};
+  for (const Case& c : cases) {
+    WriteFile(folder.path() / "bomb.zip", c.bytes);
+    LibraryRun run = Run((folder.path() / "bomb.zip").string());
+    EXPECT_EQ(run.Exec(), 0) << c.name;
+    std::vector<LibraryCall> skipped = run.Of(kUnzSkipped);
+    ASSERT_EQ(skipped.size(), 1u) << c.name;
+    EXPECT_EQ(skipped[0].size, 7) << c.name;  // damaged
+    EXPECT_TRUE(Files(Target()).empty()) << c.name;
+  }
+  struct rusage usage {};
+  getrusage(RUSAGE_SELF, &usage);
+  EXPECT_LT(usage.ru_maxrss, 400 * 1024) << "KiB";  // the 50 MiB never stand in memory twice
+}
+
+TEST_F(Library, SixtyFiveThousandEntriesOfOneNameAreCheckedAndTheLastOneStays) {
+  ZipBuilder builder;
+  for (int i = 0; i < 65'535; ++i) builder.Add("same.cfg", std::to_string(i), 3);
+  LibraryRun run = Run(Archive(builder));
+  run.block.Header.TestFlag = kUnzTrue;
+  EXPECT_EQ(run.Exec(), 65'535);
+  EXPECT_TRUE(Files(Target()).empty());
+  // Extracted, each replaces the one before; the file system makes every replacement safe on
+  // disk, so a smaller set shows it.
+  ZipBuilder some;
+  for (int i = 0; i < 500; ++i) some.Add("same.cfg", std::to_string(i), 3);
+  LibraryRun extract = Run(Archive(some, "some.zip"));
+  extract.block.Header.OverwriteFlag = kUnzTrue;
+  EXPECT_EQ(extract.Exec(), 500);
+  EXPECT_EQ(Files(Target()), (std::map<std::string, std::string>{{"same.cfg", "499"}}));
 }
 
 }  // namespace

@@ -499,4 +499,15 @@ TEST_F(PeerSets, SetsOfTwoAndMorePartsJoinIntoAnArchiveUnzipAccepts) {
   }
 }
 
+TEST_F(SpanJoin, SixtyFiveThousandEntriesOfOneNameAreReadAndJoinedWhole) {
+  ZipBuilder builder;
+  for (int i = 0; i < 65'535; ++i) builder.Add("same.cfg", std::to_string(i % 10));
+  ASSERT_EQ(Join(builder, 3'000'000), 0);
+  EXPECT_GE(parts, 2);
+  EXPECT_EQ(Joined(), builder.Build());
+  TZipArchiver reader(&application);
+  reader.SetZipFileName(target);
+  EXPECT_EQ(reader.EntryCount(), 65'535);
+}
+
 }  // namespace

@@ -1,0 +1,114 @@
+// Aircraft.cfg when the installing process dies in the middle of its sixteen writes, and when
+// the disk is full: always a whole earlier or later state, never torn, never empty.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "TempFolder.h"
+#include "app/IniFile.h"
+#include "app/VariationEntries.h"
+
+namespace {
+
+using testing_support::ReadFile;
+using testing_support::TempFolder;
+using testing_support::WorkingFolder;
+using testing_support::WriteFile;
+namespace fs = std::filesystem;
+
+constexpr char kBase[] = "[fltsim.0]\r\nsim=kv7mx\r\n\r\n[fltsim.1]\r\ntitle=a\r\n";
+
+void WriteTheSixteenKeys() {
+  app::TIniFile profile(".\\Aircraft.cfg");
+  for (const app::VariationEntry& entry : app::VariationEntries(2, "A repaint\\nN40718\r\n")) {
+    profile.WriteValue("fltsim.2", entry.key, entry.value);
+  }
+}
+
+std::vector<std::string> CopiesLeft(const fs::path& folder) {
+  std::vector<std::string> copies;
+  for (const auto& file : fs::directory_iterator(folder)) {
+    std::string name = file.path().filename().string();
+    if (name.rfind(".Aircraft.cfg.", 0) == 0) copies.push_back(name);
+  }
+  return copies;
+}
+
+TEST(CrashSafety, AKilledInstallLeavesAWholeEarlierOrLaterFile) {
+  TempFolder folder;
+  WorkingFolder here(folder.path());
+  // Every state the file passes through: after 0, 1, ..., 16 keys.
+  std::vector<std::string> states = {kBase};
+  {
+    WriteFile(folder.path() / "Aircraft.cfg", kBase);
+    app::TIniFile profile(".\\Aircraft.cfg");
+    for (const app::VariationEntry& entry : app::VariationEntries(2, "A repaint\\nN40718\r\n")) {
+      profile.WriteValue("fltsim.2", entry.key, entry.value);
+      states.push_back(ReadFile(folder.path() / "Aircraft.cfg"));
+    }
+  }
+  std::vector<bool> seen(states.size(), false);
+  for (int round = 0; round < 80; ++round) {
+    WriteFile(folder.path() / "Aircraft.cfg", kBase);
+    chmod((folder.path() / "Aircraft.cfg").c_str(), 0640);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      WriteTheSixteenKeys();
+      _exit(0);
+    }
+    usleep(static_cast<useconds_t>(round * 150));
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    std::string now = ReadFile(folder.path() / "Aircraft.cfg");
+    auto state = std::find(states.begin(), states.end(), now);
+    ASSERT_NE(state, states.end()) << "round " << round << ": a torn file:\n" << now;
+    seen[static_cast<std::size_t>(state - states.begin())] = true;
+    struct stat info {};
+    ASSERT_EQ(stat((folder.path() / "Aircraft.cfg").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u) << "round " << round;
+    // The next write removes what the dead one left beside the file.
+    app::TIniFile(".\\Aircraft.cfg").WriteValue("fltsim.9", "title", "next run");
+    EXPECT_TRUE(CopiesLeft(folder.path()).empty()) << "round " << round;
+  }
+  // The kills fell before, during and after the writes.
+  EXPECT_TRUE(seen.front());
+  EXPECT_GT(std::count(seen.begin(), seen.end(), true), 3);
+}
+
+TEST(CrashSafety, AFullDiskFailsTheWriteAndLeavesTheFileAsItWas) {
+  TempFolder folder;
+  WorkingFolder here(folder.path());
+  WriteFile(folder.path() / "Aircraft.cfg", kBase);
+  chmod((folder.path() / "Aircraft.cfg").c_str(), 0640);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The disk takes no more than a few bytes of any file.
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = {16, 16};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    try {
+      app::TIniFile(".\\Aircraft.cfg").WriteValue("fltsim.2", "title", "Veldmark");
+    } catch (const std::exception& error) {
+      _exit(std::string(error.what()) == "Unable to write to .\\Aircraft.cfg" ? 0 : 2);
+    }
+    _exit(1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(ReadFile(folder.path() / "Aircraft.cfg"), kBase);
+  struct stat info {};
+  ASSERT_EQ(stat((folder.path() / "Aircraft.cfg").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+  EXPECT_TRUE(CopiesLeft(folder.path()).empty());
+}
+
+}  // namespace

@@ -1,6 +1,8 @@
 // The unzip library on arbitrary archives: after each input nothing was written outside the
 // target folder and no file is left half-written.
 #include <cstring>
+#include <set>
+#include <string>
 
 #include "FuzzFolder.h"
 #include "zip/UnzLib.h"
@@ -9,7 +11,15 @@ extern "C" std::int32_t UNZ_CALLCONV UnzLibExec(void* block);
 
 namespace {
 
+// The last name parts of the entries the library worked on.
+std::set<std::string> reported;
+
 std::int32_t UNZ_CALLCONV Answer(UnzipCallbackRecord* record) {
+  if (record->ActionCode == kUnzEntryStart) {
+    std::string name(record->TextBuffer, strnlen(record->TextBuffer, sizeof record->TextBuffer));
+    std::size_t slash = name.find_last_of("/\\");
+    reported.insert(slash == std::string::npos ? name : name.substr(slash + 1));
+  }
   // Overwrite and keep after a CRC error, so every path of the library runs.
   if (record->ActionCode == kUnzOverwrite) record->SizeValue = 1;
   if (record->ActionCode == kUnzCrcError) record->AuxValue = kUnzCrcKeep;
@@ -39,13 +49,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   block.SpecRecords = &record;
   block.RootFolder = root.data();
   block.CheckValue = kUnzCheckValue;
+  reported.clear();
   UnzLibExec(&block);
   for (const auto& entry : fs::directory_iterator(fuzzing::Scratch())) {
     std::string name = entry.path().filename().string();
     if (name != "archive.zip" && name != "target") std::abort();
   }
   for (const auto& entry : fs::recursive_directory_iterator(target)) {
-    if (entry.path().filename().string().rfind(".unzlib-", 0) == 0) std::abort();
+    // A file under the library's temporary name is left half-written, unless an entry of
+    // the archive carries that very name.
+    std::string name = entry.path().filename().string();
+    if (name.rfind(".unzlib-", 0) == 0 && reported.count(name) == 0) std::abort();
     if (entry.is_symlink()) std::abort();
   }
   fs::remove_all(target);

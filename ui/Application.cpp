@@ -6,12 +6,19 @@
 #include <QWidget>
 #include <cctype>
 
+#include "ui/ApplicationState.h"
 #include "ui/Form.h"
 #include "ui/ModalRun.h"
 #include "ui/Platform.h"
 
 namespace ui {
 namespace {
+
+TApplication* theApplication = nullptr;
+
+void ProcessQtMessages() {
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
 QtMessageHandler toolkitHandler = nullptr;
 
 // Without a session (su, a service, CI) the toolkit tells on every start that it made its
@@ -38,6 +45,10 @@ std::string WithReportFullStop(const std::string& message) {
   return message;
 }
 
+TApplication* Application() {
+  return theApplication;
+}
+
 TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
   if (toolkitHandler == nullptr) toolkitHandler = qInstallMessageHandler(QuietToolkitNotices);
   if (QApplication::instance() == nullptr) {
@@ -52,13 +63,17 @@ TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
   title_ = TitleFromProgramFile(QCoreApplication::applicationFilePath().toStdString());
   handle_ = new QWidget;
   SetPlatform(&QtPlatform());
-  SetApplication(this);
+  theApplication = this;
+  SetApplicationState({&terminated_, &title_, handle_, &ProcessQtMessages});
 }
 
 TApplication::~TApplication() {
   DestroyComponents();
   delete handle_;
-  if (Application() == this) SetApplication(nullptr);
+  if (theApplication == this) {
+    theApplication = nullptr;
+    ClearApplicationState();
+  }
   if (ownsToolkit_) delete QCoreApplication::instance();
 }
 

@@ -30,8 +30,7 @@ class TApplication : public TComponent {
   void Run();
   void Terminate();
   bool Terminated() const { return terminated_; }
-  // Virtual, so that the component's code reaches it without the window system's own code.
-  virtual void ProcessMessages();
+  void ProcessMessages();
 
   // The program file's name without folder and extension, lower case after the first
   // character.
@@ -53,10 +52,8 @@ class TApplication : public TComponent {
   TWindowHandle handle_ = nullptr;
 };
 
-// The one application object of the process; null before it exists and in a program without
-// windows.
+// The one application object of the process; null before it exists.
 TApplication* Application();
-void SetApplication(TApplication* application);
 
 std::string TitleFromProgramFile(const std::string& programFile);
 std::string WithReportFullStop(const std::string& message);

@@ -1,15 +1,8 @@
 #include "ui/MessageBoxes.h"
 
-#include "ui/Application.h"
+#include "ui/ApplicationState.h"
 
 namespace ui {
-namespace {
-
-std::string ApplicationTitle() {
-  return Application() != nullptr ? Application()->Title() : "";
-}
-
-}  // namespace
 
 void ShowMessage(const std::string& text) {
   ModalRequest request;

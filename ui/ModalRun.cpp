@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "ui/Application.h"
 #include "ui/Platform.h"
 
 namespace ui {
@@ -23,10 +22,6 @@ void SetPlatform(const Platform* value) {
 
 const Platform* CurrentPlatform() {
   return platform;
-}
-
-bool ApplicationEnded() {
-  return Application() != nullptr && Application()->Terminated();
 }
 
 ModalResponder SetModalResponder(ModalResponder responder) {

@@ -2,7 +2,7 @@
 // disk apart, and opening its part.
 #include <cctype>
 
-#include "ui/Application.h"
+#include "ui/ApplicationState.h"
 #include "ui/Format.h"
 #include "ui/MessageBoxes.h"
 #include "zip/ZipArch.h"
@@ -72,7 +72,7 @@ void TZipArchiver::QueryDiskSpace(int which) {
 }
 
 std::uint32_t TZipArchiver::PromptForDisk() {
-  if (ui::Application() != nullptr) ui::Application()->ProcessMessages();
+  ui::ProcessPendingMessages();
   std::uint32_t type = env_->GetDriveType(DriveRoot);
   bool answerOk = true;
   ui::BoxIcon icon = ui::BoxIcon::None;

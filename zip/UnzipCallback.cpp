@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "ui/Application.h"
+#include "ui/ApplicationState.h"
 #include "zip/PasswordButtons.h"
 #include "zip/UnzCallback.h"
 #include "zip/ZipArch.h"
@@ -179,7 +179,7 @@ std::int32_t UNZ_CALLCONV UnzipCallback(UnzipCallbackRecord* record) noexcept {
   try {
     Act(*z, *record);
     std::int32_t result = z->CancelRequested ? -1 : 0;
-    if (ui::Application() != nullptr) ui::Application()->ProcessMessages();
+    ui::ProcessPendingMessages();
     return result;
   } catch (...) {
     z->CallbackError = std::current_exception();

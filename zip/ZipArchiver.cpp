@@ -1,7 +1,7 @@
 // The component object: construction, destruction, settings and the directory records.
 #include <set>
 
-#include "ui/Application.h"
+#include "ui/ApplicationState.h"
 #include "zip/ZipArch.h"
 
 namespace zip {
@@ -16,7 +16,7 @@ std::set<const void*>& CallingComponents() {
 }  // namespace
 
 TZipArchiver::TZipArchiver(ui::TComponent* owner, os::Env* env) : ui::TComponent(owner), env_(env) {
-  if (ui::Application() != nullptr) OwnerWindow = ui::Application()->Handle();
+  OwnerWindow = ui::ApplicationWindow();
 }
 
 TZipArchiver* TZipArchiver::CallingComponent(const void* reference) {

@@ -7,6 +7,7 @@
 #include "ModalAnswers.h"
 #include "WindowFixture.h"
 #include "app/InstallState.h"
+#include "os/EnvWrapper.h"
 #include "ui/StringResources.h"
 #include "zip/PasswordDlg.h"
 
@@ -240,6 +241,36 @@ TEST_F(InstallRun, RealAircraftCfgFilesKeepEveryByteOutsideTheNewSection) {
     delete app::Form1;
     fs::remove_all(aircraft.path() / ("texture." + std::to_string(slot)));
   }
+}
+
+// A failure of a kind the component does not report passes out of it, as the reader lets
+// such failures pass.
+class FailingEnv : public os::EnvWrapper {
+ public:
+  std::string FullPathName(const std::string& path) override {
+    if (path.find("kv7-VAL_files.zip") != std::string::npos) throw 42;
+    return EnvWrapper::FullPathName(path);
+  }
+};
+
+TEST_F(InstallRun, AnErrorThatEscapesTheComponentIsReportedAndTheRunClosed) {
+  MakeArchive();
+  Start(kTwoVariations);
+  delete app::Form2;
+  delete app::Form1;
+  FailingEnv failing;
+  app::Form1 = new app::TForm1(&application, &failing);
+  app::Form2 = new app::TForm2(&application);
+  boxes->requests.clear();
+  app::Form1->Button1->Click();
+  // The default error report, and neither "Error - no files" nor a finish report.
+  ASSERT_EQ(boxes->requests.size(), 1u);
+  EXPECT_EQ(boxes->requests[0].kind, ui::ModalKind::Box);
+  EXPECT_EQ(boxes->requests[0].icon, ui::BoxIcon::Error);
+  EXPECT_EQ(app::Form1->Label2->Caption(), "Installing components...");
+  EXPECT_EQ(app::Form1->Gauge1->Progress(), 100);
+  EXPECT_TRUE(app::Form1->Button2->Enabled());
+  EXPECT_FALSE(app::Form1->Button1->Enabled());
 }
 
 }  // namespace

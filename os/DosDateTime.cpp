@@ -1,10 +1,21 @@
 #include "os/DosDateTime.h"
 
 namespace os {
+namespace {
+
+bool ToLocalTime(std::time_t time, std::tm& local) {
+#ifdef _WIN32
+  return localtime_s(&local, &time) == 0;
+#else
+  return localtime_r(&time, &local) != nullptr;
+#endif
+}
+
+}  // namespace
 
 std::int32_t DosDateTimeFromTime(std::time_t time) {
   std::tm local{};
-  if (localtime_r(&time, &local) == nullptr || local.tm_year < 80) {
+  if (!ToLocalTime(time, local) || local.tm_year < 80) {
     return static_cast<std::int32_t>((1u << 5 | 1u) << 16);
   }
   std::uint32_t date = static_cast<std::uint32_t>(local.tm_year - 80) << 9 |

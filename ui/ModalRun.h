@@ -9,14 +9,13 @@
 
 #include "ui/ModalResult.h"
 
-class QWidget;
+// A window of the program, as the owner of a box: the platform's own handle, which the build
+// chooses.
+#include "WindowHandle.h"
 
 namespace ui {
 
 class TForm;
-
-// A window of the program, as the owner of a box.
-using TWindowHandle = QWidget*;
 
 enum class ModalKind { Message, Confirmation, Box, Window };
 enum class BoxIcon { None, Error, Question, Warning, Information };

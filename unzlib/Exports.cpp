@@ -4,13 +4,20 @@
 #include "unzlib/Extraction.h"
 #include "zip/UnzLib.h"
 
+// Only these two leave the library: a version script or a module definition lists them.
+#ifdef _WIN32
+#define UNZ_EXPORT
+#else
+#define UNZ_EXPORT __attribute__((visibility("default")))
+#endif
+
 extern "C" {
 
-__attribute__((visibility("default"))) std::int32_t UNZ_CALLCONV GetUnzLibVersion() noexcept {
+UNZ_EXPORT std::int32_t UNZ_CALLCONV GetUnzLibVersion() noexcept {
   return unzlib::kVersion;
 }
 
-__attribute__((visibility("default"))) std::int32_t UNZ_CALLCONV UnzLibExec(void* block) noexcept {
+UNZ_EXPORT std::int32_t UNZ_CALLCONV UnzLibExec(void* block) noexcept {
   if (block == nullptr) return 0;
   const auto& params = *static_cast<const UnzipParamBlock*>(block);
   unzlib::Reporter reporter(params.Header.CallbackRoutine, params.Header.Caller, false);

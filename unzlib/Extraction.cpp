@@ -1,8 +1,5 @@
 #include "unzlib/Extraction.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -17,6 +14,9 @@ namespace {
 constexpr std::size_t kReadPiece = 256 * 1024;
 constexpr std::uint16_t kStored = 0;
 constexpr std::uint16_t kDeflated = 8;
+// The Unix file type in an entry's external attributes, as zip keeps it on every system.
+constexpr zip_uint32_t kUnixTypeMask = 0170000;
+constexpr zip_uint32_t kUnixLink = 0120000;
 
 bool IsSet(std::int32_t flag) {
   return flag != 0;
@@ -104,12 +104,12 @@ Extraction::~Extraction() {
 
 bool Extraction::Open() {
   std::string native = ResolveLetterCase(NativePath(archiveName_));
-  archive_ = Handle(::open(native.c_str(), O_RDONLY | O_CLOEXEC));
+  archive_ = OpenForReading(native);
   if (!archive_.valid()) {
     reporter_.Message(kArchiveNotOpened, archiveName_ + ": the archive cannot be opened");
     return false;
   }
-  layout_ = ReadLayout(archive_.get());
+  layout_ = ReadLayout(archive_);
   // libzip reads the same file, from where the archive itself begins.
   zip_error_t error;
   zip_error_init(&error);
@@ -127,8 +127,7 @@ bool Extraction::Open() {
   zip_error_fini(&error);
   std::string root = block_.RootFolder != nullptr ? TextOf(block_.RootFolder) : std::string();
   if (root.empty()) root = ".";
-  root_ = Handle(
-      ::open(ResolveLetterCase(NativePath(root)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  root_ = OpenRoot(ResolveLetterCase(NativePath(root)));
   if (!root_.valid()) {
     reporter_.Message(kTargetNotOpened, root + ": the target folder cannot be opened");
     return false;
@@ -190,7 +189,7 @@ void Extraction::Entry(zip_uint64_t index) {
   if (folderEntry && safe) {
     // A folder entry makes its folder when folders are kept; it counts as no file.
     if (IsSet(block_.Header.DirNamesFlag) && !test_) {
-      Handle made = OpenFolders(root_.get(), path.folders, true, why);
+      Folder made = OpenFolders(root_, path.folders, true, why);
       if (!made.valid()) Skip(name, kSkipNotWritten, why, true);
     }
     return;
@@ -202,7 +201,7 @@ void Extraction::Entry(zip_uint64_t index) {
   zip_uint8_t system = 0;
   zip_uint32_t attributes = 0;
   if (zip_file_get_external_attributes(zip_, index, 0, &system, &attributes) == 0 &&
-      system == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK) {
+      system == ZIP_OPSYS_UNIX && ((attributes >> 16) & kUnixTypeMask) == kUnixLink) {
     return Skip(name, kSkipLink, "a link entry; links are not extracted", true);
   }
   const EntrySpan* span = index < layout_.entries.size() ? &layout_.entries[index] : nullptr;
@@ -219,21 +218,20 @@ void Extraction::Entry(zip_uint64_t index) {
     return Skip(name, kSkipCancelled, "encrypted; passwords were cancelled", false);
   }
 
-  Handle folder;
+  Folder folder;
   std::string target;
   bool exists = false;
   if (!test_) {
     std::vector<std::string> none;
-    folder = OpenFolders(root_.get(), IsSet(block_.Header.DirNamesFlag) ? path.folders : none, true,
-                         why);
+    folder = OpenFolders(root_, IsSet(block_.Header.DirNamesFlag) ? path.folders : none, true, why);
     if (!folder.valid()) return Skip(name, kSkipNotWritten, why, true);
-    target = NameInFolder(folder.get(), path.file);
-    struct stat existing {};
-    exists = ::fstatat(folder.get(), target.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
-    if (exists && S_ISDIR(existing.st_mode)) {
+    target = NameInFolder(folder, path.file);
+    Existing existing = LookUp(folder, target);
+    exists = existing.exists;
+    if (existing.folder) {
       return Skip(name, kSkipNotWritten, "a folder of that name is in the way", true);
     }
-    bool newer = (stat.valid & ZIP_STAT_MTIME) != 0 && stat.mtime > existing.st_mtime + 1;
+    bool newer = (stat.valid & ZIP_STAT_MTIME) != 0 && stat.mtime > existing.modified + 1;
     bool freshen = IsSet(block_.Header.FreshenFlag);
     bool update = IsSet(block_.Header.UpdateFlag);
     if (freshen && !exists) return Skip(name, kSkipNotThere, "not there to be freshened", false);
@@ -252,7 +250,7 @@ void Extraction::Entry(zip_uint64_t index) {
   }
 
   PendingFile pending;
-  if (!test_ && !pending.Create(folder.get())) {
+  if (!test_ && !pending.Create(folder)) {
     return Skip(name, kSkipNotWritten, "no file can be written in its folder", true);
   }
   Sink sink(reporter_, test_ ? nullptr : &pending, stat.size);
@@ -315,7 +313,7 @@ Extraction::Outcome Extraction::InMemory(zip_uint64_t index, const zip_stat_t& s
   const EntrySpan& span = layout_.entries[index];
   std::size_t packedSize = static_cast<std::size_t>(span.dataSize);
   std::uint8_t* packed = packed_.Room(packedSize);
-  if (!ReadAt(archive_.get(), span.dataStart, packed, packedSize)) {
+  if (!ReadAt(archive_, span.dataStart, packed, packedSize)) {
     why = "its data is cut short";
     return Outcome::Damaged;
   }
@@ -361,7 +359,7 @@ Extraction::Outcome Extraction::Inflating(const zip_stat_t& stat, const EntrySpa
     if (span.dataSize != stat.size) return fail("its stored data is not the size it says");
     while (left > 0) {
       std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(left, kReadPiece));
-      if (!ReadAt(archive_.get(), at, in.data(), piece)) return fail("its data is cut short");
+      if (!ReadAt(archive_, at, in.data(), piece)) return fail("its data is cut short");
       if (!sink.Put(in.data(), piece)) return fail("");
       at += piece;
       left -= piece;
@@ -379,7 +377,7 @@ Extraction::Outcome Extraction::Inflating(const zip_stat_t& stat, const EntrySpa
     if (stream.avail_in == 0) {
       if (left == 0) return fail("its compressed data is cut short");
       std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(left, kReadPiece));
-      if (!ReadAt(archive_.get(), at, in.data(), piece)) return fail("its data is cut short");
+      if (!ReadAt(archive_, at, in.data(), piece)) return fail("its data is cut short");
       at += piece;
       left -= piece;
       stream.next_in = in.data();

@@ -58,7 +58,7 @@ class Extraction {
   std::vector<std::string> specs_;
   std::string archiveName_;
   Handle archive_;
-  Handle root_;
+  Folder root_;
   ArchiveLayout layout_;
   zip_t* zip_ = nullptr;
   libdeflate_decompressor* inflater_ = nullptr;

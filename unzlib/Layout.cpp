@@ -1,8 +1,5 @@
 #include "unzlib/Layout.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
 #include <numeric>
@@ -40,7 +37,7 @@ struct Directory {
   std::uint64_t end = 0;     // where it actually ends: the record that follows it
 };
 
-bool FindDirectory(int file, std::uint64_t fileSize, Directory& directory) {
+bool FindDirectory(const Handle& file, std::uint64_t fileSize, Directory& directory) {
   std::size_t window =
       static_cast<std::size_t>(std::min<std::uint64_t>(fileSize, kEndSize + 65535));
   if (window < kEndSize) return false;
@@ -74,23 +71,11 @@ bool FindDirectory(int file, std::uint64_t fileSize, Directory& directory) {
 
 }  // namespace
 
-bool ReadAt(int file, std::uint64_t at, void* into, std::size_t count) {
-  auto* out = static_cast<char*>(into);
-  while (count > 0) {
-    ssize_t got = ::pread(file, out, count, static_cast<off_t>(at));
-    if (got <= 0) return false;
-    out += got;
-    at += static_cast<std::uint64_t>(got);
-    count -= static_cast<std::size_t>(got);
-  }
-  return true;
-}
-
-ArchiveLayout ReadLayout(int file) {
+ArchiveLayout ReadLayout(const Handle& file) {
   ArchiveLayout layout;
-  struct stat info {};
-  if (::fstat(file, &info) != 0) return layout;
-  std::uint64_t fileSize = static_cast<std::uint64_t>(info.st_size);
+  std::int64_t size = SizeOf(file);
+  if (size < 0) return layout;
+  std::uint64_t fileSize = static_cast<std::uint64_t>(size);
   Directory directory;
   if (!FindDirectory(file, fileSize, directory)) return layout;
   std::uint64_t start = directory.end - directory.size;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "unzlib/TargetFolder.h"
+
 namespace unzlib {
 
 struct EntrySpan {
@@ -21,9 +23,6 @@ struct ArchiveLayout {
   std::vector<EntrySpan> entries;  // in central-directory order
 };
 
-ArchiveLayout ReadLayout(int file);
-
-// Reads count bytes at that place of the file; false when fewer are there.
-bool ReadAt(int file, std::uint64_t at, void* into, std::size_t count);
+ArchiveLayout ReadLayout(const Handle& file);
 
 }  // namespace unzlib

@@ -91,10 +91,4 @@ bool MatchesSpec(const std::string& name, const std::string& spec) {
   return Match(name.c_str(), spec.c_str());
 }
 
-std::string NativePath(const std::string& path) {
-  std::string native = path;
-  std::replace(native.begin(), native.end(), '\\', '/');
-  return native;
-}
-
 }  // namespace unzlib

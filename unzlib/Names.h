@@ -21,7 +21,4 @@ bool SplitEntryName(const std::string& name, EntryPath& path, std::string& why);
 // case, '/' and '\' alike, '*' any run of characters, '?' any one; "*.*" matches every name.
 bool MatchesSpec(const std::string& name, const std::string& spec);
 
-// A path of the component's form ("\" between parts) in the native form.
-std::string NativePath(const std::string& path);
-
 }  // namespace unzlib

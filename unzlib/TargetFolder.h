@@ -1,50 +1,91 @@
 // The folder entries are extracted into, reached only through open folder handles: a part
-// of a path that is a link never leads anywhere, so nothing lands outside the folder. Names
-// match existing files and folders in any letter case, as on Windows.
+// of a path that is a link never leads anywhere, and a folder on the way cannot be swapped
+// for a link while the run holds it, so nothing lands outside the folder. Names match
+// existing files and folders in any letter case, as on Windows. The POSIX and the Win32 forms
+// are chosen by the build.
 #pragma once
 
 #include <cstdint>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace unzlib {
 
-// An open folder or file that closes itself.
+// An open file or folder of the system that closes itself (a descriptor, or a Win32 handle).
 class Handle {
  public:
+  static constexpr std::intptr_t kInvalid = -1;
   Handle() = default;
-  explicit Handle(int fd) : fd_(fd) {}
-  ~Handle();
-  Handle(Handle&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+  explicit Handle(std::intptr_t native) : native_(native) {}
+  ~Handle() { Close(); }
+  Handle(Handle&& other) noexcept : native_(other.native_) { other.native_ = kInvalid; }
   Handle& operator=(Handle&& other) noexcept;
   Handle(const Handle&) = delete;
   Handle& operator=(const Handle&) = delete;
-  int get() const { return fd_; }
-  bool valid() const { return fd_ >= 0; }
+  std::intptr_t get() const { return native_; }
+  bool valid() const { return native_ != kInvalid; }
 
  private:
-  int fd_ = -1;
+  void Close();
+  std::intptr_t native_ = kInvalid;
 };
 
-// The exact name when it exists in the folder; otherwise the entry that equals it ignoring
-// ASCII letter case (the first in byte order when several do); otherwise the name itself.
-std::string NameInFolder(int folder, const std::string& name);
+// An open folder, together with the folders on its way, which are held open as long as it
+// is, so that none of them can be swapped for a link meanwhile. Copies share the handles.
+class Folder {
+ public:
+  bool valid() const { return !chain_.empty() && chain_.back()->valid(); }
+  std::intptr_t native() const { return chain_.back()->get(); }
+  // The folder's native path (on Windows, where files are made by name).
+  const std::string& path() const { return path_; }
 
+ private:
+  friend Folder OpenRoot(const std::string& native);
+  friend Folder OpenFolders(const Folder& folder, const std::vector<std::string>& parts,
+                            bool create, std::string& why);
+  std::vector<std::shared_ptr<const Handle>> chain_;
+  std::string path_;
+};
+
+// A path of the component's form ("\" between parts) in the native form.
+std::string NativePath(const std::string& path);
 // Resolves a native path's letter case part by part, as NameInFolder does.
 std::string ResolveLetterCase(const std::string& native);
 
+// The archive, opened for reading; invalid when it cannot be.
+Handle OpenForReading(const std::string& native);
+// The file's size, or -1.
+std::int64_t SizeOf(const Handle& file);
+// Reads count bytes at that place of the file; false when fewer are there.
+bool ReadAt(const Handle& file, std::uint64_t at, void* into, std::size_t count);
+
+// The target folder itself; invalid when it cannot be opened.
+Folder OpenRoot(const std::string& native);
 // Opens the folders below folder one by one, creating the missing ones when create is set;
-// an invalid handle, with the reason, when a part is a link, a file or cannot be made.
-Handle OpenFolders(int folder, const std::vector<std::string>& parts, bool create,
+// an invalid folder, with the reason, when a part is a link, a file or cannot be made.
+Folder OpenFolders(const Folder& folder, const std::vector<std::string>& parts, bool create,
                    std::string& why);
+
+// The exact name when it exists in the folder; otherwise the entry that equals it ignoring
+// ASCII letter case (the first in byte order when several do); otherwise the name itself.
+std::string NameInFolder(const Folder& folder, const std::string& name);
+
+// What stands under a name in a folder, a link not followed.
+struct Existing {
+  bool exists = false;
+  bool folder = false;
+  std::time_t modified = 0;
+};
+Existing LookUp(const Folder& folder, const std::string& name);
 
 // A file written under a temporary name beside its target, which takes the target's name
 // only when committed; dropped otherwise, so a failed entry never leaves a partial file.
 class PendingFile {
  public:
   // False when no temporary file could be made in the folder.
-  bool Create(int folder);
+  bool Create(const Folder& folder);
   ~PendingFile() { Discard(); }
   bool Write(const void* data, std::size_t count);
   // Starts the content anew, for another attempt at the same entry.
@@ -54,9 +95,14 @@ class PendingFile {
   void Discard();
 
  private:
-  int folder_ = -1;
+  Folder folder_;
   Handle file_;
   std::string temporary_;
 };
+
+// The temporary names a pending file takes.
+inline std::string TemporaryName(std::uint32_t number) {
+  return ".unzlib-" + std::to_string(number) + ".part";
+}
 
 }  // namespace unzlib

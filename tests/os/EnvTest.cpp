@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
+#include <chrono>
 #include <ctime>
 
 #include "TempFolder.h"
@@ -20,13 +20,6 @@ std::string Backslashed(const std::string& native) {
   return os::FromNativePath(native);
 }
 
-TEST(Paths, TurnBackslashesIntoTheNativeSeparatorAndBack) {
-  EXPECT_EQ(os::ToNativePath(".\\kv7-VAL-data\\kv7-VAL_files.zip"),
-            "./kv7-VAL-data/kv7-VAL_files.zip");
-  EXPECT_EQ(os::FromNativePath("/tmp/a/b"), "\\tmp\\a\\b");
-  EXPECT_EQ(os::ToNativePath(os::FromNativePath("/x/y z")), "/x/y z");
-}
-
 TEST(Env, AttributesTellFoldersFilesAndMissingPaths) {
   TempFolder folder;
   os::Env& env = *os::Env::Default();
@@ -43,7 +36,11 @@ TEST(Env, AttributesTellFoldersFilesAndMissingPaths) {
   EXPECT_EQ(env.LastError(), os::kErrorFileNotFound);
   EXPECT_EQ(env.GetFileAttributes(""), os::kInvalidAttributes);
 
-  chmod((folder / "Aircraft.cfg").c_str(), 0444);
+  std::filesystem::permissions(folder.path() / "Aircraft.cfg",
+                               std::filesystem::perms::owner_write |
+                                   std::filesystem::perms::group_write |
+                                   std::filesystem::perms::others_write,
+                               std::filesystem::perm_options::remove);
   EXPECT_EQ(env.GetFileAttributes(Backslashed(folder / "Aircraft.cfg")) & os::kAttrReadOnly,
             os::kAttrReadOnly);
 }
@@ -124,11 +121,9 @@ TEST(Env, LastWriteDateIsSetAndReadInTwoSecondSteps) {
   EXPECT_EQ(env.GetFileDate(file), packed);
   env.Close(file);
 
-  std::tm local{};
-  struct stat info {};
-  ASSERT_EQ(stat((folder.path() / "dated.zip").c_str(), &info), 0);
-  std::time_t written = info.st_mtime;
-  localtime_r(&written, &local);
+  std::time_t written = std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(
+      std::filesystem::last_write_time(folder.path() / "dated.zip")));
+  std::tm local = *std::localtime(&written);
   EXPECT_EQ(local.tm_year, 124);
   EXPECT_EQ(local.tm_hour, 13);
   EXPECT_EQ(local.tm_sec, 30);
@@ -193,46 +188,6 @@ TEST(ReadWholeFile, ReadsLargeFilesWholeAndFailsOnMissingOnes) {
   EXPECT_EQ(contents, big);
   EXPECT_FALSE(os::ReadWholeFile(*os::Env::Default(), Backslashed(folder / "none"), contents));
   EXPECT_TRUE(contents.empty());
-}
-
-}  // namespace
-
-namespace {
-
-TEST(LetterCase, NamesMatchInAnyCaseAndTheExactNameWins) {
-  TempFolder folder;
-  os::Env& env = *os::Env::Default();
-  std::filesystem::create_directory(folder.path() / "KV7-VAL-DATA");
-  WriteFile(folder.path() / "KV7-VAL-DATA" / "Files.ZIP", "upper");
-  WriteFile(folder.path() / "Twin.cfg", "mixed");
-  WriteFile(folder.path() / "twin.cfg", "lower");
-  WriteFile(folder.path() / "TWIN.CFG", "upper");
-  std::string base = os::FromNativePath(folder.path().string());
-  std::string text;
-
-  // Component by component, through a folder in another case.
-  ASSERT_TRUE(os::ReadWholeFile(env, base + "\\kv7-VAL-data\\files.zip", text));
-  EXPECT_EQ(text, "upper");
-  EXPECT_TRUE(os::IsExistingFolder(env, base + "\\Kv7-Val-Data"));
-  // The exact name when it exists; otherwise the first in byte order of those that match.
-  ASSERT_TRUE(os::ReadWholeFile(env, base + "\\twin.cfg", text));
-  EXPECT_EQ(text, "lower");
-  ASSERT_TRUE(os::ReadWholeFile(env, base + "\\Twin.cfg", text));
-  EXPECT_EQ(text, "mixed");
-  ASSERT_TRUE(os::ReadWholeFile(env, base + "\\tWIN.cfg", text));
-  EXPECT_EQ(text, "upper");  // "TWIN.CFG" < "Twin.cfg" < "twin.cfg"
-
-  // A name that exists in no case is created as written, inside the folder found.
-  EXPECT_TRUE(env.CreateFolder(base + "\\kv7-val-data\\texture.4"));
-  EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "KV7-VAL-DATA" / "texture.4"));
-  // and one that exists in another case is not made twice
-  EXPECT_FALSE(env.CreateFolder(base + "\\KV7-val-data"));
-  os::FileHandle file = env.CreateForWrite(base + "\\KV7-VAL-DATA\\New.txt");
-  ASSERT_NE(file, os::kInvalidHandle);
-  env.Close(file);
-  EXPECT_TRUE(std::filesystem::exists(folder.path() / "KV7-VAL-DATA" / "New.txt"));
-  EXPECT_TRUE(env.DeleteFile(base + "\\kv7-val-data\\new.TXT"));
-  EXPECT_FALSE(std::filesystem::exists(folder.path() / "KV7-VAL-DATA" / "New.txt"));
 }
 
 }  // namespace

@@ -2,9 +2,14 @@
 // makes a folder the working folder.
 #pragma once
 
+#include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
+#include <stdexcept>
 #include <string>
 
 namespace testing_support {
@@ -12,9 +17,15 @@ namespace testing_support {
 class TempFolder {
  public:
   TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kv7test.XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
+    std::random_device random;
+    for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+      char name[32];
+      std::snprintf(name, sizeof name, "kv7test.%08x", static_cast<unsigned>(random()));
+      std::filesystem::path candidate = std::filesystem::temp_directory_path() / name;
+      // Fails when the name is taken, so every test has a folder of its own.
+      if (std::filesystem::create_directory(candidate)) path_ = candidate;
+    }
+    if (path_.empty()) throw std::runtime_error("no temporary folder can be made");
   }
   ~TempFolder() {
     std::error_code ignored;
@@ -48,6 +59,23 @@ class WorkingFolder {
  private:
   std::filesystem::path previous_;
 };
+
+// A path's generic form ("/" between parts) in UTF-8, which a narrow string of std::filesystem
+// is not everywhere.
+inline std::string Utf8(const std::filesystem::path& path) {
+  std::u8string text = path.generic_u8string();
+  return std::string(text.begin(), text.end());
+}
+
+// A file's last-write time in seconds, and setting it.
+inline std::time_t Modified(const std::filesystem::path& path) {
+  return std::chrono::system_clock::to_time_t(
+      std::chrono::file_clock::to_sys(std::filesystem::last_write_time(path)));
+}
+inline void SetModified(const std::filesystem::path& path, std::time_t time) {
+  std::filesystem::last_write_time(
+      path, std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(time)));
+}
 
 inline std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);

@@ -1,7 +1,4 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
 
 #include <map>
 #include <random>
@@ -9,7 +6,9 @@
 #include <zip.h>
 
 #include "Commands.h"
+#include "ExportedNames.h"
 #include "LibraryRun.h"
+#include "PeakMemory.h"
 #include "TempFolder.h"
 #include "ZipBuilder.h"
 
@@ -21,6 +20,7 @@ using testing_support::Quoted;
 using testing_support::ReadFile;
 using testing_support::RunCommand;
 using testing_support::TempFolder;
+using testing_support::Utf8;
 using testing_support::WriteFile;
 using testing_support::ZipBuilder;
 
@@ -45,9 +45,9 @@ class Library : public ::testing::Test {
     std::map<std::string, std::string> files;
     for (auto& entry : fs::recursive_directory_iterator(root)) {
       if (entry.is_symlink()) {
-        files[fs::relative(entry.path(), root).string()] = "-> " + fs::read_symlink(entry).string();
+        files[Utf8(fs::relative(entry.path(), root))] = "-> " + Utf8(fs::read_symlink(entry));
       } else if (entry.is_regular_file()) {
-        files[fs::relative(entry.path(), root).string()] = ReadFile(entry.path());
+        files[Utf8(fs::relative(entry.path(), root))] = ReadFile(entry.path());
       }
     }
     return files;
@@ -68,7 +68,7 @@ ZipBuilder Textures() {
 TEST_F(Library, AnswersItsVersionAndExportsOnlyItsTwoEntryPoints) {
   EXPECT_EQ(GetUnzLibVersion(), 160);
   testing_support::CommandRun symbols =
-      RunCommand("nm -D --defined-only " + Quoted(UNZLIB) + " | awk '{print $3}' | sort");
+      RunCommand(testing_support::ExportedNamesCommand(Quoted(UNZLIB)));
   ASSERT_EQ(symbols.status, 0);
   EXPECT_EQ(symbols.out, "GetUnzLibVersion\nUnzLibExec\n");
 }
@@ -94,9 +94,9 @@ TEST_F(Library, APlainArchiveIsReportedInOrder) {
             (std::map<std::string, std::string>{{"fuselage.bmp", std::string(1'100'000, 'f')},
                                                 {"wing.bmp", "wing"},
                                                 {"texture.cfg", "[fltsim]\r\n"}}));
-  struct stat info {};
-  ASSERT_EQ(stat((Target() / "wing.bmp").c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 07000, 0u);
+  EXPECT_EQ(fs::status(Target() / "wing.bmp").permissions() &
+                (fs::perms::set_uid | fs::perms::set_gid | fs::perms::sticky_bit),
+            fs::perms::none);
 }
 
 TEST_F(Library, FoldersAreKeptWithDirNamesAndSpecsChooseEntries) {
@@ -199,8 +199,7 @@ TEST_F(Library, FreshenAndUpdateGoByTheEntriesTimes) {
     when.tm_year = year - 1900;
     when.tm_mday = 1;
     when.tm_isdst = -1;
-    struct timespec times[2] = {{std::mktime(&when), 0}, {std::mktime(&when), 0}};
-    utimensat(AT_FDCWD, path.c_str(), times, 0);
+    testing_support::SetModified(path, std::mktime(&when));
   };
   struct Case {
     const char* name;
@@ -451,7 +450,7 @@ TEST_F(Library, HostileArchivesWriteNothingOutsideTheTargetAndDamageNothing) {
 void WriteWithLibzip(const fs::path& path, const std::map<std::string, std::string>& files,
                      const char* password) {
   int error = 0;
-  zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  zip_t* archive = zip_open(Utf8(path).c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
   ASSERT_NE(archive, nullptr);
   for (const auto& [name, data] : files) {
     zip_source_t* source = zip_source_buffer(archive, data.data(), data.size(), 0);
@@ -535,9 +534,8 @@ TEST_F(Library, BombsAndLiesAreStoppedInBoundedMemory) {
     EXPECT_EQ(skipped[0].size, 7) << c.name;  // damaged
     EXPECT_TRUE(Files(Target()).empty()) << c.name;
   }
-  struct rusage usage {};
-  getrusage(RUSAGE_SELF, &usage);
-  EXPECT_LT(usage.ru_maxrss, 400 * 1024) << "KiB";  // the 50 MiB never stand in memory twice
+  EXPECT_LT(testing_support::PeakResidentKiB(), 400 * 1024)
+      << "KiB";  // the 50 MiB never stand in memory twice
 }
 
 TEST_F(Library, SixtyFiveThousandEntriesOfOneNameAreCheckedAndTheLastOneStays) {

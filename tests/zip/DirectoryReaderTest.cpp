@@ -2,7 +2,7 @@
 
 #include "CountingEnv.h"
 #include "FloppyEnv.h"
-#include "ModalAnswers.h"
+#include "ModalRecorder.h"
 #include "TempFolder.h"
 #include "TestApplication.h"
 #include "ZipBuilder.h"

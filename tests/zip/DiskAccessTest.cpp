@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "FloppyEnv.h"
-#include "ModalAnswers.h"
+#include "ModalRecorder.h"
 #include "TempFolder.h"
 #include "TestApplication.h"
 #include "os/EnvWrapper.h"

@@ -1,115 +1,22 @@
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include <QLineEdit>
-#include <QPushButton>
-#include <random>
-
-#include "Commands.h"
-#include "FakeUnzLib.h"
-#include "ModalAnswers.h"
-#include "TempFolder.h"
-#include "TestApplication.h"
-#include "os/EnvWrapper.h"
-#include "os/Paths.h"
-#include "zip/PasswordDlg.h"
-#include "zip/ZipArch.h"
+#include "ExtractRunFixture.h"
 
 namespace {
 
+using testing_support::Backslashed;
+using testing_support::ExtractRun;
+using testing_support::FakeFolder;
+using testing_support::Loaded;
 using testing_support::ModalRecorder;
 using testing_support::Quoted;
 using testing_support::ReadFile;
-using testing_support::RunCommand;
+using testing_support::RealExtract;
 using testing_support::TempFolder;
-using testing_support::TestApplication;
 using testing_support::WriteFile;
 using zip::TZipArchiver;
 
 namespace fs = std::filesystem;
-
-std::string Backslashed(const fs::path& path) {
-  return os::FromNativePath(path.string());
-}
-
-std::string FakeFolder(const std::string& name) {
-  return Backslashed(fs::path(FAKE_LIBRARIES) / name);
-}
-
-// Whether the process has that library loaded.
-bool Loaded(const std::string& folder) {
-  void* handle = dlopen((os::ToNativePath(folder) + "/UNZLIB.DLL").c_str(), RTLD_NOW | RTLD_NOLOAD);
-  if (handle == nullptr) return false;
-  dlclose(handle);
-  return true;
-}
-
-// Sees what the component asks of the system's loader.
-class LoaderEnv : public os::EnvWrapper {
- public:
-  std::vector<std::string> loads;
-  std::vector<std::uint32_t> errorModes;
-  os::LibraryHandle LoadLibrary(const std::string& path) override {
-    loads.push_back(path);
-    return EnvWrapper::LoadLibrary(path);
-  }
-  std::uint32_t SetErrorMode(std::uint32_t mode) override {
-    errorModes.push_back(mode);
-    return EnvWrapper::SetErrorMode(mode);
-  }
-};
-
-class ExtractRun : public ::testing::Test {
- protected:
-  ExtractRun() {
-    z.OnMessage = [this](ui::TObject*, std::int32_t, const std::string&) {
-      messages.push_back(z.LastErrorCode);
-    };
-    fs::create_directory(folder.path() / "target");
-    WriteFile(folder.path() / "files.zip", "");
-    ZipFiles("a.bmp");
-  }
-  // An archive made by zip of the files named, which are written first.
-  void ZipFiles(const std::string& names, const std::string& options = "") {
-    for (std::size_t at = 0; at < names.size();) {
-      std::size_t end = names.find(' ', at);
-      if (end == std::string::npos) end = names.size();
-      fs::path file = folder.path() / names.substr(at, end - at);
-      fs::create_directories(file.parent_path());
-      if (!fs::exists(file)) WriteFile(file, "data of " + names.substr(at, end - at));
-      at = end + 1;
-    }
-    fs::remove(folder.path() / "files.zip");
-    ASSERT_EQ(Shell("zip -q " + options + " files.zip " + names).status, 0);
-  }
-  testing_support::CommandRun Shell(const std::string& command) {
-    return RunCommand("cd " + Quoted(folder.path().string()) + " && " + command + " 2>&1");
-  }
-  void Prepare(const std::string& library) {
-    z.SetZipFileName(Backslashed(folder.path() / "files.zip"));
-    z.SetDLLDirectory(library);
-    z.FSpecArgs().push_back("*.*");
-    z.ExtrBaseDir = Backslashed(folder.path() / "target");
-  }
-  // Runs once with the library loaded beforehand, so that what it recorded can be read.
-  const RecordedCall& RunRecorded(const std::string& library) {
-    Prepare(library);
-    z.LoadUnzipLibrary();
-    EXPECT_NE(z.DllHandle, nullptr);
-    z.RunExtract();
-    auto recorded =
-        reinterpret_cast<RecordedCallRoutine>(z.Env().GetProcAddress(z.DllHandle, "Recorded"));
-    EXPECT_NE(recorded, nullptr);
-    return *recorded();
-  }
-
-  TempFolder folder;
-  TestApplication application;
-  LoaderEnv loader;
-  TZipArchiver z{&application, &loader};
-  ModalRecorder boxes;
-  std::vector<std::int32_t> messages;
-};
 
 TEST_F(ExtractRun, TheLibraryComesFromItsFolderOrTheSystemsSearch) {
   z.SetDLLDirectory(FakeFolder("v160") + "\\");
@@ -335,29 +242,6 @@ TEST_F(ExtractRun, EarlyExitsAndAFailingHandler) {
 }
 
 // The real library on archives made by zip.
-class RealExtract : public ExtractRun {
- protected:
-  RealExtract() {
-    fs::create_directories(folder.path() / "texture" / "panel");
-    std::mt19937 random(4);
-    std::string noise(200'000, '\0');
-    for (char& c : noise) c = static_cast<char>(random() % 32);
-    WriteFile(folder.path() / "texture" / "fuselage.bmp", noise);
-    WriteFile(folder.path() / "texture" / "panel" / "panel.cfg", "[Window00]\r\n");
-    WriteFile(folder.path() / "texture" / "empty.cfg", "");
-  }
-  void Extract(const zip::ExtrOpts& options = {zip::ExtrDirNames}) {
-    Prepare(UNZLIB_FOLDER);
-    z.ExtrOptions = options;
-    z.RunExtract();
-  }
-  // What unzip extracts from the same archive, into peer/.
-  bool SameAsUnzip(const std::string& unzipOptions = "") {
-    Shell("rm -rf peer");
-    if (Shell("unzip -q " + unzipOptions + " -d peer files.zip").status != 0) return false;
-    return Shell("diff -r target peer").status == 0;
-  }
-};
 
 TEST_F(RealExtract, StoredDeflatedWithAndWithoutFolders) {
   for (const char* method : {"", "-0"}) {
@@ -398,69 +282,6 @@ TEST_F(RealExtract, OverwriteFreshenUpdateAndTest) {
   Extract({zip::ExtrTest, zip::ExtrDirNames});
   EXPECT_EQ(z.SuccessCount, 2);
   EXPECT_TRUE(fs::is_empty(folder.path() / "target"));
-}
-
-// Answers each password window with the next text and button.
-std::function<ui::TModalResult(const ui::ModalRequest&)> PasswordAnswers(
-    std::vector<std::pair<std::string, int>> answers, int& windows) {
-  return [answers, &windows](const ui::ModalRequest& request) {
-    auto* window = dynamic_cast<zip::TPasswordDlg*>(request.window);
-    if (window == nullptr) return ui::mrOk;
-    const auto& [text, button] = answers.at(std::min<std::size_t>(windows++, answers.size() - 1));
-    window->PasswordEdit->SetText(text);
-    window->PromptButtons[static_cast<std::size_t>(button)]->Click();
-    return ui::mrNone;
-  };
-}
-
-TEST_F(RealExtract, EncryptedArchivesAndThePasswordWindow) {
-  WriteFile(folder.path() / "open.cfg", "open");
-  ZipFiles("texture/fuselage.bmp texture/panel/panel.cfg", "-P secret");
-  ASSERT_EQ(Shell("zip -q files.zip open.cfg").status, 0);
-  struct Case {
-    const char* name;
-    std::string password;
-    std::vector<std::pair<std::string, int>>
-        answers;  // button 0 OK, 1 Cancel, 2 Cancel All, 3 none
-    std::uint32_t requests;
-    std::int32_t count;
-    int windows;
-  } cases[] = {
-      {"the setting's password", "secret", {}, 1, 3, 0},
-      {"wrong, then right", "", {{"wrong", 0}, {"secret", 0}}, 2, 3, 2},
-      {"cancel all", "", {{"", 2}}, 1, 1, 1},
-  };
-  for (const Case& c : cases) {
-    fs::remove_all(folder.path() / "target");
-    fs::create_directory(folder.path() / "target");
-    int windows = 0;
-    ModalRecorder user(PasswordAnswers(c.answers, windows));
-    z.Password = c.password;
-    z.SetPasswordReqCount(c.requests);
-    Extract();
-    EXPECT_EQ(z.SuccessCount, c.count) << c.name;
-    EXPECT_EQ(windows, c.windows) << c.name;
-    if (c.count == 3) {
-      EXPECT_TRUE(SameAsUnzip("-P secret")) << c.name;
-    }
-  }
-}
-
-TEST_F(RealExtract, AbortInThePasswordWindowStopsTheRun) {
-  ZipFiles("texture/fuselage.bmp texture/panel/panel.cfg", "-P secret");
-  // Abort is offered only by a caller that asks for it; the prompt of the run has none, so
-  // the window is closed the way the abort button would: through its result.
-  int windows = 0;
-  ModalRecorder user([&](const ui::ModalRequest& request) {
-    if (request.kind == ui::ModalKind::Window) ++windows;
-    return request.kind == ui::ModalKind::Window ? ui::mrAbort : ui::mrOk;
-  });
-  Extract();
-  EXPECT_EQ(windows, 1);
-  EXPECT_EQ(z.SuccessCount, 0);
-  EXPECT_FALSE(z.CancelRequested);
-  EXPECT_TRUE(fs::is_empty(folder.path() / "target" / "texture") ||
-              !fs::exists(folder.path() / "target" / "texture" / "fuselage.bmp"));
 }
 
 TEST_F(RealExtract, ASplitSetIsJoinedExtractedAndLeavesNothingInTheTemporaryFolder) {

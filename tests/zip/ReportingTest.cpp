@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ModalAnswers.h"
+#include "ModalRecorder.h"
 #include "StringTables.h"
 #include "TestApplication.h"
 #include "zip/ZipArch.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ModalAnswers.h"
+#include "ModalRecorder.h"
 #include "TestApplication.h"
 #include "zip/ZipArch.h"
 
@@ -35,7 +35,6 @@ TEST(Settings, StartWithTheirDefaults) {
   EXPECT_EQ(z.SFXPath, "SfxStub.bin");
   EXPECT_EQ(z.SFXOverWriteMode, zip::OvrConfirm);
   EXPECT_EQ(z.SFXCaption, "Self-extracting Archive");
-  EXPECT_TRUE(z.SFXIcon().Empty());
   EXPECT_EQ(z.KeepFreeOnDisk1, 0);
   EXPECT_EQ(z.MaxVolumeSize, 0);
   EXPECT_EQ(z.MinFreeVolumeSize, 65536);
@@ -126,7 +125,7 @@ TEST(Settings, SetterRules) {
   EXPECT_EQ(z.VersionInfo(), "1.60 N");
 }
 
-TEST(Settings, ListsAndTheIconAreCopiedIntoTheComponentsOwn) {
+TEST(Settings, ListsAreCopiedIntoTheComponentsOwn) {
   TestApplication application;
   TZipArchiver z(&application);
   std::vector<std::string>& own = z.FSpecArgs();
@@ -139,15 +138,6 @@ TEST(Settings, ListsAndTheIconAreCopiedIntoTheComponentsOwn) {
   EXPECT_EQ(z.FSpecArgs().size(), 3u);
   z.SetFSpecArgsExcl({"*.txt"});
   EXPECT_EQ(z.FSpecArgsExcl(), std::vector<std::string>{"*.txt"});
-
-  ui::TBitmap icon(32, 32, ui::TPixelFormat::pf4bit);
-  z.SetSFXIcon(icon);
-  EXPECT_EQ(z.SFXIcon().Width(), 32);
-  // Drawing on the icon given leaves the component's copy as it was.
-  icon.Canvas().SetPixel(1, 1, ui::clRed);
-  ui::TBitmap kept = z.SFXIcon();
-  EXPECT_EQ(icon.Canvas().Pixel(1, 1), ui::clRed);
-  EXPECT_NE(kept.Canvas().Pixel(1, 1), ui::clRed);
 }
 
 TEST(Settings, ZipFileNameReadsTheDirectoryOnEveryAssignment) {

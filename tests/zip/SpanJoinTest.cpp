@@ -1,6 +1,4 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cstring>
 #include <ctime>
@@ -8,7 +6,8 @@
 
 #include "Commands.h"
 #include "FloppyEnv.h"
-#include "ModalAnswers.h"
+#include "ModalRecorder.h"
+#include "OwnerOnly.h"
 #include "StringTables.h"
 #include "TempFolder.h"
 #include "TestApplication.h"
@@ -266,13 +265,10 @@ TEST_F(SpanJoin, TheJoinedArchiveTakesTheTimeOfThePartWithTheEndRecord) {
   when.tm_min = 30;
   when.tm_sec = 44;
   when.tm_isdst = -1;
-  struct timespec times[2] = {{std::mktime(&when), 0}, {std::mktime(&when), 0}};
-  ASSERT_EQ(utimensat(AT_FDCWD, last.c_str(), times, 0), 0);
+  testing_support::SetModified(last, std::mktime(&when));
   ASSERT_EQ(JoinPath(last), 0);
-  struct stat info {};
-  ASSERT_EQ(stat(os::ToNativePath(target).c_str(), &info), 0);
-  EXPECT_EQ(info.st_mtime, std::mktime(&when));
-  EXPECT_EQ(info.st_mode & 0777, 0600u);  // the joined copy is its owner's alone
+  EXPECT_EQ(testing_support::Modified(os::ToNativePath(target)), std::mktime(&when));
+  EXPECT_TRUE(testing_support::IsOwnersAlone(os::ToNativePath(target)));
 }
 
 TEST_F(SpanJoin, TheTemporaryFolderSettingGetsItsBackslashAndBusyIsKept) {

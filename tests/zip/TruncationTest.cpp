@@ -5,6 +5,7 @@
 #include <map>
 
 #include "Commands.h"
+#include "OpenHandles.h"
 #include "TempFolder.h"
 #include "os/Paths.h"
 #include "zip/ZipArch.h"
@@ -17,11 +18,6 @@ using testing_support::RunCommand;
 using testing_support::TempFolder;
 using testing_support::WriteFile;
 namespace fs = std::filesystem;
-
-int OpenDescriptors() {
-  return static_cast<int>(std::distance(fs::directory_iterator("/proc/self/fd"),
-                                        fs::directory_iterator()));
-}
 
 std::string Backslashed(const fs::path& path) {
   return os::FromNativePath(path.string());
@@ -48,7 +44,7 @@ TEST(Truncation, EveryCutOfARealArchiveIsReadJoinedAndExtractedSafely) {
   // bytes behind the marker.
   std::string marker("PK\x07\x08", 4);
 
-  int descriptors = OpenDescriptors();
+  int descriptors = testing_support::OpenHandleCount();
   {
     zip::TZipArchiver z(nullptr);
     z.Unattended = true;
@@ -99,7 +95,7 @@ TEST(Truncation, EveryCutOfARealArchiveIsReadJoinedAndExtractedSafely) {
     }
     z.UnloadUnzipLibrary();
   }
-  EXPECT_EQ(OpenDescriptors(), descriptors);
+  EXPECT_EQ(testing_support::OpenHandleCount(), descriptors);
 }
 
 }  // namespace

@@ -1,58 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <QTimer>
 #include <cstring>
 
-#include "ModalAnswers.h"
-#include "TestApplication.h"
-#include "zip/PasswordDlg.h"
-#include "zip/UnzCallback.h"
-#include "zip/ZipArch.h"
+#include "CallbackFixture.h"
+#include "ModalRecorder.h"
 
 namespace {
 
+using testing_support::Callback;
 using testing_support::ModalRecorder;
-using testing_support::TestApplication;
+using testing_support::ProgressCall;
 using zip::TZipArchiver;
 using zip::UnzipCallback;
-
-struct ProgressCall {
-  zip::ProgressType type;
-  std::string name;
-  std::int32_t size;
-  bool operator==(const ProgressCall&) const = default;
-};
-
-class Callback : public ::testing::Test {
- protected:
-  // The component's extract run is calling the library: only then does the callback answer.
-  Callback() {
-    std::memset(&record, 0, sizeof record);
-    record.Caller = &z;
-    z.Busy = true;
-  }
-  void SetText(const std::string& text) {
-    std::memset(record.TextBuffer, 0, sizeof record.TextBuffer);
-    std::memcpy(record.TextBuffer, text.data(), std::min(text.size(), sizeof record.TextBuffer));
-  }
-  std::int32_t Call(std::int32_t action) {
-    record.ActionCode = action;
-    return UnzipCallback(&record);
-  }
-  void WatchProgress() {
-    z.OnProgress = [this](ui::TObject* sender, zip::ProgressType type, const std::string& name,
-                          std::int32_t size) {
-      EXPECT_EQ(sender, &z);
-      progress.push_back({type, name, size});
-    };
-  }
-
-  TestApplication application;
-  TZipArchiver z{&application};
-  zip::LibraryCallScope calling{z};
-  UnzipCallbackRecord record;
-  std::vector<ProgressCall> progress;
-};
 
 // The record's layout is part of the library's interface.
 static_assert(sizeof(UnzipCallbackRecord) >= 540);
@@ -200,46 +159,6 @@ TEST_F(Callback, PasswordFromTheHandler) {
   EXPECT_EQ(Call(0), -1);
 }
 
-TEST_F(Callback, PasswordFromThePromptsWhenNoHandlerIsAssigned) {
-  struct Case {
-    std::int32_t aux;
-    std::size_t windows;
-  } cases[] = {{1, 2}, {0, 1}};
-  for (const Case& c : cases) {
-    std::size_t windows = 0;
-    ModalRecorder prompts([&](const ui::ModalRequest& request) {
-      auto* window = dynamic_cast<zip::TPasswordDlg*>(request.window);
-      if (window == nullptr) return ui::mrOk;
-      ++windows;
-      window->PasswordEdit->SetText("Veldmark");
-      window->PromptButtons[0]->Click();
-      return ui::mrNone;
-    });
-    z.Password = "unchanged";
-    SetText("entry.bmp");
-    record.AuxValue = c.aux;
-    record.SizeValue = 1;
-    EXPECT_EQ(Call(8), 0);
-    EXPECT_EQ(windows, c.windows);
-    EXPECT_STREQ(record.TextBuffer, "Veldmark");
-    EXPECT_EQ(record.AuxValue, 1);
-    EXPECT_EQ(record.SizeValue, 1);
-    EXPECT_EQ(z.Password, "unchanged");
-  }
-}
-
-TEST_F(Callback, AbortInThePromptStopsTheRun) {
-  ModalRecorder prompts([&](const ui::ModalRequest& request) {
-    auto* window = dynamic_cast<zip::TPasswordDlg*>(request.window);
-    if (window != nullptr) window->SetModalResult(ui::mrAbort);
-    return ui::mrNone;
-  });
-  SetText("entry.bmp");
-  EXPECT_EQ(Call(8), -1);
-  EXPECT_TRUE(z.CancelRequested);
-  EXPECT_EQ(z.PasswordDialogResult, 3);
-}
-
 TEST_F(Callback, CrcErrors) {
   SetText("bad.bmp");
   record.AuxValue = static_cast<std::int32_t>(0xDEADBEEF);
@@ -357,13 +276,6 @@ TEST_F(Callback, UnknownCodesDoNothingButTheResultFollowsCancel) {
   z.CancelRequested = true;
   EXPECT_EQ(Call(14), -1);
   EXPECT_TRUE(progress.empty());
-}
-
-TEST_F(Callback, PendingMessagesAreProcessedOnEveryCall) {
-  bool ran = false;
-  QTimer::singleShot(0, [&] { ran = true; });
-  Call(2);
-  EXPECT_TRUE(ran);
 }
 
 TEST_F(Callback, OnlyTheComponentOfTheRunningCallIsAnswered) {

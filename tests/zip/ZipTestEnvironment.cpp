@@ -1,19 +1,14 @@
 // The component's tests check its defaults and its fallback text, which an id without a text
-// gives: they run on an empty table unless a test puts the shipped one in place. They run with
-// the password window, as the installer does.
+// gives: they run on an empty table unless a test puts the shipped one in place.
 #include <gtest/gtest.h>
 
 #include "StringTables.h"
-#include "zip/PasswordDlg.h"
 
 namespace {
 
 class EmptyTableEnvironment : public testing::Environment {
  public:
-  void SetUp() override {
-    ui::SetStringTable(&testing_support::EmptyStringTable());
-    zip::UsePasswordWindow();
-  }
+  void SetUp() override { ui::SetStringTable(&testing_support::EmptyStringTable()); }
   void TearDown() override { ui::SetStringTable(nullptr); }
 };
 

@@ -1,0 +1,235 @@
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <optional>
+#include <random>
+
+#include "unzlib/TargetFolder.h"
+
+namespace unzlib {
+namespace {
+
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+
+char Lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool EqualIgnoringAsciiCase(const std::string& a, const char* b) {
+  std::size_t i = 0;
+  for (; i < a.size(); ++i) {
+    if (b[i] == '\0' || Lower(a[i]) != Lower(b[i])) return false;
+  }
+  return b[i] == '\0';
+}
+
+int Fd(const Handle& handle) {
+  return static_cast<int>(handle.get());
+}
+
+bool ExistsIn(int folder, const std::string& name) {
+  struct stat info {};
+  return ::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+mode_t FileMode() {
+  static const mode_t mode = [] {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    return static_cast<mode_t>(0666 & ~mask);
+  }();
+  return mode;
+}
+
+std::string NameIn(int folder, const std::string& name) {
+  if (name == "." || name == ".." || ExistsIn(folder, name)) return name;
+  int copy = ::openat(folder, ".", kFolderFlags);
+  if (copy < 0) return name;
+  DIR* dir = ::fdopendir(copy);
+  if (dir == nullptr) {
+    ::close(copy);
+    return name;
+  }
+  std::optional<std::string> best;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (!EqualIgnoringAsciiCase(name, entry->d_name)) continue;
+    if (!best || *best > entry->d_name) best = entry->d_name;
+  }
+  ::closedir(dir);
+  return best.value_or(name);
+}
+
+}  // namespace
+
+void Handle::Close() {
+  if (native_ != kInvalid) ::close(static_cast<int>(native_));
+  native_ = kInvalid;
+}
+
+Handle& Handle::operator=(Handle&& other) noexcept {
+  if (this != &other) {
+    Close();
+    native_ = other.native_;
+    other.native_ = kInvalid;
+  }
+  return *this;
+}
+
+std::string NativePath(const std::string& path) {
+  std::string native = path;
+  std::replace(native.begin(), native.end(), '\\', '/');
+  return native;
+}
+
+std::string ResolveLetterCase(const std::string& native) {
+  if (native.empty()) return native;
+  struct stat info {};
+  if (::lstat(native.c_str(), &info) == 0) return native;
+  bool absolute = native[0] == '/';
+  std::string resolved = absolute ? "/" : "";
+  Handle folder(::open(absolute ? "/" : ".", kFolderFlags));
+  std::size_t start = absolute ? 1 : 0;
+  while (start <= native.size()) {
+    std::size_t end = native.find('/', start);
+    if (end == std::string::npos) end = native.size();
+    std::string part = native.substr(start, end - start);
+    if (!part.empty() && folder.valid()) {
+      part = NameIn(Fd(folder), part);
+      folder = Handle(::openat(Fd(folder), part.c_str(), kFolderFlags));
+    }
+    resolved += part;
+    if (end < native.size()) resolved += '/';
+    start = end + 1;
+  }
+  return resolved;
+}
+
+Handle OpenForReading(const std::string& native) {
+  return Handle(::open(native.c_str(), O_RDONLY | O_CLOEXEC));
+}
+
+std::int64_t SizeOf(const Handle& file) {
+  struct stat info {};
+  if (::fstat(Fd(file), &info) != 0) return -1;
+  return info.st_size;
+}
+
+bool ReadAt(const Handle& file, std::uint64_t at, void* into, std::size_t count) {
+  auto* out = static_cast<std::uint8_t*>(into);
+  while (count > 0) {
+    ssize_t got = ::pread(Fd(file), out, count, static_cast<off_t>(at));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    out += got;
+    at += static_cast<std::uint64_t>(got);
+    count -= static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
+Folder OpenRoot(const std::string& native) {
+  Folder root;
+  root.chain_.push_back(std::make_shared<const Handle>(::open(native.c_str(), kFolderFlags)));
+  root.path_ = native;
+  return root;
+}
+
+Folder OpenFolders(const Folder& folder, const std::vector<std::string>& parts, bool create,
+                   std::string& why) {
+  // A descriptor reaches below itself without a path: the folders above need not be held.
+  Folder current;
+  current.chain_.push_back(
+      std::make_shared<const Handle>(::openat(folder.native(), ".", kFolderFlags)));
+  current.path_ = folder.path();
+  for (const std::string& wanted : parts) {
+    std::string part = NameIn(current.native(), wanted);
+    int next = ::openat(current.native(), part.c_str(), kFolderFlags | O_NOFOLLOW);
+    if (next < 0 && errno == ENOENT && create) {
+      if (::mkdirat(current.native(), part.c_str(), 0777) != 0 && errno != EEXIST) {
+        why = "the folder " + part + " cannot be made";
+        return Folder();
+      }
+      next = ::openat(current.native(), part.c_str(), kFolderFlags | O_NOFOLLOW);
+    }
+    if (next < 0) {
+      why = errno == ELOOP || errno == ENOTDIR
+                ? "the folder " + part + " on the way is a link or a file"
+                : "the folder " + part + " cannot be opened";
+      return Folder();
+    }
+    current.chain_.back() = std::make_shared<const Handle>(next);
+    current.path_ += "/" + part;
+  }
+  return current;
+}
+
+std::string NameInFolder(const Folder& folder, const std::string& name) {
+  return NameIn(folder.native(), name);
+}
+
+Existing LookUp(const Folder& folder, const std::string& name) {
+  Existing existing;
+  struct stat info {};
+  if (::fstatat(folder.native(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return existing;
+  existing.exists = true;
+  existing.folder = S_ISDIR(info.st_mode);
+  existing.modified = info.st_mtime;
+  return existing;
+}
+
+bool PendingFile::Create(const Folder& folder) {
+  Discard();
+  folder_ = folder;
+  // Seeded once: a run makes a temporary name for every file it writes.
+  static thread_local std::mt19937 random{std::random_device{}()};
+  for (int attempt = 0; attempt < 64; ++attempt) {
+    std::string name = TemporaryName(static_cast<std::uint32_t>(random()));
+    int fd = ::openat(folder.native(), name.c_str(),
+                      O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      file_ = Handle(fd);
+      temporary_ = name;
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  return false;
+}
+
+bool PendingFile::Write(const void* data, std::size_t count) {
+  const char* bytes = static_cast<const char*>(data);
+  while (count > 0) {
+    ssize_t done = ::write(Fd(file_), bytes, count);
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) return false;
+    bytes += done;
+    count -= static_cast<std::size_t>(done);
+  }
+  return true;
+}
+
+bool PendingFile::Rewind() {
+  return ::ftruncate(Fd(file_), 0) == 0 && ::lseek(Fd(file_), 0, SEEK_SET) == 0;
+}
+
+bool PendingFile::Commit(const std::string& name, std::time_t modified) {
+  struct timespec times[2] = {{modified, 0}, {modified, 0}};
+  bool ok = ::fchmod(Fd(file_), FileMode()) == 0 && ::futimens(Fd(file_), times) == 0;
+  file_ = Handle();
+  ok = ok && ::renameat(folder_.native(), temporary_.c_str(), folder_.native(), name.c_str()) == 0;
+  if (ok) temporary_.clear();
+  Discard();
+  return ok;
+}
+
+void PendingFile::Discard() {
+  file_ = Handle();
+  if (!temporary_.empty()) ::unlinkat(folder_.native(), temporary_.c_str(), 0);
+  temporary_.clear();
+}
+
+}  // namespace unzlib

@@ -1,0 +1,242 @@
+// Win32 has no calls relative to an open folder, so files are made by path; but every folder
+// on the way is held open without sharing its deletion, so none of them can be renamed or
+// swapped for a link while the path is used, and a folder that is a link (a junction or a
+// symbolic link) is refused when it is opened. Names match in any letter case by themselves.
+#define NOMINMAX
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <random>
+
+#include "unzlib/TargetFolder.h"
+
+namespace unzlib {
+namespace {
+
+HANDLE Native(const Handle& handle) {
+  return reinterpret_cast<HANDLE>(handle.get());
+}
+
+std::wstring Widen(const std::string& text) {
+  if (text.empty()) return std::wstring();
+  int size = static_cast<int>(text.size());
+  int length = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  ::MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), length);
+  return wide;
+}
+
+// Seconds since 1970 as the system's file time, and back.
+constexpr std::int64_t kEpochDifference = 11644473600LL;
+constexpr std::int64_t kTicksPerSecond = 10000000LL;
+
+FILETIME FileTimeOf(std::time_t time) {
+  std::int64_t ticks = (static_cast<std::int64_t>(time) + kEpochDifference) * kTicksPerSecond;
+  FILETIME result;
+  result.dwLowDateTime = static_cast<DWORD>(ticks & 0xFFFFFFFF);
+  result.dwHighDateTime = static_cast<DWORD>(static_cast<std::uint64_t>(ticks) >> 32);
+  return result;
+}
+
+std::time_t TimeOf(const FILETIME& time) {
+  std::int64_t ticks = static_cast<std::int64_t>(
+      static_cast<std::uint64_t>(time.dwHighDateTime) << 32 | time.dwLowDateTime);
+  return static_cast<std::time_t>(ticks / kTicksPerSecond - kEpochDifference);
+}
+
+// A folder opened as itself, never through a link: held without sharing its deletion, so it
+// stays where it is. Invalid, with linked set, when it is a link.
+Handle OpenFolder(const std::string& path, bool& linked) {
+  linked = false;
+  HANDLE folder = ::CreateFileW(Widen(path).c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (folder == INVALID_HANDLE_VALUE) return Handle();
+  Handle held(reinterpret_cast<std::intptr_t>(folder));
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!::GetFileInformationByHandle(folder, &info)) return Handle();
+  if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ||
+      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    linked = true;
+    return Handle();
+  }
+  return held;
+}
+
+}  // namespace
+
+void Handle::Close() {
+  if (native_ != kInvalid) ::CloseHandle(reinterpret_cast<HANDLE>(native_));
+  native_ = kInvalid;
+}
+
+Handle& Handle::operator=(Handle&& other) noexcept {
+  if (this != &other) {
+    Close();
+    native_ = other.native_;
+    other.native_ = kInvalid;
+  }
+  return *this;
+}
+
+std::string NativePath(const std::string& path) {
+  return path;
+}
+
+std::string ResolveLetterCase(const std::string& native) {
+  return native;
+}
+
+Handle OpenForReading(const std::string& native) {
+  HANDLE file = ::CreateFileW(Widen(native).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  return Handle(file == INVALID_HANDLE_VALUE ? Handle::kInvalid
+                                             : reinterpret_cast<std::intptr_t>(file));
+}
+
+std::int64_t SizeOf(const Handle& file) {
+  LARGE_INTEGER size;
+  if (!::GetFileSizeEx(Native(file), &size)) return -1;
+  return size.QuadPart;
+}
+
+bool ReadAt(const Handle& file, std::uint64_t at, void* into, std::size_t count) {
+  auto* out = static_cast<std::uint8_t*>(into);
+  while (count > 0) {
+    OVERLAPPED place{};
+    place.Offset = static_cast<DWORD>(at & 0xFFFFFFFF);
+    place.OffsetHigh = static_cast<DWORD>(at >> 32);
+    DWORD piece = static_cast<DWORD>(std::min<std::size_t>(count, 1u << 30));
+    DWORD got = 0;
+    if (!::ReadFile(Native(file), out, piece, &got, &place) || got == 0) return false;
+    out += got;
+    at += got;
+    count -= got;
+  }
+  return true;
+}
+
+Folder OpenRoot(const std::string& native) {
+  Folder root;
+  // The target folder itself may be reached through a link: the user chose it.
+  HANDLE folder = ::CreateFileW(Widen(native).c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  root.chain_.push_back(std::make_shared<const Handle>(
+      folder == INVALID_HANDLE_VALUE ? Handle::kInvalid : reinterpret_cast<std::intptr_t>(folder)));
+  root.path_ = native;
+  while (root.path_.size() > 3 && (root.path_.back() == '\\' || root.path_.back() == '/')) {
+    root.path_.pop_back();
+  }
+  return root;
+}
+
+Folder OpenFolders(const Folder& folder, const std::vector<std::string>& parts, bool create,
+                   std::string& why) {
+  Folder current = folder;
+  for (const std::string& part : parts) {
+    std::string path = current.path_ + "\\" + part;
+    bool linked = false;
+    Handle next = OpenFolder(path, linked);
+    if (!next.valid() && !linked && create &&
+        (::GetLastError() == ERROR_FILE_NOT_FOUND || ::GetLastError() == ERROR_PATH_NOT_FOUND)) {
+      if (!::CreateDirectoryW(Widen(path).c_str(), nullptr) &&
+          ::GetLastError() != ERROR_ALREADY_EXISTS) {
+        why = "the folder " + part + " cannot be made";
+        return Folder();
+      }
+      next = OpenFolder(path, linked);
+    }
+    if (!next.valid()) {
+      why = linked ? "the folder " + part + " on the way is a link or a file"
+                   : "the folder " + part + " cannot be opened";
+      return Folder();
+    }
+    current.chain_.push_back(std::make_shared<const Handle>(std::move(next)));
+    current.path_ = path;
+  }
+  return current;
+}
+
+std::string NameInFolder(const Folder&, const std::string& name) {
+  return name;
+}
+
+Existing LookUp(const Folder& folder, const std::string& name) {
+  Existing existing;
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!::GetFileAttributesExW(Widen(folder.path() + "\\" + name).c_str(), GetFileExInfoStandard,
+                              &data)) {
+    return existing;
+  }
+  existing.exists = true;
+  existing.folder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  existing.modified = TimeOf(data.ftLastWriteTime);
+  return existing;
+}
+
+bool PendingFile::Create(const Folder& folder) {
+  Discard();
+  folder_ = folder;
+  // Seeded once: a run makes a temporary name for every file it writes.
+  static thread_local std::mt19937 random{std::random_device{}()};
+  for (int attempt = 0; attempt < 64; ++attempt) {
+    std::string name = TemporaryName(static_cast<std::uint32_t>(random()));
+    // CREATE_NEW fails on any name that exists, a link's included.
+    HANDLE file =
+        ::CreateFileW(Widen(folder.path() + "\\" + name).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                      nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+      file_ = Handle(reinterpret_cast<std::intptr_t>(file));
+      temporary_ = name;
+      return true;
+    }
+    if (::GetLastError() != ERROR_FILE_EXISTS && ::GetLastError() != ERROR_ALREADY_EXISTS) {
+      return false;
+    }
+  }
+  return false;
+}
+
+bool PendingFile::Write(const void* data, std::size_t count) {
+  const char* bytes = static_cast<const char*>(data);
+  while (count > 0) {
+    DWORD piece = static_cast<DWORD>(std::min<std::size_t>(count, 1u << 30));
+    DWORD done = 0;
+    if (!::WriteFile(Native(file_), bytes, piece, &done, nullptr) || done == 0) return false;
+    bytes += done;
+    count -= done;
+  }
+  return true;
+}
+
+bool PendingFile::Rewind() {
+  LARGE_INTEGER start{};
+  return ::SetFilePointerEx(Native(file_), start, nullptr, FILE_BEGIN) &&
+         ::SetEndOfFile(Native(file_));
+}
+
+bool PendingFile::Commit(const std::string& name, std::time_t modified) {
+  FILETIME time = FileTimeOf(modified);
+  bool ok = ::SetFileTime(Native(file_), nullptr, nullptr, &time) != 0;
+  file_ = Handle();
+  std::wstring from = Widen(folder_.path() + "\\" + temporary_);
+  std::wstring to = Widen(folder_.path() + "\\" + name);
+  // A read-only file there is replaced like any other, as unzip does.
+  DWORD attributes = ::GetFileAttributesW(to.c_str());
+  if (ok && attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    ::SetFileAttributesW(to.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+  }
+  ok = ok && ::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+  if (ok) temporary_.clear();
+  Discard();
+  return ok;
+}
+
+void PendingFile::Discard() {
+  file_ = Handle();
+  if (!temporary_.empty()) ::DeleteFileW(Widen(folder_.path() + "\\" + temporary_).c_str());
+  temporary_.clear();
+}
+
+}  // namespace unzlib

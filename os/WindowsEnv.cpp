@@ -144,7 +144,15 @@ class WindowsEnv final : public Env {
   FileHandle CreateNew(const std::string& path) override {
     // CREATE_NEW fails on any name that exists, a link's included.
     OwnerOnly security;
-    return Open(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, CREATE_NEW, security.get());
+    FileHandle file =
+        Open(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, CREATE_NEW, security.get());
+    // A file gives ERROR_FILE_EXISTS and a folder a refusal: either way the name is taken,
+    // which callers tell apart from other failures by one code.
+    if (file == kInvalidHandle &&
+        ::GetFileAttributesW(Widen(path).c_str()) != INVALID_FILE_ATTRIBUTES) {
+      last_error_ = kErrorAlreadyExists;
+    }
+    return file;
   }
 
   std::int32_t Read(FileHandle file, void* buffer, std::int32_t count) override {

@@ -6,6 +6,7 @@
 
 #include "Commands.h"
 #include "FloppyEnv.h"
+#include "Links.h"
 #include "ModalRecorder.h"
 #include "OwnerOnly.h"
 #include "StringTables.h"
@@ -301,7 +302,7 @@ class PlantingEnv : public os::EnvWrapper {
   std::vector<std::string> planted;
   os::FileHandle CreateNew(const std::string& path) override {
     std::string native = os::ToNativePath(path);
-    if (planted.size() == 0) std::filesystem::create_symlink(victim, native);
+    if (planted.size() == 0) testing_support::PlantLink(victim, native);
     if (planted.size() == 1) WriteFile(native, "planted");
     planted.push_back(native);
     return EnvWrapper::CreateNew(path);
@@ -320,7 +321,7 @@ TEST_F(SpanJoin, AFileOrLinkPlantedAtTheNextNameIsLeftAlone) {
   ASSERT_EQ(planting.planted.size(), 3u);
   EXPECT_EQ(os::ToNativePath(joined), planting.planted[2]);
   EXPECT_EQ(ReadFile(planting.victim), "victim");
-  EXPECT_TRUE(std::filesystem::is_symlink(planting.planted[0]));
+  EXPECT_TRUE(testing_support::IsPlantedLink(planting.planted[0]));
   EXPECT_EQ(ReadFile(planting.planted[1]), "planted");
   EXPECT_EQ(ReadFile(planting.planted[2]), ThreeTextures().Build());
 }

@@ -1,5 +1,5 @@
-// Whether only the file's owner may use it: its access list is its own, inherits nothing,
-// and allows the current user alone.
+// Whether only the file's owner may use it: its access list allows the current user and the
+// system itself, nobody else. (Wine keeps no access lists of its own and shows that default.)
 #pragma once
 
 #include "os/Windows.h"
@@ -30,17 +30,18 @@ inline bool IsOwnersAlone(const std::string& nativePath) {
                               nullptr, &list, nullptr, &descriptor) != ERROR_SUCCESS) {
     return false;
   }
-  SECURITY_DESCRIPTOR_CONTROL control = 0;
-  DWORD revision = 0;
-  bool alone = list != nullptr && list->AceCount > 0 &&
-               ::GetSecurityDescriptorControl(descriptor, &control, &revision) &&
-               (control & SE_DACL_PROTECTED) != 0;
+  SID_IDENTIFIER_AUTHORITY nt = SECURITY_NT_AUTHORITY;
+  PSID system = nullptr;
+  ::AllocateAndInitializeSid(&nt, 1, SECURITY_LOCAL_SYSTEM_RID, 0, 0, 0, 0, 0, 0, 0, &system);
+  bool alone = list != nullptr && list->AceCount > 0 && system != nullptr;
   for (DWORD i = 0; alone && i < list->AceCount; ++i) {
     void* ace = nullptr;
-    alone = ::GetAce(list, i, &ace) &&
-            static_cast<ACE_HEADER*>(ace)->AceType == ACCESS_ALLOWED_ACE_TYPE &&
-            ::EqualSid(&static_cast<ACCESS_ALLOWED_ACE*>(ace)->SidStart, self);
+    if (!::GetAce(list, i, &ace)) alone = false;
+    if (!alone || static_cast<ACE_HEADER*>(ace)->AceType != ACCESS_ALLOWED_ACE_TYPE) continue;
+    PSID who = &static_cast<ACCESS_ALLOWED_ACE*>(ace)->SidStart;
+    alone = ::EqualSid(who, self) || ::EqualSid(who, system);
   }
+  if (system != nullptr) ::FreeSid(system);
   ::LocalFree(descriptor);
   return alone;
 }

@@ -19,11 +19,17 @@ struct CommandRun {
   std::string out;
 };
 
+// One of Wine's own calls, which Windows lacks; null there.
+inline void (*WineCall(const wchar_t* dll, const char* name))() {
+  return reinterpret_cast<void (*)()>(
+      reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(dll), name)));
+}
+
 // The host's path of a Windows path, as Wine maps it.
 inline std::string HostPath(const std::string& windowsPath) {
   using UnixName = char*(CDECL*)(LPCWSTR);
-  static const auto unixName = reinterpret_cast<UnixName>(
-      ::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name"));
+  static const auto unixName =
+      reinterpret_cast<UnixName>(WineCall(L"kernel32.dll", "wine_get_unix_file_name"));
   if (unixName == nullptr) throw std::runtime_error("peer programs run only under Wine");
   std::wstring wide = std::filesystem::path(windowsPath).wstring();
   char* name = unixName(wide.c_str());
@@ -44,8 +50,7 @@ inline std::string Quoted(const std::string& text) {
 
 inline CommandRun RunCommand(const std::string& command) {
   using Spawn = LONG(CDECL*)(char* const argv[], int wait);
-  static const auto spawn = reinterpret_cast<Spawn>(
-      ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "__wine_unix_spawnvp"));
+  static const auto spawn = reinterpret_cast<Spawn>(WineCall(L"ntdll.dll", "__wine_unix_spawnvp"));
   if (spawn == nullptr) throw std::runtime_error("peer programs run only under Wine");
   // What the command prints goes through a file: the host's process has no Windows pipes.
   wchar_t folder[MAX_PATH + 1];

@@ -6,8 +6,7 @@
 
 #include "ui/Component.h"
 #include "ui/Graphics.h"
-
-class QWidget;
+#include "WindowHandle.h"
 
 namespace ui {
 
@@ -35,15 +34,16 @@ class TControl : public TComponent {
 
   TControl* Parent() const { return parent_; }
   const std::vector<TControl*>& Controls() const { return children_; }
-  // The toolkit's widget; for the layer's own code and for tests.
-  QWidget* Widget() const { return widget_; }
+  // The window system's own window of the control (a Qt widget or an HWND); for the
+  // layer's own code and for tests.
+  TWindowHandle Widget() const { return widget_; }
 
  protected:
-  TControl(TComponent* owner, TControl* parent, QWidget* widget);
+  TControl(TComponent* owner, TControl* parent, TWindowHandle widget);
 
  private:
   TControl* parent_;
-  QWidget* widget_;
+  TWindowHandle widget_;
   std::vector<TControl*> children_;
   int tabOrder_ = -1;
   TFont font_;

@@ -70,6 +70,8 @@ class TForm : public TControl {
   // The window system's part of a modal run.
   friend struct QtModalRun;
   friend class FormWidget;
+  friend struct Win32ModalRun;
+  friend class FormWindow;
   void ShowForModalRun();
   void EndModalRun();
   void PlaceAndShow();

@@ -18,7 +18,7 @@ struct Platform {
 void SetPlatform(const Platform* platform);
 const Platform* CurrentPlatform();
 
-// The platform over Qt Widgets.
-const Platform& QtPlatform();
+// The platform of this build's windows: Qt Widgets, or Win32.
+const Platform& WindowSystemPlatform();
 
 }  // namespace ui

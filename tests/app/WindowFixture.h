@@ -11,7 +11,7 @@
 #include "TestApplication.h"
 #include "app/MainForm.h"
 #include "app/welcm.h"
-#include "ui/GraphicsData.h"
+#include "ui/qt/GraphicsData.h"
 
 namespace testing_support {
 

@@ -17,7 +17,7 @@
 #include <algorithm>
 
 #include "ui/Form.h"
-#include "ui/GraphicsData.h"
+#include "ui/qt/GraphicsData.h"
 #include "ui/HandlerGuard.h"
 
 namespace ui {

@@ -7,7 +7,7 @@
 #include <QPalette>
 #include <QPolygon>
 
-#include "ui/GraphicsData.h"
+#include "ui/qt/GraphicsData.h"
 
 namespace ui {
 namespace {

@@ -98,7 +98,7 @@ void ShowQtCursor(TCursor cursor) {
 
 }  // namespace
 
-const Platform& QtPlatform() {
+const Platform& WindowSystemPlatform() {
   static const Platform platform = {&RunQtModal, &ShowQtCursor};
   return platform;
 }

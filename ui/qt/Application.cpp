@@ -4,7 +4,6 @@
 #include <QFont>
 #include <QStringList>
 #include <QWidget>
-#include <cctype>
 
 #include "ui/ApplicationState.h"
 #include "ui/Form.h"
@@ -30,21 +29,6 @@ void QuietToolkitNotices(QtMsgType type, const QMessageLogContext& context, cons
 
 }  // namespace
 
-std::string TitleFromProgramFile(const std::string& programFile) {
-  std::string::size_type slash = programFile.find_last_of("/\\");
-  std::string name = slash == std::string::npos ? programFile : programFile.substr(slash + 1);
-  name = name.substr(0, name.find('.'));
-  for (std::size_t i = 1; i < name.size(); ++i) {
-    name[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
-  }
-  return name;
-}
-
-std::string WithReportFullStop(const std::string& message) {
-  if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + '.';
-  return message;
-}
-
 TApplication* Application() {
   return theApplication;
 }
@@ -62,7 +46,7 @@ TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
   QFont::insertSubstitutions("Arial", sansSerif);
   title_ = TitleFromProgramFile(QCoreApplication::applicationFilePath().toStdString());
   handle_ = new QWidget;
-  SetPlatform(&QtPlatform());
+  SetPlatform(&WindowSystemPlatform());
   theApplication = this;
   SetApplicationState({&terminated_, &title_, handle_, &ProcessQtMessages});
 }

@@ -12,7 +12,7 @@
 #include <algorithm>
 
 #include "ui/Application.h"
-#include "ui/GraphicsData.h"
+#include "ui/qt/GraphicsData.h"
 #include "ui/HandlerGuard.h"
 #include "ui/ModalRun.h"
 
@@ -77,7 +77,7 @@ TButton* FindButton(const TControl& parent, Predicate predicate) {
 
 TForm::TForm(TComponent* owner) : TControl(owner, nullptr, new FormWidget(this)) {
   // A window means a window system, also before any application object exists.
-  SetPlatform(&QtPlatform());
+  SetPlatform(&WindowSystemPlatform());
   Widget()->setAttribute(Qt::WA_DeleteOnClose, false);
   SetColor(clBtnFace);
   ApplyBorder();

@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "ui/GraphicsData.h"
+#include "ui/qt/GraphicsData.h"
 
 namespace ui {
 namespace {

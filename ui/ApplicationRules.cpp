@@ -1,0 +1,24 @@
+// The application object's rules that hold on every platform.
+#include <cctype>
+#include <string>
+
+#include "ui/Application.h"
+
+namespace ui {
+
+std::string TitleFromProgramFile(const std::string& programFile) {
+  std::string::size_type slash = programFile.find_last_of("/\\");
+  std::string name = slash == std::string::npos ? programFile : programFile.substr(slash + 1);
+  name = name.substr(0, name.find('.'));
+  for (std::size_t i = 1; i < name.size(); ++i) {
+    name[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
+  }
+  return name;
+}
+
+std::string WithReportFullStop(const std::string& message) {
+  if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + '.';
+  return message;
+}
+
+}  // namespace ui

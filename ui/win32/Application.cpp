@@ -1,0 +1,88 @@
+#include "ui/Application.h"
+
+#include <vector>
+
+#include "os/WindowsText.h"
+#include "ui/ApplicationState.h"
+#include "ui/Form.h"
+#include "ui/ModalRun.h"
+#include "ui/Platform.h"
+#include "ui/win32/Windows.h"
+
+namespace ui {
+namespace {
+
+TApplication* theApplication = nullptr;
+
+void ProcessWin32Messages() {
+  MSG message;
+  while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) break;
+    win32::DispatchOne(message);
+  }
+}
+
+std::string ProgramFile() {
+  std::vector<wchar_t> path(MAX_PATH);
+  for (;;) {
+    DWORD length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length < path.size()) return os::Narrow(path.data(), length);
+    path.resize(path.size() * 2);
+  }
+}
+
+}  // namespace
+
+TApplication* Application() {
+  return theApplication;
+}
+
+TApplication::TApplication(int&, char**) : TComponent(nullptr) {
+  win32::RegisterWindowClass();
+  title_ = TitleFromProgramFile(ProgramFile());
+  // The application's own window: never shown, the owner of boxes of no window.
+  handle_ = ::CreateWindowExW(0, win32::kWindowClass, os::Widen(title_).c_str(), WS_POPUP, 0, 0, 0,
+                              0, nullptr, nullptr, win32::Instance(), nullptr);
+  SetPlatform(&WindowSystemPlatform());
+  theApplication = this;
+  SetApplicationState({&terminated_, &title_, handle_, &ProcessWin32Messages});
+}
+
+TApplication::~TApplication() {
+  DestroyComponents();
+  ::DestroyWindow(handle_);
+  if (theApplication == this) {
+    theApplication = nullptr;
+    ClearApplicationState();
+  }
+}
+
+void TApplication::Run() {
+  if (mainForm_ != nullptr && !terminated_) mainForm_->Show();
+  running_ = true;
+  MSG message;
+  while (!terminated_ && ::GetMessageW(&message, nullptr, 0, 0) > 0) win32::DispatchOne(message);
+  running_ = false;
+}
+
+void TApplication::Terminate() {
+  terminated_ = true;
+  // Wakes the message loop, which then sees the end.
+  if (running_) ::PostMessageW(handle_, WM_NULL, 0, 0);
+}
+
+void TApplication::ProcessMessages() {
+  ProcessWin32Messages();
+}
+
+void TApplication::ShowException(const std::string& message) {
+  ModalRequest request;
+  request.kind = ModalKind::Box;
+  request.caption = title_;
+  request.text = WithReportFullStop(message);
+  request.icon = BoxIcon::Error;
+  request.buttons = {{"OK", mrOk}};
+  RunModal(request);
+}
+
+}  // namespace ui

@@ -1,0 +1,465 @@
+#include "ui/Controls.h"
+
+#include <algorithm>
+
+#include "os/WindowsText.h"
+#include "ui/Form.h"
+#include "ui/win32/GraphicsData.h"
+#include "ui/win32/Windows.h"
+
+namespace ui {
+namespace {
+
+using win32::MakeChild;
+
+std::wstring TextOf(HWND window) {
+  int length = ::GetWindowTextLengthW(window);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  length = ::GetWindowTextW(window, text.data(), length + 1);
+  text.resize(static_cast<std::size_t>(std::max(length, 0)));
+  return text;
+}
+
+void SetWindowTextUtf8(HWND window, const std::string& text) {
+  ::SetWindowTextW(window, os::Widen(text).c_str());
+}
+
+LONG_PTR Style(HWND window) {
+  return ::GetWindowLongPtrW(window, GWL_STYLE);
+}
+
+void SetStyleBit(HWND window, LONG_PTR bit, bool on) {
+  LONG_PTR style = Style(window);
+  ::SetWindowLongPtrW(window, GWL_STYLE, on ? style | bit : style & ~bit);
+  ::SetWindowPos(window, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  ::InvalidateRect(window, nullptr, TRUE);
+}
+
+// The size of a label's text in its font, lines and all.
+SIZE TextSize(HWND window, const TFont& font) {
+  std::wstring text = TextOf(window);
+  HDC dc = ::GetDC(window);
+  HGDIOBJ previous = ::SelectObject(dc, win32::FontFor(font));
+  RECT area{0, 0, 0, 0};
+  if (text.empty()) {
+    TEXTMETRICW metrics;
+    ::GetTextMetricsW(dc, &metrics);
+    area.bottom = metrics.tmHeight;
+  } else {
+    ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &area,
+                DT_CALCRECT | DT_NOPREFIX | DT_LEFT);
+  }
+  ::SelectObject(dc, previous);
+  ::ReleaseDC(window, dc);
+  return {area.right - area.left, area.bottom - area.top};
+}
+
+void FitLabel(TControl& label) {
+  SIZE size = TextSize(label.Widget(), label.Font());
+  ::SetWindowPos(label.Widget(), nullptr, 0, 0, size.cx, size.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The bitmap buttons' pictures, drawn as small glyphs beside the caption.
+void DrawGlyph(HDC dc, TBitBtnKind kind, int x, int y) {
+  COLORREF colour = kind == TBitBtnKind::bkOK ? RGB(0, 128, 0) : RGB(128, 0, 0);
+  HPEN pen = ::CreatePen(PS_SOLID, 2, colour);
+  HGDIOBJ previous = ::SelectObject(dc, pen);
+  switch (kind) {
+    case TBitBtnKind::bkOK:
+      ::MoveToEx(dc, x + 2, y + 8, nullptr);
+      ::LineTo(dc, x + 6, y + 12);
+      ::LineTo(dc, x + 13, y + 3);
+      break;
+    case TBitBtnKind::bkCancel:
+    case TBitBtnKind::bkNo:
+      ::MoveToEx(dc, x + 3, y + 3, nullptr);
+      ::LineTo(dc, x + 12, y + 12);
+      ::MoveToEx(dc, x + 12, y + 3, nullptr);
+      ::LineTo(dc, x + 3, y + 12);
+      break;
+    case TBitBtnKind::bkAbort:
+      ::Ellipse(dc, x + 2, y + 2, x + 13, y + 13);
+      ::MoveToEx(dc, x + 4, y + 11, nullptr);
+      ::LineTo(dc, x + 11, y + 4);
+      break;
+    case TBitBtnKind::bkCustom:
+      break;
+  }
+  ::SelectObject(dc, previous);
+  ::DeleteObject(pen);
+}
+
+}  // namespace
+
+// TControl
+
+TControl::TControl(TComponent* owner, TControl* parent, TWindowHandle widget)
+    : TComponent(owner), parent_(parent), widget_(widget) {
+  win32::Attach(widget_, this);
+  if (parent_ != nullptr) {
+    ::SetParent(widget_, parent_->widget_);
+    parent_->children_.push_back(this);
+    font_ = parent_->font_;
+    ::ShowWindow(widget_, SW_SHOWNA);
+  }
+  ::SendMessageW(widget_, WM_SETFONT, reinterpret_cast<WPARAM>(win32::FontFor(font_)), FALSE);
+}
+
+TControl::~TControl() {
+  DestroyComponents();
+  if (parent_ != nullptr) {
+    auto& siblings = parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  }
+  // A child that outlives this control keeps its window: the system would destroy it with
+  // ours.
+  for (TControl* child : children_) {
+    child->parent_ = nullptr;
+    ::SetParent(child->widget_, win32::ParkingWindow());
+  }
+  win32::Attach(widget_, nullptr);
+  win32::ClearPainter(widget_);
+  ::DestroyWindow(widget_);
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+  ::MoveWindow(widget_, left, top, width, height, TRUE);
+}
+
+int TControl::Left() const {
+  RECT area;
+  ::GetWindowRect(widget_, &area);
+  if (parent_ != nullptr)
+    ::MapWindowPoints(HWND_DESKTOP, parent_->widget_, reinterpret_cast<POINT*>(&area), 2);
+  return area.left;
+}
+int TControl::Top() const {
+  RECT area;
+  ::GetWindowRect(widget_, &area);
+  if (parent_ != nullptr)
+    ::MapWindowPoints(HWND_DESKTOP, parent_->widget_, reinterpret_cast<POINT*>(&area), 2);
+  return area.top;
+}
+// A window's size is its client area's, as the toolkit's widgets count it.
+int TControl::Width() const {
+  RECT area;
+  if (parent_ == nullptr) {
+    ::GetClientRect(widget_, &area);
+  } else {
+    ::GetWindowRect(widget_, &area);
+  }
+  return area.right - area.left;
+}
+int TControl::Height() const {
+  RECT area;
+  if (parent_ == nullptr) {
+    ::GetClientRect(widget_, &area);
+  } else {
+    ::GetWindowRect(widget_, &area);
+  }
+  return area.bottom - area.top;
+}
+
+void TControl::SetVisible(bool visible) {
+  if (dynamic_cast<TForm*>(this) == nullptr) ::ShowWindow(widget_, visible ? SW_SHOWNA : SW_HIDE);
+}
+bool TControl::Visible() const {
+  if (parent_ == nullptr) return ::IsWindowVisible(widget_) != 0;
+  return (Style(widget_) & WS_VISIBLE) != 0;
+}
+
+void TControl::SetEnabled(bool enabled) {
+  ::EnableWindow(widget_, enabled ? TRUE : FALSE);
+}
+bool TControl::Enabled() const {
+  return (Style(widget_) & WS_DISABLED) == 0;
+}
+
+void TControl::SetTabOrder(int order) {
+  tabOrder_ = order;
+}
+
+void TControl::SetFont(const TFont& font) {
+  font_ = font;
+  ::SendMessageW(widget_, WM_SETFONT, reinterpret_cast<WPARAM>(win32::FontFor(font)), TRUE);
+  if (auto* label = dynamic_cast<TLabel*>(this); label != nullptr && label->AutoSize()) {
+    FitLabel(*this);
+  }
+}
+
+void TControl::SetColor(TColor color) {
+  color_ = color;
+  ::InvalidateRect(widget_, nullptr, TRUE);
+}
+
+// TLabel
+
+TLabel::TLabel(TComponent* owner, TControl* parent)
+    : TControl(owner, parent, MakeChild(L"STATIC", SS_LEFT | SS_NOPREFIX)) {}
+
+void TLabel::SetCaption(const std::string& caption) {
+  SetWindowTextUtf8(Widget(), caption);
+  if (autoSize_) FitLabel(*this);
+}
+
+std::string TLabel::Caption() const {
+  return os::Narrow(TextOf(Widget()));
+}
+
+void TLabel::SetAutoSize(bool autoSize) {
+  autoSize_ = autoSize;
+  if (autoSize_) FitLabel(*this);
+}
+
+// TEdit
+
+TEdit::TEdit(TComponent* owner, TControl* parent)
+    : TControl(owner, parent,
+               MakeChild(L"EDIT", ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE)) {
+  SetColor(clWhite);
+}
+
+void TEdit::SetText(const std::string& text) {
+  SetWindowTextUtf8(Widget(), text);
+}
+
+std::string TEdit::Text() const {
+  return os::Narrow(TextOf(Widget()));
+}
+
+void TEdit::SetPasswordChar(char passwordChar) {
+  passwordChar_ = passwordChar;
+  ::SendMessageW(Widget(), EM_SETPASSWORDCHAR,
+                 static_cast<WPARAM>(static_cast<unsigned char>(passwordChar)), 0);
+  ::InvalidateRect(Widget(), nullptr, TRUE);
+}
+
+void TEdit::SetMaxLength(int maxLength) {
+  ::SendMessageW(Widget(), EM_SETLIMITTEXT, maxLength > 0 ? maxLength : 0x7FFFFFFE, 0);
+}
+
+int TEdit::MaxLength() const {
+  LRESULT length = ::SendMessageW(Widget(), EM_GETLIMITTEXT, 0, 0);
+  return length >= 0x7FFFFFFE || length == 30000 ? 0 : static_cast<int>(length);
+}
+
+// TButton
+
+TButton::TButton(TComponent* owner, TControl* parent)
+    : TControl(owner, parent, MakeChild(L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP)) {}
+
+void TButton::SetCaption(const std::string& caption) {
+  SetWindowTextUtf8(Widget(), caption);
+}
+
+std::string TButton::Caption() const {
+  return os::Narrow(TextOf(Widget()));
+}
+
+void TButton::SetDefault(bool isDefault) {
+  default_ = isDefault;
+  if ((Style(Widget()) & BS_TYPEMASK) != BS_OWNERDRAW) {
+    ::SendMessageW(Widget(), BM_SETSTYLE, isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+  }
+}
+
+void TButton::Click() {
+  if (Enabled()) win32::PressButton(*this);
+}
+
+// TBitBtn: drawn by us, so that it shows its picture beside its caption.
+
+TBitBtn::TBitBtn(TComponent* owner, TControl* parent) : TButton(owner, parent) {
+  ::SetWindowLongPtrW(Widget(), GWL_STYLE, (Style(Widget()) & ~BS_TYPEMASK) | BS_OWNERDRAW);
+  win32::SetPainter(Widget(), [this](HDC dc, const RECT& area) {
+    RECT face = area;
+    bool pressed = (::SendMessageW(Widget(), BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;
+    ::DrawFrameControl(dc, &face, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0));
+    if (Default()) ::FrameRect(dc, &area, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+    HGDIOBJ previous = ::SelectObject(dc, win32::FontFor(Font()));
+    ::SetBkMode(dc, TRANSPARENT);
+    ::SetTextColor(dc, ::GetSysColor(Enabled() ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+    std::wstring caption = os::Widen(Caption());
+    RECT text = area;
+    ::DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text,
+                DT_CALCRECT | DT_SINGLELINE);
+    int glyph = HasGlyph() ? 18 : 0;
+    int width = glyph + (text.right - text.left);
+    int left = area.left + (area.right - area.left - width) / 2;
+    int middle = (area.top + area.bottom) / 2;
+    if (HasGlyph()) DrawGlyph(dc, Kind(), left, middle - 8);
+    RECT place{left + glyph, area.top, area.right, area.bottom};
+    ::DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &place,
+                DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+    ::SelectObject(dc, previous);
+    if (::GetFocus() == Widget()) {
+      RECT focus = area;
+      ::InflateRect(&focus, -4, -4);
+      ::DrawFocusRect(dc, &focus);
+    }
+  });
+}
+
+void TBitBtn::SetKind(TBitBtnKind kind) {
+  kind_ = kind;
+  switch (kind) {
+    case TBitBtnKind::bkOK:
+      SetCaption("OK");
+      ModalResult = 1;
+      SetDefault(true);
+      break;
+    case TBitBtnKind::bkCancel:
+      SetCaption("Cancel");
+      ModalResult = 2;
+      SetCancel(true);
+      break;
+    case TBitBtnKind::bkNo:
+      SetCaption("&No");
+      ModalResult = 7;
+      SetCancel(true);
+      break;
+    case TBitBtnKind::bkAbort:
+      SetCaption("Abort");
+      ModalResult = 3;
+      break;
+    case TBitBtnKind::bkCustom:
+      break;
+  }
+  ::InvalidateRect(Widget(), nullptr, TRUE);
+}
+
+bool TBitBtn::HasGlyph() const {
+  return kind_ != TBitBtnKind::bkCustom;
+}
+
+// TPanel
+
+TPanel::TPanel(TComponent* owner, TControl* parent)
+    : TControl(owner, parent,
+               MakeChild(win32::kWindowClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT)) {
+  win32::SetPainter(Widget(), [this](HDC dc, const RECT& area) {
+    RECT edge = area;
+    if (bevelOuter_ == TBevelCut::bvRaised) ::DrawEdge(dc, &edge, BDR_RAISEDOUTER, BF_RECT);
+    if (bevelOuter_ == TBevelCut::bvLowered) ::DrawEdge(dc, &edge, BDR_SUNKENOUTER, BF_RECT);
+  });
+  SetBevelOuter(TBevelCut::bvRaised);
+}
+
+void TPanel::SetBevelOuter(TBevelCut cut) {
+  bevelOuter_ = cut;
+  ::InvalidateRect(Widget(), nullptr, TRUE);
+}
+
+// TBevel
+
+TBevel::TBevel(TComponent* owner, TControl* parent)
+    : TControl(owner, parent, MakeChild(win32::kWindowClass, 0)) {
+  win32::SetPainter(Widget(), [this](HDC dc, const RECT& area) {
+    RECT edge = area;
+    switch (shape_) {
+      case TBevelShape::bsTopLine:
+        edge.bottom = edge.top + 2;
+        ::DrawEdge(dc, &edge, EDGE_ETCHED, BF_TOP);
+        break;
+      case TBevelShape::bsBottomLine:
+        edge.top = edge.bottom - 2;
+        ::DrawEdge(dc, &edge, EDGE_ETCHED, BF_BOTTOM);
+        break;
+      case TBevelShape::bsBox:
+        ::DrawEdge(dc, &edge, EDGE_ETCHED, BF_RECT);
+        break;
+    }
+  });
+}
+
+void TBevel::SetShape(TBevelShape shape) {
+  shape_ = shape;
+  ::InvalidateRect(Widget(), nullptr, TRUE);
+}
+
+// TMemo: the system's multi-line text box, which breaks lines at blanks only.
+
+TMemo::TMemo(TComponent* owner, TControl* parent)
+    : TControl(owner, parent, MakeChild(L"EDIT", ES_LEFT | ES_MULTILINE | WS_TABSTOP)) {}
+
+void TMemo::SetLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (std::size_t i = 0; i < lines.size(); ++i) text += (i > 0 ? "\r\n" : "") + lines[i];
+  SetWindowTextUtf8(Widget(), text);
+}
+
+std::vector<std::string> TMemo::Lines() const {
+  std::string text = os::Narrow(TextOf(Widget()));
+  std::vector<std::string> lines;
+  if (text.empty()) return lines;
+  for (std::size_t at = 0;;) {
+    std::size_t end = text.find("\r\n", at);
+    lines.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
+    if (end == std::string::npos) break;
+    at = end + 2;
+  }
+  return lines;
+}
+
+std::string TMemo::Text() const {
+  std::string text;
+  for (const std::string& line : Lines()) text += line + "\r\n";
+  return text;
+}
+
+void TMemo::SetReadOnly(bool readOnly) {
+  ::SendMessageW(Widget(), EM_SETREADONLY, readOnly ? TRUE : FALSE, 0);
+}
+bool TMemo::ReadOnly() const {
+  return (Style(Widget()) & ES_READONLY) != 0;
+}
+
+void TMemo::SetBorder(bool border) {
+  SetStyleBit(Widget(), WS_BORDER, border);
+}
+bool TMemo::Border() const {
+  return (Style(Widget()) & WS_BORDER) != 0;
+}
+
+void TMemo::SetScrollBars(TScrollStyle style) {
+  scrollBars_ = style;
+  SetStyleBit(Widget(), WS_VSCROLL, style == TScrollStyle::ssVertical);
+}
+
+// A multi-line box made without horizontal scrolling wraps its lines; one that scrolls
+// does not.
+void TMemo::SetWordWrap(bool wrap) {
+  SetStyleBit(Widget(), ES_AUTOHSCROLL, !wrap);
+}
+bool TMemo::WordWrap() const {
+  return (Style(Widget()) & ES_AUTOHSCROLL) == 0;
+}
+
+// TImage
+
+TImage::TImage(TComponent* owner, TControl* parent)
+    : TControl(owner, parent, MakeChild(win32::kWindowClass, 0)) {
+  win32::SetPainter(Widget(),
+                    [this](HDC dc, const RECT&) { win32::DrawPicture(dc, 0, 0, picture_); });
+}
+
+void TImage::SetPicture(const TBitmap& picture) {
+  picture_ = picture;
+  if (autoSize_ && !picture_.Empty()) {
+    ::SetWindowPos(Widget(), nullptr, 0, 0, picture_.Width(), picture_.Height(),
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  ::InvalidateRect(Widget(), nullptr, TRUE);
+}
+
+void TImage::SetAutoSize(bool autoSize) {
+  autoSize_ = autoSize;
+  if (autoSize_ && !picture_.Empty()) {
+    ::SetWindowPos(Widget(), nullptr, 0, 0, picture_.Width(), picture_.Height(),
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+}  // namespace ui

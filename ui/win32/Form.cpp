@@ -1,0 +1,268 @@
+#include "ui/Form.h"
+
+#include <algorithm>
+
+#include "os/WindowsText.h"
+#include "ui/Application.h"
+#include "ui/HandlerGuard.h"
+#include "ui/ModalRun.h"
+#include "ui/Platform.h"
+#include "ui/win32/GraphicsData.h"
+#include "ui/win32/Windows.h"
+
+namespace ui {
+
+// The top-level window of a form, made before the form's control takes it.
+class FormWindow {
+ public:
+  static HWND Make() {
+    win32::RegisterWindowClass();
+    return ::CreateWindowExW(WS_EX_CONTROLPARENT, win32::kWindowClass, L"",
+                             WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
+                             200, 100, nullptr, nullptr, win32::Instance(), nullptr);
+  }
+};
+
+namespace {
+
+void CollectTabOrder(const TControl& parent, std::vector<TControl*>& order) {
+  std::vector<TControl*> children = parent.Controls();
+  std::stable_sort(children.begin(), children.end(),
+                   [](TControl* a, TControl* b) { return a->TabOrder() < b->TabOrder(); });
+  for (TControl* child : children) {
+    if ((::GetWindowLongPtrW(child->Widget(), GWL_STYLE) & WS_TABSTOP) != 0) {
+      order.push_back(child);
+    }
+    CollectTabOrder(*child, order);
+  }
+}
+
+template <typename Predicate>
+TButton* FindButton(const TControl& parent, Predicate predicate) {
+  for (TControl* child : parent.Controls()) {
+    if (auto* button = dynamic_cast<TButton*>(child)) {
+      if (predicate(*button) && button->Visible() && button->Enabled()) return button;
+    }
+    if (TButton* found = FindButton(*child, predicate)) return found;
+  }
+  return nullptr;
+}
+
+DWORD StyleFor(TBorderStyle border, TBorderIcons icons, bool visible) {
+  DWORD style = WS_CAPTION | WS_CLIPCHILDREN | (visible ? WS_VISIBLE : 0);
+  if (border == TBorderStyle::bsDialog) {
+    style |= WS_POPUP | WS_DLGFRAME;
+    if (icons & biSystemMenu) style |= WS_SYSMENU;
+    return style;
+  }
+  style |= WS_OVERLAPPED;
+  if (border == TBorderStyle::bsSizeable) style |= WS_THICKFRAME;
+  if (icons & biSystemMenu) style |= WS_SYSMENU;
+  if (icons & biMinimize) style |= WS_MINIMIZEBOX;
+  if (icons & biMaximize) style |= WS_MAXIMIZEBOX;
+  return style;
+}
+
+void ResizeClient(HWND window, int width, int height) {
+  RECT outer{0, 0, width, height};
+  ::AdjustWindowRectEx(&outer, static_cast<DWORD>(::GetWindowLongPtrW(window, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(::GetWindowLongPtrW(window, GWL_EXSTYLE)));
+  ::SetWindowPos(window, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+}  // namespace
+
+TForm::TForm(TComponent* owner) : TControl(owner, nullptr, FormWindow::Make()) {
+  // A window means a window system, also before any application object exists.
+  SetPlatform(&WindowSystemPlatform());
+  SetColor(clBtnFace);
+  ApplyBorder();
+}
+
+TForm::~TForm() {
+  DestroyComponents();
+}
+
+void TForm::SetCaption(const std::string& caption) {
+  ::SetWindowTextW(Widget(), os::Widen(caption).c_str());
+}
+
+std::string TForm::Caption() const {
+  int length = ::GetWindowTextLengthW(Widget());
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  length = ::GetWindowTextW(Widget(), text.data(), length + 1);
+  text.resize(static_cast<std::size_t>(std::max(length, 0)));
+  return os::Narrow(text);
+}
+
+void TForm::SetClientSize(int width, int height) {
+  clientWidth_ = width;
+  clientHeight_ = height;
+  ResizeClient(Widget(), width, height);
+}
+
+int TForm::ClientWidth() const {
+  return Width();
+}
+int TForm::ClientHeight() const {
+  return Height();
+}
+
+void TForm::SetBorderStyle(TBorderStyle style) {
+  borderStyle_ = style;
+  ApplyBorder();
+}
+
+void TForm::SetBorderIcons(TBorderIcons icons) {
+  borderIcons_ = icons;
+  ApplyBorder();
+}
+
+void TForm::SetAutoSize(bool autoSize) {
+  autoSize_ = autoSize;
+  if (autoSize_) FitToControls();
+}
+
+void TForm::SetIcon(const TBitmap& icon) {
+  icon_ = icon;
+  HICON made = win32::IconOf(icon_);
+  HICON previous = reinterpret_cast<HICON>(
+      ::SendMessageW(Widget(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(made)));
+  HICON previousSmall = reinterpret_cast<HICON>(
+      ::SendMessageW(Widget(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(made)));
+  if (previous != nullptr) ::DestroyIcon(previous);
+  if (previousSmall != nullptr && previousSmall != previous) ::DestroyIcon(previousSmall);
+}
+
+void TForm::ApplyBorder() {
+  HWND window = Widget();
+  int width = Width();
+  int height = Height();
+  DWORD style = StyleFor(borderStyle_, borderIcons_, ::IsWindowVisible(window) != 0);
+  DWORD extended = WS_EX_CONTROLPARENT;
+  if (borderStyle_ == TBorderStyle::bsDialog) extended |= WS_EX_DLGMODALFRAME;
+  ::SetWindowLongPtrW(window, GWL_STYLE, style);
+  ::SetWindowLongPtrW(window, GWL_EXSTYLE, extended);
+  ::SetWindowPos(window, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  ResizeClient(window, width, height);
+}
+
+void TForm::FitToControls() {
+  int right = 0;
+  int bottom = 0;
+  for (TControl* child : Controls()) {
+    right = std::max(right, child->Left() + child->Width());
+    bottom = std::max(bottom, child->Top() + child->Height());
+  }
+  ResizeClient(Widget(), right, bottom);
+}
+
+void TForm::DoCreate() {
+  if (OnCreate) RunGuarded([this] { OnCreate(this); });
+}
+
+void TForm::Show() {
+  if (::IsWindowVisible(Widget())) return;
+  bool wasTerminated = Application() != nullptr && Application()->Terminated();
+  if (OnShow) RunGuarded([this] { OnShow(this); });
+  // Closed while it was being shown: the main window's close ended the application.
+  bool endedMeanwhile = !wasTerminated && Application() != nullptr && Application()->Terminated() &&
+                        Application()->MainForm() == this;
+  if (endedMeanwhile) return;
+  PlaceAndShow();
+}
+
+void TForm::PlaceAndShow() {
+  if (autoSize_) FitToControls();
+  HWND window = Widget();
+  if (position_ == TPosition::poScreenCenter) {
+    RECT work;
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    RECT outer;
+    ::GetWindowRect(window, &outer);
+    int width = outer.right - outer.left;
+    int height = outer.bottom - outer.top;
+    ::SetWindowPos(window, nullptr, work.left + (work.right - work.left - width) / 2,
+                   work.top + (work.bottom - work.top - height) / 2, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  ::ShowWindow(window, SW_SHOW);
+  ::SetForegroundWindow(window);
+  ApplyTabOrderAndFocus();
+  ::UpdateWindow(window);
+}
+
+void TForm::ApplyTabOrderAndFocus() {
+  std::vector<TControl*> order;
+  CollectTabOrder(*this, order);
+  // Tab follows the order of the windows among their siblings.
+  for (std::size_t i = 1; i < order.size(); ++i) {
+    if (::GetParent(order[i]->Widget()) == ::GetParent(order[i - 1]->Widget())) {
+      ::SetWindowPos(order[i]->Widget(), order[i - 1]->Widget(), 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+  }
+  for (TControl* control : order) {
+    if (control->Visible() && control->Enabled()) {
+      ::SetFocus(control->Widget());
+      break;
+    }
+  }
+}
+
+void TForm::Hide() {
+  ::ShowWindow(Widget(), SW_HIDE);
+}
+
+void TForm::Close() {
+  if (modal_) {
+    modalResult_ = mrCancel;
+    return;
+  }
+  if (Application() != nullptr && Application()->MainForm() == this) {
+    // The main window stays on the screen until the program has ended.
+    Application()->Terminate();
+    return;
+  }
+  Hide();
+}
+
+void TForm::CloseRequested() {
+  RunGuarded([this] { Close(); });
+}
+
+TModalResult TForm::ShowModal() {
+  ModalRequest request;
+  request.kind = ModalKind::Window;
+  request.caption = Caption();
+  request.window = this;
+  return RunModal(request);
+}
+
+void TForm::SetModalResult(TModalResult result) {
+  modalResult_ = result;
+}
+
+TButton* TForm::DefaultButton() const {
+  return FindButton(*this, [](const TButton& button) { return button.Default(); });
+}
+
+TButton* TForm::CancelButton() const {
+  return FindButton(*this, [](const TButton& button) { return button.Cancel(); });
+}
+
+void TForm::ShowForModalRun() {
+  modal_ = true;
+  modalResult_ = mrNone;
+  if (OnShow) RunGuarded([this] { OnShow(this); });
+  if (modalResult_ == mrNone) PlaceAndShow();
+}
+
+void TForm::EndModalRun() {
+  ::ShowWindow(Widget(), SW_HIDE);
+  modal_ = false;
+}
+
+}  // namespace ui

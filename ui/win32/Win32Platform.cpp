@@ -1,0 +1,147 @@
+// Boxes and modal windows over Win32: MessageBoxW, and a modal loop with the other windows of
+// the program disabled.
+#include <vector>
+
+#include "os/WindowsText.h"
+#include "ui/Application.h"
+#include "ui/ApplicationState.h"
+#include "ui/Form.h"
+#include "ui/Platform.h"
+#include "ui/win32/Windows.h"
+
+namespace ui {
+namespace {
+
+UINT IconFlag(BoxIcon icon) {
+  switch (icon) {
+    case BoxIcon::Error:
+      return MB_ICONERROR;
+    case BoxIcon::Question:
+      return MB_ICONQUESTION;
+    case BoxIcon::Warning:
+      return MB_ICONWARNING;
+    case BoxIcon::Information:
+      return MB_ICONINFORMATION;
+    case BoxIcon::None:
+      break;
+  }
+  return 0;
+}
+
+// The system's box has its own sets of buttons: the one that holds the request's results.
+struct ButtonSet {
+  UINT type;
+  std::vector<std::pair<int, TModalResult>> answers;
+};
+
+ButtonSet ButtonsFor(const ModalRequest& request) {
+  auto has = [&](TModalResult result) {
+    for (const ModalButton& button : request.buttons) {
+      if (button.result == result) return true;
+    }
+    return false;
+  };
+  if (has(mrYes) && has(mrNo) && has(mrCancel)) {
+    return {MB_YESNOCANCEL, {{IDYES, mrYes}, {IDNO, mrNo}, {IDCANCEL, mrCancel}}};
+  }
+  if (has(mrYes) && has(mrNo)) return {MB_YESNO, {{IDYES, mrYes}, {IDNO, mrNo}}};
+  if (has(mrOk) && has(mrCancel)) return {MB_OKCANCEL, {{IDOK, mrOk}, {IDCANCEL, mrCancel}}};
+  if (has(mrAbort) && has(mrRetry)) {
+    return {MB_ABORTRETRYIGNORE, {{IDABORT, mrAbort}, {IDRETRY, mrRetry}, {IDIGNORE, mrIgnore}}};
+  }
+  return {MB_OK, {{IDOK, mrOk}}};
+}
+
+TModalResult RunMessageBox(const ModalRequest& request) {
+  ButtonSet set = ButtonsFor(request);
+  UINT flags = set.type | IconFlag(request.icon) | MB_SETFOREGROUND;
+  for (std::size_t i = 0; i < set.answers.size(); ++i) {
+    if (request.defaultButton >= 0 &&
+        static_cast<std::size_t>(request.defaultButton) < request.buttons.size() &&
+        request.buttons[request.defaultButton].result == set.answers[i].second) {
+      flags |= i == 1 ? MB_DEFBUTTON2 : i == 2 ? MB_DEFBUTTON3 : MB_DEFBUTTON1;
+    }
+  }
+  HWND owner = request.owner != nullptr ? request.owner : ApplicationWindow();
+  int answer = ::MessageBoxW(owner, os::Widen(request.text).c_str(),
+                             os::Widen(request.caption).c_str(), flags);
+  for (const auto& [id, result] : set.answers) {
+    if (id == answer) return result;
+  }
+  if (request.escapeButton >= 0) return request.buttons[request.escapeButton].result;
+  return mrCancel;
+}
+
+// The program's other visible windows, disabled while a modal window runs.
+std::vector<HWND> DisableOthers(HWND modal) {
+  struct Search {
+    HWND modal;
+    std::vector<HWND> disabled;
+  } search{modal, {}};
+  ::EnumThreadWindows(
+      ::GetCurrentThreadId(),
+      [](HWND window, LPARAM data) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(data);
+        if (window != s->modal && ::IsWindowVisible(window) && ::IsWindowEnabled(window)) {
+          ::EnableWindow(window, FALSE);
+          s->disabled.push_back(window);
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.disabled;
+}
+
+TModalResult RunWindow(TForm& form) {
+  std::vector<HWND> disabled = DisableOthers(form.Widget());
+  MSG message;
+  while (form.ModalResult() == mrNone && !ApplicationEnded() && ::IsWindowVisible(form.Widget())) {
+    if (::GetMessageW(&message, nullptr, 0, 0) <= 0) break;
+    win32::DispatchOne(message);
+  }
+  for (HWND window : disabled) ::EnableWindow(window, TRUE);
+  return form.ModalResult() == mrNone ? mrCancel : form.ModalResult();
+}
+
+}  // namespace
+
+struct Win32ModalRun {
+  static TModalResult Run(const ModalRequest& request, const ModalResponder& responder) {
+    if (request.kind != ModalKind::Window) {
+      return responder ? responder(request) : RunMessageBox(request);
+    }
+    TForm& form = *request.window;
+    form.ShowForModalRun();
+    TModalResult result = form.ModalResult();
+    if (result == mrNone) {
+      if (responder) {
+        TModalResult answer = responder(request);
+        result = form.ModalResult() != mrNone ? form.ModalResult() : answer;
+      } else {
+        result = RunWindow(form);
+      }
+    }
+    form.EndModalRun();
+    form.SetModalResult(result);
+    return result;
+  }
+};
+
+namespace {
+
+TModalResult RunWin32Modal(const ModalRequest& request, const ModalResponder& responder) {
+  return Win32ModalRun::Run(request, responder);
+}
+
+void ShowWin32Cursor(TCursor cursor) {
+  win32::SetShownCursor(cursor == crHourGlass);
+}
+
+}  // namespace
+
+const Platform& WindowSystemPlatform() {
+  static const Platform platform = {&RunWin32Modal, &ShowWin32Cursor};
+  return platform;
+}
+
+}  // namespace ui

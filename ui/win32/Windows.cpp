@@ -1,0 +1,236 @@
+#include "ui/win32/Windows.h"
+
+#include <map>
+#include <tuple>
+#include <unordered_map>
+
+#include "os/WindowsText.h"
+#include "ui/Form.h"
+#include "ui/HandlerGuard.h"
+
+namespace ui::win32 {
+namespace {
+
+constexpr wchar_t kControlProperty[] = L"kv7.control";
+
+std::unordered_map<HWND, std::function<void(HDC, const RECT&)>>& Painters() {
+  static std::unordered_map<HWND, std::function<void(HDC, const RECT&)>> painters;
+  return painters;
+}
+
+bool hourGlassShown = false;
+
+void Paint(HWND window) {
+  PAINTSTRUCT paint;
+  HDC dc = ::BeginPaint(window, &paint);
+  RECT area;
+  ::GetClientRect(window, &area);
+  auto found = Painters().find(window);
+  if (found != Painters().end()) found->second(dc, area);
+  ::EndPaint(window, &paint);
+}
+
+// Enter and Esc reach a window as the dialog keys IDOK and IDCANCEL.
+void AnswerDialogKey(HWND window, int id) {
+  TForm* form = FormOf(ControlOf(::GetAncestor(window, GA_ROOT)));
+  if (form == nullptr) return;
+  TButton* target = id == IDOK ? form->DefaultButton() : form->CancelButton();
+  if (target != nullptr) target->Click();
+}
+
+LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND: {
+      HWND from = reinterpret_cast<HWND>(lParam);
+      if (from == nullptr) {
+        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
+          AnswerDialogKey(window, LOWORD(wParam));
+        }
+        return 0;
+      }
+      if (HIWORD(wParam) == BN_CLICKED) {
+        if (auto* button = dynamic_cast<TButton*>(ControlOf(from))) {
+          if (button->Enabled()) PressButton(*button);
+        }
+      }
+      return 0;
+    }
+    case WM_DRAWITEM: {
+      auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+      auto found = Painters().find(item->hwndItem);
+      if (found != Painters().end()) found->second(item->hDC, item->rcItem);
+      return TRUE;
+    }
+    case WM_CLOSE:
+      if (TForm* form = dynamic_cast<TForm*>(ControlOf(window))) {
+        RunGuarded([form] { form->Close(); });
+      }
+      return 0;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORBTN: {
+      TControl* control = ControlOf(reinterpret_cast<HWND>(lParam));
+      if (control == nullptr) break;
+      HDC dc = reinterpret_cast<HDC>(wParam);
+      ::SetTextColor(dc, ToColorRef(control->Font().Color));
+      ::SetBkColor(dc, ToColorRef(control->Color()));
+      return reinterpret_cast<LRESULT>(BrushFor(control->Color()));
+    }
+    case WM_ERASEBKGND: {
+      TControl* control = ControlOf(window);
+      if (control == nullptr) break;
+      RECT area;
+      ::GetClientRect(window, &area);
+      ::FillRect(reinterpret_cast<HDC>(wParam), &area, BrushFor(control->Color()));
+      return TRUE;
+    }
+    case WM_PAINT:
+      Paint(window);
+      return 0;
+    case WM_SETCURSOR:
+      if (hourGlassShown) {
+        ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
+        return TRUE;
+      }
+      break;
+    default:
+      break;
+  }
+  return ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+HINSTANCE Instance() {
+  return ::GetModuleHandleW(nullptr);
+}
+
+void RegisterWindowClass() {
+  static const bool registered = [] {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.style = CS_DBLCLKS;
+    windowClass.lpfnWndProc = &WindowProcedure;
+    windowClass.hInstance = Instance();
+    windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.lpszClassName = kWindowClass;
+    return ::RegisterClassExW(&windowClass) != 0;
+  }();
+  (void)registered;
+}
+
+HWND ParkingWindow() {
+  static HWND parking = [] {
+    RegisterWindowClass();
+    return ::CreateWindowExW(0, kWindowClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                             Instance(), nullptr);
+  }();
+  return parking;
+}
+
+HWND MakeChild(const wchar_t* className, DWORD style, DWORD extendedStyle) {
+  RegisterWindowClass();
+  return ::CreateWindowExW(extendedStyle, className, L"", WS_CHILD | WS_CLIPSIBLINGS | style, 0, 0,
+                           0, 0, ParkingWindow(), nullptr, Instance(), nullptr);
+}
+
+void Attach(HWND window, TControl* control) {
+  if (control == nullptr) {
+    ::RemovePropW(window, kControlProperty);
+  } else {
+    ::SetPropW(window, kControlProperty, control);
+  }
+}
+
+TControl* ControlOf(HWND window) {
+  if (window == nullptr) return nullptr;
+  return static_cast<TControl*>(::GetPropW(window, kControlProperty));
+}
+
+TForm* FormOf(TControl* control) {
+  while (control != nullptr && dynamic_cast<TForm*>(control) == nullptr) {
+    control = control->Parent();
+  }
+  return static_cast<TForm*>(control);
+}
+
+void SetPainter(HWND window, std::function<void(HDC, const RECT&)> painter) {
+  Painters()[window] = std::move(painter);
+}
+
+void ClearPainter(HWND window) {
+  Painters().erase(window);
+}
+
+HFONT FontFor(const TFont& font) {
+  static std::map<std::tuple<std::string, int, bool>, HFONT> fonts;
+  auto key = std::make_tuple(font.Name, font.Height, font.Bold);
+  auto found = fonts.find(key);
+  if (found != fonts.end()) return found->second;
+  // The height in pixels of the characters, without the leading, as the windows were designed.
+  HFONT made =
+      ::CreateFontW(-font.Height, 0, 0, 0, font.Bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+                    DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                    DEFAULT_PITCH | FF_SWISS, os::Widen(font.Name).c_str());
+  fonts[key] = made;
+  return made;
+}
+
+COLORREF ToColorRef(TColor color) {
+  // A colour is kept as the system keeps it: 0x00BBGGRR.
+  return static_cast<COLORREF>(ColorToRGB(color));
+}
+
+HBRUSH BrushFor(TColor color) {
+  static std::map<COLORREF, HBRUSH> brushes;
+  COLORREF rgb = ToColorRef(color);
+  auto found = brushes.find(rgb);
+  if (found != brushes.end()) return found->second;
+  HBRUSH made = ::CreateSolidBrush(rgb);
+  brushes[rgb] = made;
+  return made;
+}
+
+void PressButton(TButton& button) {
+  RunGuarded([&button] {
+    if (button.ModalResult != 0) {
+      if (TForm* form = FormOf(&button)) form->SetModalResult(button.ModalResult);
+    }
+    if (button.OnClick) button.OnClick(&button);
+  });
+}
+
+bool HandleWindowKeys(const MSG& message) {
+  if (message.message != WM_KEYDOWN) return false;
+  if (message.wParam != VK_RETURN && message.wParam != VK_ESCAPE) return false;
+  TForm* form = FormOf(ControlOf(::GetAncestor(message.hwnd, GA_ROOT)));
+  if (form == nullptr) return false;
+  TButton* target = nullptr;
+  if (message.wParam == VK_RETURN) {
+    if (auto* focused = dynamic_cast<TButton*>(ControlOf(::GetFocus()))) {
+      focused->Click();
+      return true;
+    }
+    target = form->DefaultButton();
+  } else {
+    target = form->CancelButton();
+  }
+  if (target == nullptr) return false;
+  target->Click();
+  return true;
+}
+
+void DispatchOne(MSG& message) {
+  if (HandleWindowKeys(message)) return;
+  HWND root = message.hwnd != nullptr ? ::GetAncestor(message.hwnd, GA_ROOT) : nullptr;
+  if (root != nullptr && ControlOf(root) != nullptr && ::IsDialogMessageW(root, &message)) return;
+  ::TranslateMessage(&message);
+  ::DispatchMessageW(&message);
+}
+
+void SetShownCursor(bool hourGlass) {
+  hourGlassShown = hourGlass;
+  ::SetCursor(::LoadCursorW(nullptr, hourGlass ? IDC_WAIT : IDC_ARROW));
+}
+
+}  // namespace ui::win32

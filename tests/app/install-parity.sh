@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# A whole install with the Windows installer under Wine and one with the Linux installer, each
+# driven through its windows on a display of its own: both write the same Aircraft.cfg, byte
+# for byte, and the same texture files.
+# usage: install-parity.sh WINDOWS_INSTALLER WINDOWS_UNZLIB LINUX_INSTALLER LINUX_UNZLIB
+set -euo pipefail
+top=$(cd "$(dirname "$0")/../.." && pwd)
+windows=$(realpath "$1")
+windows_library=$(realpath "$2")
+linux=$(realpath -m "$3")
+linux_library=$(realpath -m "$4")
+if [ ! -x "$linux" ] || [ ! -f "$linux_library" ]; then
+  echo "install-parity: the Linux installer is not built at $linux (scripts/build makes it)" >&2
+  exit 1
+fi
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/kv7install.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+"$top/scripts/make-repaint" "$scratch/repaint.zip" >/dev/null
+
+lay_out() {  # folder, installer, library
+  mkdir -p "$1/kv7-VAL-data"
+  cp "$top/scripts/demo-aircraft/Aircraft.cfg" "$1/"
+  cp "$2" "$1/"
+  cp "$3" "$1/kv7-VAL-data/UNZLIB.DLL"
+  cp "$scratch/repaint.zip" "$1/kv7-VAL-data/kv7-VAL_files.zip"
+}
+lay_out "$scratch/on-windows" "$windows" "$windows_library"
+lay_out "$scratch/on-linux" "$linux" "$linux_library"
+(cd "$scratch/on-windows" &&
+  "$top/scripts/drive-install" "$scratch/shots-windows" "$top/scripts/wine-run" \
+    "./$(basename "$windows")" >/dev/null)
+(cd "$scratch/on-linux" &&
+  "$top/scripts/drive-install" "$scratch/shots-linux" "./$(basename "$linux")" >/dev/null)
+
+cmp "$scratch/on-windows/Aircraft.cfg" "$scratch/on-linux/Aircraft.cfg" ||
+  { echo "install-parity: the two Aircraft.cfg differ" >&2; exit 1; }
+grep -q '^\[fltsim\.3\]' "$scratch/on-windows/Aircraft.cfg" ||
+  { echo "install-parity: no [fltsim.3] was written" >&2; exit 1; }
+diff -r "$scratch/on-windows/texture.3" "$scratch/on-linux/texture.3" ||
+  { echo "install-parity: the texture folders differ" >&2; exit 1; }
+echo "install-parity: the same [fltsim.3] and the same $(ls "$scratch/on-windows/texture.3" | wc -l) texture files"

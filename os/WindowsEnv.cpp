@@ -232,6 +232,16 @@ class WindowsEnv final : public Env {
     }
     std::string folder = FolderOf(path);
     std::string name = NameOf(path);
+    if (exists) {
+      // The file keeps the name it has, in its own letter case.
+      WIN32_FIND_DATAW found;
+      HANDLE search = ::FindFirstFileW(target.c_str(), &found);
+      if (search != INVALID_HANDLE_VALUE) {
+        name = Narrow(found.cFileName);
+        ::FindClose(search);
+        target = Widen(folder + "\\" + name);
+      }
+    }
     RemoveAbandonedCopies(folder, name);
     std::wstring copy;
     HANDLE file = INVALID_HANDLE_VALUE;

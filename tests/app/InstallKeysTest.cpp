@@ -1,6 +1,4 @@
-#include <sys/stat.h>
-
-#include "ModalAnswers.h"
+#include "ModalRecorder.h"
 #include "WindowFixture.h"
 #include "app/InstallState.h"
 
@@ -147,7 +145,10 @@ TEST_F(InstallKeys, ASectionLineAloneIsFilled) {
 
 TEST_F(InstallKeys, AReadOnlyAircraftCfgStopsAtTheFirstKeyWithTheErrorReport) {
   Start(kThreeSections);
-  chmod((aircraft.path() / "Aircraft.cfg").c_str(), 0444);
+  namespace fs = std::filesystem;
+  fs::permissions(aircraft.path() / "Aircraft.cfg",
+                  fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
   app::Form1->Button1->Click();
   ASSERT_EQ(boxes->requests.size(), 1u);
   const ui::ModalRequest& report = boxes->requests[0];
@@ -192,7 +193,13 @@ TEST_F(InstallKeys, NamesMatchInAnyLetterCase) {
   EXPECT_TRUE(boxes->requests.empty());
   ASSERT_TRUE(app::Form1->Button1->Enabled());
   app::Form1->Button1->Click();
-  EXPECT_FALSE(std::filesystem::exists(aircraft.path() / "Aircraft.cfg"));
+  // The file there was written, under its own name: no second one came.
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(aircraft.path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(std::count(names.begin(), names.end(), "aircraft.cfg"), 1);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "Aircraft.cfg"), 0);
   EXPECT_EQ(ReadFile(aircraft.path() / "aircraft.cfg"),
             std::string(kThreeSections) + "\r\n[fltsim.4]\r\n" + SixteenKeys(4));
 }

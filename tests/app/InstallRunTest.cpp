@@ -1,10 +1,10 @@
 // The whole install run in a real aircraft folder: the real unzip library, archives made by
 // zip, and the windows on the offscreen platform.
-#include <QTimer>
 #include <random>
 
 #include "Commands.h"
-#include "ModalAnswers.h"
+#include "Later.h"
+#include "ModalRecorder.h"
 #include "WindowFixture.h"
 #include "app/InstallState.h"
 #include "os/EnvWrapper.h"
@@ -199,7 +199,7 @@ TEST_F(InstallRun, CancelDuringTheExtractionEndsTheProgramOnceTheRunIsBack) {
   Start(kTwoVariations);
   // Pressed while the library works: the callback lets the window take the click.
   bool pressedDuringRun = false;
-  QTimer::singleShot(0, [&] {
+  testing_support::RunLater(0, [&] {
     pressedDuringRun = app::Form1->ZipArchiver1->Busy;
     app::Form1->Button2->Click();
   });

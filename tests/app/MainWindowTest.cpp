@@ -3,6 +3,7 @@
 #include <QPlainTextEdit>
 
 #include "ModalAnswers.h"
+#include "QtImages.h"
 #include "WindowFixture.h"
 
 namespace {
@@ -28,7 +29,7 @@ TEST_F(MainWindow, IsTheFirstWindowWithItsCaptionSizeAndBorder) {
   EXPECT_FALSE(form.Widget()->windowIcon().isNull());
   EXPECT_EQ(form.Icon().Width(), 32);
   EXPECT_EQ(form.Icon().Height(), 32);
-  EXPECT_GT(testing_support::ColourCount(testing_support::ImageOf(form.Icon())), 3);
+  EXPECT_GT(testing_support::ColourCount(form.Icon()), 3);
 }
 
 TEST_F(MainWindow, ControlsStandWhereTheLayoutPutsThem) {

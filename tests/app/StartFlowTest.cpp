@@ -2,6 +2,7 @@
 #include <QTimer>
 
 #include "ModalAnswers.h"
+#include "QtImages.h"
 #include "WindowFixture.h"
 
 namespace {

@@ -1,6 +1,5 @@
-#include <QTimer>
-
-#include "ModalAnswers.h"
+#include "Later.h"
+#include "ModalRecorder.h"
 #include "WindowFixture.h"
 #include "app/InstallState.h"
 
@@ -114,15 +113,13 @@ TEST(StartChecks, AfterAFailureBothWindowsStillComeAndCancelEndsTheProgram) {
     return ui::mrNone;
   });
   bool mainShown = false;
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (!app::Form1->Visible()) return;
-    poll.stop();
+  testing_support::Every poll(10, [&] {
+    if (!app::Form1->Visible()) return false;
     mainShown = true;
     app::Form1->Button2->Click();
+    return true;
   });
-  poll.start(10);
-  QTimer::singleShot(5000, [&] { start.application.Terminate(); });
+  testing_support::RunLater(5000, [&] { start.application.Terminate(); });
   start.application.Run();
   ASSERT_EQ(welcome.requests.size(), 1u);
   EXPECT_EQ(welcome.requests[0].window, app::Form2);

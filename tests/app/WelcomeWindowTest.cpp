@@ -5,6 +5,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 
+#include "QtImages.h"
 #include "WindowFixture.h"
 
 namespace {

@@ -3,15 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <QImage>
-#include <QSet>
-#include <QWidget>
+#include <set>
 
 #include "TempFolder.h"
 #include "TestApplication.h"
 #include "app/MainForm.h"
 #include "app/welcm.h"
-#include "ui/qt/GraphicsData.h"
 
 namespace testing_support {
 
@@ -47,14 +44,11 @@ class Windows : public ::testing::Test {
   TestApplication application;
 };
 
-inline QImage ImageOf(const ui::TBitmap& bitmap) {
-  return bitmap.Empty() ? QImage() : bitmap.Data()->image;
-}
-
-inline int ColourCount(const QImage& image) {
-  QSet<QRgb> colours;
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) colours.insert(image.pixel(x, y));
+// How many colours a picture shows.
+inline int ColourCount(ui::TBitmap picture) {
+  std::set<ui::TColor> colours;
+  for (int y = 0; y < picture.Height(); ++y) {
+    for (int x = 0; x < picture.Width(); ++x) colours.insert(picture.Canvas().Pixel(x, y));
   }
   return static_cast<int>(colours.size());
 }

@@ -1,10 +1,9 @@
 // The callback's answers that come from windows: the password prompt and the message pump.
 #include <gtest/gtest.h>
 
-#include <QTimer>
-
 #include "CallbackFixture.h"
-#include "ModalAnswers.h"
+#include "Later.h"
+#include "ModalRecorder.h"
 #include "zip/PasswordDlg.h"
 
 namespace {
@@ -54,7 +53,7 @@ TEST_F(Callback, AbortInThePromptStopsTheRun) {
 
 TEST_F(Callback, PendingMessagesAreProcessedOnEveryCall) {
   bool ran = false;
-  QTimer::singleShot(0, [&] { ran = true; });
+  testing_support::RunLater(0, [&] { ran = true; });
   Call(2);
   EXPECT_TRUE(ran);
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ui/Application.h"
+#include "ui/ModalRun.h"
 
 namespace ui {
 
@@ -19,6 +20,16 @@ std::string TitleFromProgramFile(const std::string& programFile) {
 std::string WithReportFullStop(const std::string& message) {
   if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + '.';
   return message;
+}
+
+void TApplication::ShowException(const std::string& message) {
+  ModalRequest request;
+  request.kind = ModalKind::Box;
+  request.caption = title_;
+  request.text = WithReportFullStop(message);
+  request.icon = BoxIcon::Error;
+  request.buttons = {{"OK", mrOk}};
+  RunModal(request);
 }
 
 }  // namespace ui

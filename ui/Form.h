@@ -68,9 +68,8 @@ class TForm : public TControl {
 
  private:
   // The window system's part of a modal run.
-  friend struct QtModalRun;
+  friend struct PlatformModalRun;
   friend class FormWidget;
-  friend struct Win32ModalRun;
   friend class FormWindow;
   void ShowForModalRun();
   void EndModalRun();

@@ -78,14 +78,4 @@ void TApplication::ProcessMessages() {
   QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-void TApplication::ShowException(const std::string& message) {
-  ModalRequest request;
-  request.kind = ModalKind::Box;
-  request.caption = title_;
-  request.text = WithReportFullStop(message);
-  request.icon = BoxIcon::Error;
-  request.buttons = {{"OK", mrOk}};
-  RunModal(request);
-}
-
 }  // namespace ui

@@ -17,8 +17,8 @@
 #include <algorithm>
 
 #include "ui/Form.h"
-#include "ui/qt/GraphicsData.h"
 #include "ui/HandlerGuard.h"
+#include "ui/qt/GraphicsData.h"
 
 namespace ui {
 namespace {

@@ -6,6 +6,7 @@
 
 #include "ui/Application.h"
 #include "ui/Form.h"
+#include "ui/ModalWindowRun.h"
 #include "ui/Platform.h"
 
 namespace ui {
@@ -62,32 +63,10 @@ TModalResult RunWindow(TForm& form) {
 
 }  // namespace
 
-struct QtModalRun {
-  static TModalResult Run(const ModalRequest& request, const ModalResponder& responder) {
-    if (request.kind != ModalKind::Window) {
-      return responder ? responder(request) : RunMessageBox(request);
-    }
-    TForm& form = *request.window;
-    form.ShowForModalRun();
-    TModalResult result = form.ModalResult();
-    if (result == mrNone) {
-      if (responder) {
-        TModalResult answer = responder(request);
-        result = form.ModalResult() != mrNone ? form.ModalResult() : answer;
-      } else {
-        result = RunWindow(form);
-      }
-    }
-    form.EndModalRun();
-    form.SetModalResult(result);
-    return result;
-  }
-};
-
 namespace {
 
 TModalResult RunQtModal(const ModalRequest& request, const ModalResponder& responder) {
-  return QtModalRun::Run(request, responder);
+  return RunModalRequest(request, responder, &RunMessageBox, &RunWindow);
 }
 
 void ShowQtCursor(TCursor cursor) {

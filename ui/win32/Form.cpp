@@ -37,17 +37,6 @@ void CollectTabOrder(const TControl& parent, std::vector<TControl*>& order) {
   }
 }
 
-template <typename Predicate>
-TButton* FindButton(const TControl& parent, Predicate predicate) {
-  for (TControl* child : parent.Controls()) {
-    if (auto* button = dynamic_cast<TButton*>(child)) {
-      if (predicate(*button) && button->Visible() && button->Enabled()) return button;
-    }
-    if (TButton* found = FindButton(*child, predicate)) return found;
-  }
-  return nullptr;
-}
-
 DWORD StyleFor(TBorderStyle border, TBorderIcons icons, bool visible) {
   DWORD style = WS_CAPTION | WS_CLIPCHILDREN | (visible ? WS_VISIBLE : 0);
   if (border == TBorderStyle::bsDialog) {
@@ -159,21 +148,6 @@ void TForm::FitToControls() {
   ResizeClient(Widget(), right, bottom);
 }
 
-void TForm::DoCreate() {
-  if (OnCreate) RunGuarded([this] { OnCreate(this); });
-}
-
-void TForm::Show() {
-  if (::IsWindowVisible(Widget())) return;
-  bool wasTerminated = Application() != nullptr && Application()->Terminated();
-  if (OnShow) RunGuarded([this] { OnShow(this); });
-  // Closed while it was being shown: the main window's close ended the application.
-  bool endedMeanwhile = !wasTerminated && Application() != nullptr && Application()->Terminated() &&
-                        Application()->MainForm() == this;
-  if (endedMeanwhile) return;
-  PlaceAndShow();
-}
-
 void TForm::PlaceAndShow() {
   if (autoSize_) FitToControls();
   HWND window = Widget();
@@ -214,43 +188,6 @@ void TForm::ApplyTabOrderAndFocus() {
 
 void TForm::Hide() {
   ::ShowWindow(Widget(), SW_HIDE);
-}
-
-void TForm::Close() {
-  if (modal_) {
-    modalResult_ = mrCancel;
-    return;
-  }
-  if (Application() != nullptr && Application()->MainForm() == this) {
-    // The main window stays on the screen until the program has ended.
-    Application()->Terminate();
-    return;
-  }
-  Hide();
-}
-
-void TForm::CloseRequested() {
-  RunGuarded([this] { Close(); });
-}
-
-TModalResult TForm::ShowModal() {
-  ModalRequest request;
-  request.kind = ModalKind::Window;
-  request.caption = Caption();
-  request.window = this;
-  return RunModal(request);
-}
-
-void TForm::SetModalResult(TModalResult result) {
-  modalResult_ = result;
-}
-
-TButton* TForm::DefaultButton() const {
-  return FindButton(*this, [](const TButton& button) { return button.Default(); });
-}
-
-TButton* TForm::CancelButton() const {
-  return FindButton(*this, [](const TButton& button) { return button.Cancel(); });
 }
 
 void TForm::ShowForModalRun() {

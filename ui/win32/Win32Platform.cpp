@@ -6,6 +6,7 @@
 #include "ui/Application.h"
 #include "ui/ApplicationState.h"
 #include "ui/Form.h"
+#include "ui/ModalWindowRun.h"
 #include "ui/Platform.h"
 #include "ui/win32/Windows.h"
 
@@ -105,32 +106,10 @@ TModalResult RunWindow(TForm& form) {
 
 }  // namespace
 
-struct Win32ModalRun {
-  static TModalResult Run(const ModalRequest& request, const ModalResponder& responder) {
-    if (request.kind != ModalKind::Window) {
-      return responder ? responder(request) : RunMessageBox(request);
-    }
-    TForm& form = *request.window;
-    form.ShowForModalRun();
-    TModalResult result = form.ModalResult();
-    if (result == mrNone) {
-      if (responder) {
-        TModalResult answer = responder(request);
-        result = form.ModalResult() != mrNone ? form.ModalResult() : answer;
-      } else {
-        result = RunWindow(form);
-      }
-    }
-    form.EndModalRun();
-    form.SetModalResult(result);
-    return result;
-  }
-};
-
 namespace {
 
 TModalResult RunWin32Modal(const ModalRequest& request, const ModalResponder& responder) {
-  return Win32ModalRun::Run(request, responder);
+  return RunModalRequest(request, responder, &RunMessageBox, &RunWindow);
 }
 
 void ShowWin32Cursor(TCursor cursor) {

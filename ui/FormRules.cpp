@@ -1,0 +1,78 @@
+// What a window does on every platform: its handlers, showing, closing, the modal run's
+// request and result, and the buttons that Enter and Esc press.
+#include <string>
+
+#include "ui/Application.h"
+#include "ui/Form.h"
+#include "ui/HandlerGuard.h"
+#include "ui/ModalRun.h"
+
+namespace ui {
+namespace {
+
+template <typename Predicate>
+TButton* FindButton(const TControl& parent, Predicate predicate) {
+  for (TControl* child : parent.Controls()) {
+    if (auto* button = dynamic_cast<TButton*>(child)) {
+      if (predicate(*button) && button->Visible() && button->Enabled()) return button;
+    }
+    if (TButton* found = FindButton(*child, predicate)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void TForm::DoCreate() {
+  if (OnCreate) RunGuarded([this] { OnCreate(this); });
+}
+
+void TForm::Show() {
+  if (Visible()) return;
+  bool wasTerminated = Application() != nullptr && Application()->Terminated();
+  if (OnShow) RunGuarded([this] { OnShow(this); });
+  // Closed while it was being shown: the main window's close ended the application.
+  bool endedMeanwhile = !wasTerminated && Application() != nullptr && Application()->Terminated() &&
+                        Application()->MainForm() == this;
+  if (endedMeanwhile) return;
+  PlaceAndShow();
+}
+
+void TForm::Close() {
+  if (modal_) {
+    modalResult_ = mrCancel;
+    return;
+  }
+  if (Application() != nullptr && Application()->MainForm() == this) {
+    // The main window stays on the screen until the program has ended.
+    Application()->Terminate();
+    return;
+  }
+  Hide();
+}
+
+void TForm::CloseRequested() {
+  RunGuarded([this] { Close(); });
+}
+
+TModalResult TForm::ShowModal() {
+  ModalRequest request;
+  request.kind = ModalKind::Window;
+  request.caption = Caption();
+  request.window = this;
+  return RunModal(request);
+}
+
+void TForm::SetModalResult(TModalResult result) {
+  modalResult_ = result;
+}
+
+TButton* TForm::DefaultButton() const {
+  return FindButton(*this, [](const TButton& button) { return button.Default(); });
+}
+
+TButton* TForm::CancelButton() const {
+  return FindButton(*this, [](const TButton& button) { return button.Cancel(); });
+}
+
+}  // namespace ui

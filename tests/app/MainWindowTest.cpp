@@ -1,9 +1,5 @@
-#include <QFont>
-#include <QIcon>
-#include <QPlainTextEdit>
-
-#include "ModalAnswers.h"
-#include "QtImages.h"
+#include "Desktop.h"
+#include "ModalRecorder.h"
 #include "WindowFixture.h"
 
 namespace {
@@ -20,13 +16,12 @@ TEST_F(MainWindow, IsTheFirstWindowWithItsCaptionSizeAndBorder) {
   EXPECT_EQ(form.BorderStyle(), ui::TBorderStyle::bsSingle);
   EXPECT_EQ(form.Position(), ui::TPosition::poScreenCenter);
   // no close box, and the size cannot change
-  Qt::WindowFlags flags = form.Widget()->windowFlags();
-  EXPECT_FALSE(flags & Qt::WindowCloseButtonHint);
-  EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
-  EXPECT_TRUE(flags & Qt::WindowMaximizeButtonHint);
-  EXPECT_EQ(form.Widget()->minimumSize(), QSize(371, 147));
-  EXPECT_EQ(form.Widget()->maximumSize(), QSize(371, 147));
-  EXPECT_FALSE(form.Widget()->windowIcon().isNull());
+  testing_support::FrameButtons buttons = testing_support::FrameButtonsOf(form.Widget());
+  EXPECT_FALSE(buttons.close);
+  EXPECT_TRUE(buttons.minimize);
+  EXPECT_TRUE(buttons.maximize);
+  EXPECT_TRUE(testing_support::FixedSize(form.Widget()));
+  EXPECT_TRUE(testing_support::HasWindowIcon(form.Widget()));
   EXPECT_EQ(form.Icon().Width(), 32);
   EXPECT_EQ(form.Icon().Height(), 32);
   EXPECT_GT(testing_support::ColourCount(form.Icon()), 3);
@@ -54,14 +49,14 @@ TEST_F(MainWindow, TextsFontsAndStartState) {
   app::TForm1& form = *app::Form1;
   EXPECT_EQ(form.Label2->Caption(), "Press install...");
   EXPECT_TRUE(form.Label2->Font().Bold);
-  EXPECT_TRUE(form.Label2->Widget()->font().bold());
+  EXPECT_TRUE(testing_support::FontOf(form.Label2->Widget()).bold);
   EXPECT_EQ(form.Label1->Caption(), "Progress:");
   EXPECT_FALSE(form.Label1->Font().Bold);
   for (ui::TControl* control :
        {static_cast<ui::TControl*>(&form), static_cast<ui::TControl*>(form.Label1),
         static_cast<ui::TControl*>(form.Button1)}) {
     EXPECT_EQ(control->Font().Name, "MS Sans Serif");
-    EXPECT_EQ(control->Widget()->font().pixelSize(), 11);
+    EXPECT_EQ(testing_support::FontOf(control->Widget()).pixelSize, 11);
   }
   EXPECT_EQ(form.Color(), ui::clBtnFace);
   EXPECT_TRUE(form.Image23->Picture().Empty());
@@ -113,7 +108,7 @@ TEST_F(MainWindow, InstallHasTheFocusWhenShown) {
   });
   app::Form1->Show();
   EXPECT_EQ(welcome.requests.size(), 1u);
-  EXPECT_EQ(app::Form1->Widget()->focusWidget(), app::Form1->Button1->Widget());
+  EXPECT_EQ(testing_support::FocusedIn(app::Form1->Widget()), app::Form1->Button1->Widget());
 }
 
 }  // namespace

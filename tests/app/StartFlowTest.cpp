@@ -1,13 +1,11 @@
-#include <QTest>
-#include <QTimer>
-
-#include "ModalAnswers.h"
-#include "QtImages.h"
+#include "Desktop.h"
+#include "Later.h"
+#include "ModalRecorder.h"
 #include "WindowFixture.h"
 
 namespace {
 
-using testing_support::ImageOf;
+using namespace testing_support;
 using testing_support::ModalRecorder;
 using testing_support::WhenModal;
 using StartFlow = testing_support::Windows;
@@ -17,7 +15,7 @@ struct MainWindowState {
   bool seen = false;
   bool visible = false;
   bool welcomeVisible = true;
-  QImage image23;
+  ui::TBitmap image23;
 };
 
 // Runs the message loop; once the main window is up and the welcome window gone, notes the
@@ -25,26 +23,21 @@ struct MainWindowState {
 // after five seconds all the same.
 MainWindowState RunAndCancel(ui::TApplication& application) {
   MainWindowState state;
-  QTimer poll;
-  poll.setInterval(10);
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (!app::Form1->Visible() || app::Form2->Visible()) return;
-    poll.stop();
+  Every poll(10, [&] {
+    if (!app::Form1->Visible() || app::Form2->Visible()) return false;
     state.seen = true;
     state.visible = app::Form1->Visible();
     state.welcomeVisible = app::Form2->Visible();
-    state.image23 = ImageOf(app::Form1->Image23->Picture());
+    state.image23 = app::Form1->Image23->Picture();
     app::Form1->Button2->Click();
+    return true;
   });
-  poll.start();
   bool watchdogFired = false;
-  QTimer watchdog;
-  watchdog.setSingleShot(true);
-  QObject::connect(&watchdog, &QTimer::timeout, [&] {
+  Every watchdog(5000, [&] {
     watchdogFired = true;
     application.Terminate();
+    return true;
   });
-  watchdog.start(5000);
   application.Run();
   EXPECT_FALSE(watchdogFired);
   return state;
@@ -64,25 +57,25 @@ TEST_F(StartFlow, NextCopiesTheSetupIconAndLeadsToTheMainWindow) {
   EXPECT_TRUE(state.seen);
   EXPECT_TRUE(state.visible);
   EXPECT_FALSE(state.welcomeVisible);
-  QImage icon = ImageOf(app::Form2->Image2->Picture());
-  EXPECT_FALSE(state.image23.isNull());
-  EXPECT_EQ(state.image23, icon);
+  ui::TBitmap icon = app::Form2->Image2->Picture();
+  EXPECT_FALSE(state.image23.Empty());
+  EXPECT_TRUE(SamePicture(state.image23, icon));
   // a copy: what becomes of one picture leaves the welcome window's as it is
   ui::TBitmap copied = app::Form1->Image23->Picture();
   copied.Canvas().FillRect(0, 0, copied.Width(), copied.Height());
-  EXPECT_EQ(ImageOf(app::Form2->Image2->Picture()), icon);
+  EXPECT_TRUE(SamePicture(app::Form2->Image2->Picture(), icon));
   EXPECT_FALSE(app::Form2->Image2->Picture().Empty());
   EXPECT_TRUE(application.Terminated());
 }
 
 TEST_F(StartFlow, TheWelcomeWindowsCloseBoxLeadsToTheMainWindowWithoutTheIcon) {
   ModalRecorder answers([&](const ui::ModalRequest&) {
-    app::Form2->Widget()->close();
+    CloseFromTitleBar(app::Form2->Widget());
     return ui::mrNone;
   });
   MainWindowState state = RunAndCancel(application);
   EXPECT_TRUE(state.visible);
-  EXPECT_TRUE(state.image23.isNull());
+  EXPECT_TRUE(state.image23.Empty());
   EXPECT_TRUE(application.Terminated());
 }
 
@@ -92,7 +85,7 @@ TEST_F(StartFlow, CancelInTheWelcomeWindowEndsTheProgramWithoutTheMainWindow) {
     return ui::mrNone;
   });
   bool loopRan = false;
-  QTimer::singleShot(0, [&] {
+  RunLater(0, [&] {
     loopRan = true;
     application.Terminate();
   });
@@ -104,25 +97,27 @@ TEST_F(StartFlow, CancelInTheWelcomeWindowEndsTheProgramWithoutTheMainWindow) {
 }
 
 TEST_F(StartFlow, TheRealWelcomeWindowIsCentredAndItsNextButtonWorks) {
-  QPoint welcomeCentre;
-  WhenModal when([&](QWidget* window) {
+  ScreenRect welcome;
+  WhenModal when([&](ui::TWindowHandle window) {
     EXPECT_EQ(window, app::Form2->Widget());
-    welcomeCentre = window->geometry().center();
-    QTest::mouseClick(app::Form2->Button2->Widget(), Qt::LeftButton);
+    welcome = FrameOnScreen(window);
+    ClickWithMouse(app::Form2->Button2->Widget());
   });
   MainWindowState state = RunAndCancel(application);
   EXPECT_TRUE(when.acted);
-  QPoint screenCentre = QApplication::primaryScreen()->availableGeometry().center();
-  EXPECT_LE((welcomeCentre - screenCentre).manhattanLength(), 4);
+  ScreenRect screen = WorkArea();
+  EXPECT_LE(std::abs(welcome.CentreX() - screen.CentreX()) +
+                std::abs(welcome.CentreY() - screen.CentreY()),
+            4);
   EXPECT_TRUE(state.visible);
-  EXPECT_FALSE(state.image23.isNull());
+  EXPECT_FALSE(state.image23.Empty());
 }
 
 TEST_F(StartFlow, EnterInTheRealWelcomeWindowPressesNext) {
-  WhenModal when([&](QWidget* window) { QTest::keyClick(window, Qt::Key_Return); });
+  WhenModal when([&](ui::TWindowHandle window) { PressKey(window, Key::Return); });
   MainWindowState state = RunAndCancel(application);
   EXPECT_TRUE(when.acted);
-  EXPECT_FALSE(state.image23.isNull());
+  EXPECT_FALSE(state.image23.Empty());
 }
 
 }  // namespace

@@ -1,18 +1,11 @@
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QPlainTextEdit>
-#include <QScrollBar>
-#include <QTextBlock>
-#include <QTextLayout>
-
-#include "QtImages.h"
+#include "Desktop.h"
 #include "WindowFixture.h"
 
 namespace {
 
 using testing_support::ColourCount;
 using testing_support::ExpectBounds;
-using testing_support::ImageOf;
+using namespace testing_support;
 using WelcomeWindow = testing_support::Windows;
 
 TEST_F(WelcomeWindow, CaptionSizeAndBorder) {
@@ -23,11 +16,11 @@ TEST_F(WelcomeWindow, CaptionSizeAndBorder) {
   EXPECT_EQ(form.ClientHeight(), 241);
   EXPECT_EQ(form.BorderStyle(), ui::TBorderStyle::bsSizeable);
   EXPECT_EQ(form.Position(), ui::TPosition::poScreenCenter);
-  Qt::WindowFlags flags = form.Widget()->windowFlags();
-  EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
-  EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
-  EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
-  EXPECT_NE(form.Widget()->minimumSize(), form.Widget()->maximumSize());
+  FrameButtons buttons = FrameButtonsOf(form.Widget());
+  EXPECT_TRUE(buttons.close);
+  EXPECT_FALSE(buttons.minimize);
+  EXPECT_FALSE(buttons.maximize);
+  EXPECT_FALSE(FixedSize(form.Widget()));
   EXPECT_FALSE(form.Visible());
 }
 
@@ -51,15 +44,17 @@ TEST_F(WelcomeWindow, ControlsStandWhereTheLayoutPutsThem) {
 
 TEST_F(WelcomeWindow, ThePicturesAreRealOnes) {
   app::TForm2& form = *app::Form2;
-  QImage logo = ImageOf(form.Image1->Picture());
-  EXPECT_EQ(logo.size(), QSize(103, 84));
+  ui::TBitmap logo = form.Image1->Picture();
+  EXPECT_EQ(logo.Width(), 103);
+  EXPECT_EQ(logo.Height(), 84);
   EXPECT_TRUE(form.Image1->AutoSize());
   EXPECT_EQ(form.Image1->Picture().PixelFormat(), ui::TPixelFormat::pf4bit);
   int logoColours = ColourCount(logo);
   EXPECT_GE(logoColours, 5);
   EXPECT_LE(logoColours, 16);
-  QImage setup = ImageOf(form.Image2->Picture());
-  EXPECT_EQ(setup.size(), QSize(32, 32));
+  ui::TBitmap setup = form.Image2->Picture();
+  EXPECT_EQ(setup.Width(), 32);
+  EXPECT_EQ(setup.Height(), 32);
   EXPECT_GE(ColourCount(setup), 5);
 }
 
@@ -69,8 +64,7 @@ TEST_F(WelcomeWindow, TheTextBoxShowsTheWelcomeText) {
   EXPECT_FALSE(form.Memo1->Border());
   EXPECT_EQ(form.Memo1->Color(), ui::clBtnFace);
   EXPECT_EQ(form.Memo1->ScrollBars(), ui::TScrollStyle::ssVertical);
-  auto* edit = static_cast<QPlainTextEdit*>(form.Memo1->Widget());
-  EXPECT_EQ(edit->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  EXPECT_TRUE(HasVerticalScrollBar(form.Memo1->Widget()));
 
   std::vector<std::string> lines = form.Memo1->Lines();
   ASSERT_EQ(lines.size(), 27u);
@@ -107,26 +101,14 @@ TEST_F(WelcomeWindow, TheTextBoxShowsTheWelcomeText) {
 TEST_F(WelcomeWindow, TheTextBreaksAtBlanksOnly) {
   app::TForm2& form = *app::Form2;
   form.Show();
-  auto* edit = static_cast<QPlainTextEdit*>(form.Memo1->Widget());
-  QCoreApplication::processEvents();
-  int wrapped = 0;
-  for (QTextBlock block = edit->document()->begin(); block.isValid(); block = block.next()) {
-    QTextLayout* layout = block.layout();
-    QString text = block.text();
-    for (int i = 0; i + 1 < layout->lineCount(); ++i) {
-      QTextLine line = layout->lineAt(i);
-      int end = line.textStart() + line.textLength();
-      ++wrapped;
-      // A line that the box breaks ends at a blank, never inside "kv7-VAL-data".
-      EXPECT_EQ(text.at(end - 1), QChar(' ')) << text.toStdString() << " | line " << i;
-    }
-  }
-  EXPECT_GT(wrapped, 0) << "the box is narrow enough to wrap some lines";
+  std::vector<std::string> broken = BrokenLines(form.Memo1->Widget());
+  // A line that the box breaks ends at a blank, never inside "kv7-VAL-data".
+  for (const std::string& line : broken) EXPECT_EQ(line.back(), ' ') << line;
+  EXPECT_GT(broken.size(), 0u) << "the box is narrow enough to wrap some lines";
   // What is copied is the text as written.
-  edit->selectAll();
-  edit->copy();
-  EXPECT_EQ(QGuiApplication::clipboard()->text().contains(QChar(0x2060)), false);
-  EXPECT_TRUE(QGuiApplication::clipboard()->text().contains("\"kv7-VAL-data\""));
+  std::string copied = CopiedText(form.Memo1->Widget());
+  EXPECT_EQ(copied.find("\u2060"), std::string::npos);
+  EXPECT_NE(copied.find("\"kv7-VAL-data\""), std::string::npos);
   EXPECT_EQ(form.Memo1->Lines()[9],
             "you must copy the install file and the folder \"kv7-VAL-data\" ");
 }

@@ -53,6 +53,17 @@ inline int ColourCount(ui::TBitmap picture) {
   return static_cast<int>(colours.size());
 }
 
+// Whether two pictures show the same pixels.
+inline bool SamePicture(ui::TBitmap a, ui::TBitmap b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+  for (int y = 0; y < a.Height(); ++y) {
+    for (int x = 0; x < a.Width(); ++x) {
+      if (a.Canvas().Pixel(x, y) != b.Canvas().Pixel(x, y)) return false;
+    }
+  }
+  return true;
+}
+
 struct Bounds {
   int left, top, width, height;
 };

@@ -27,7 +27,8 @@ lay_out() {  # folder, installer, library
 lay_out "$scratch/on-windows" "$windows" "$windows_library"
 lay_out "$scratch/on-linux" "$linux" "$linux_library"
 (cd "$scratch/on-windows" &&
-  "$top/scripts/drive-install" "$scratch/shots-windows" "$top/scripts/wine-run" \
+  "$top/scripts/drive-install" "$scratch/shots-windows" \
+    env KV7_WINEPREFIX="$top/build-windows/wine-desktop" "$top/scripts/wine-run" \
     "./$(basename "$windows")" >/dev/null)
 (cd "$scratch/on-linux" &&
   "$top/scripts/drive-install" "$scratch/shots-linux" "./$(basename "$linux")" >/dev/null)

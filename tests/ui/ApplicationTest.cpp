@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QCursor>
-#include <QGuiApplication>
-#include <QTimer>
 #include <stdexcept>
 
-#include "ModalAnswers.h"
+#include "Desktop.h"
+#include "Later.h"
+#include "ModalRecorder.h"
 #include "TestApplication.h"
 #include "ui/Application.h"
 #include "ui/Cursor.h"
@@ -35,8 +33,7 @@ TEST(ApplicationTitle, IsTheProgramNameWithoutFolderAndExtensionInLowerCaseAfter
 
 TEST(ApplicationTitle, ComesFromTheRunningProgram) {
   TestApplication application;
-  EXPECT_EQ(application.Title(),
-            ui::TitleFromProgramFile(QCoreApplication::applicationFilePath().toStdString()));
+  EXPECT_EQ(application.Title(), ui::TitleFromProgramFile(testing_support::ProgramFile()));
   EXPECT_EQ(application.Title(), "ui_tests");
 }
 
@@ -88,7 +85,8 @@ TEST(Termination, EveryModalRunReturnsAtOnceAfterTheApplicationWasAskedToEnd) {
   EXPECT_TRUE(boxes.requests.empty());
   // Without a responder too: no real box comes up to wait for.
   ui::ModalResponder saved = ui::SetModalResponder(nullptr);
-  testing_support::WhenModal watch([](QWidget* box) { box->close(); }, 2000);
+  testing_support::WhenModal watch(
+      [](ui::TWindowHandle box) { testing_support::CloseFromTitleBar(box); }, 2000);
   ui::ShowMessage("still never seen");
   EXPECT_FALSE(watch.acted);
   ui::SetModalResponder(saved);
@@ -96,7 +94,7 @@ TEST(Termination, EveryModalRunReturnsAtOnceAfterTheApplicationWasAskedToEnd) {
 
 TEST(Termination, RunReturnsWhenTheApplicationEndsWhileItRuns) {
   TestApplication application;
-  QTimer::singleShot(0, [&] { application.Terminate(); });
+  testing_support::RunLater(0, [&] { application.Terminate(); });
   application.Run();
   EXPECT_TRUE(application.Terminated());
 }
@@ -104,7 +102,7 @@ TEST(Termination, RunReturnsWhenTheApplicationEndsWhileItRuns) {
 TEST(Termination, ProcessMessagesDispatchesWhatIsPending) {
   TestApplication application;
   bool ran = false;
-  QTimer::singleShot(0, [&] { ran = true; });
+  testing_support::RunLater(0, [&] { ran = true; });
   application.ProcessMessages();
   EXPECT_TRUE(ran);
 }
@@ -114,11 +112,10 @@ TEST(ScreenCursor, HourGlassAndBack) {
   EXPECT_EQ(ui::ScreenCursor(), ui::crDefault);
   ui::SetScreenCursor(ui::crHourGlass);
   EXPECT_EQ(ui::ScreenCursor(), ui::crHourGlass);
-  ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
-  EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  EXPECT_TRUE(testing_support::HourGlassShown());
   ui::SetScreenCursor(ui::crDefault);
   EXPECT_EQ(ui::ScreenCursor(), ui::crDefault);
-  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_FALSE(testing_support::HourGlassShown());
 }
 
 }  // namespace

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QTest>
-#include <QWidget>
+#include <cstdlib>
 
-#include "ModalAnswers.h"
+#include "Desktop.h"
+#include "ModalRecorder.h"
 #include "TestApplication.h"
 #include "ui/Form.h"
 
@@ -13,6 +12,7 @@ namespace {
 using testing_support::ModalRecorder;
 using testing_support::TestApplication;
 using testing_support::WhenModal;
+using namespace testing_support;
 
 // A small dialog: an edit-less window with OK (default) and Cancel (cancel) buttons.
 struct Dialog : ui::TForm {
@@ -60,17 +60,17 @@ TEST(ModalWindow, ARealRunEndsWithTheButtonsAndKeys) {
   TestApplication application;
   Dialog dialog(&application);
   struct Case {
-    std::function<void(QWidget*)> act;
+    std::function<void(ui::TWindowHandle)> act;
     ui::TModalResult result;
   } cases[] = {
-      {[](QWidget* window) { QTest::keyClick(window, Qt::Key_Escape); }, ui::mrCancel},
+      {[](ui::TWindowHandle window) { PressKey(window, Key::Escape); }, ui::mrCancel},
       // Focus starts on the first control in tab order, Cancel; Enter presses that button.
-      {[](QWidget* window) { QTest::keyClick(window, Qt::Key_Return); }, ui::mrCancel},
-      {[&](QWidget*) { dialog.Ok->Click(); }, ui::mrOk},
-      {[](QWidget* window) { window->close(); }, ui::mrCancel},
+      {[](ui::TWindowHandle window) { PressKey(window, Key::Return); }, ui::mrCancel},
+      {[&](ui::TWindowHandle) { dialog.Ok->Click(); }, ui::mrOk},
+      {[](ui::TWindowHandle window) { CloseFromTitleBar(window); }, ui::mrCancel},
   };
   for (Case& c : cases) {
-    WhenModal when([&](QWidget* window) {
+    WhenModal when([&](ui::TWindowHandle window) {
       EXPECT_EQ(window, dialog.Widget());
       c.act(window);
     });
@@ -84,9 +84,9 @@ TEST(ModalWindow, EnterPressesTheDefaultButtonWhenNoButtonHasTheFocus) {
   TestApplication application;
   Dialog dialog(&application);
   dialog.Cancel->SetTabOrder(-1);
-  dialog.Cancel->Widget()->setFocusPolicy(Qt::NoFocus);
-  dialog.Ok->Widget()->setFocusPolicy(Qt::NoFocus);
-  WhenModal when([](QWidget* window) { QTest::keyClick(window, Qt::Key_Enter); });
+  TakeNoFocus(dialog.Cancel->Widget());
+  TakeNoFocus(dialog.Ok->Widget());
+  WhenModal when([](ui::TWindowHandle window) { PressKey(window, Key::Enter); });
   EXPECT_EQ(dialog.ShowModal(), ui::mrOk);
 }
 
@@ -102,7 +102,7 @@ TEST(Windows, ClosingTheMainWindowAsksTheApplicationToEndAndKeepsItOnTheScreen) 
   EXPECT_FALSE(other->Visible());
   EXPECT_FALSE(application.Terminated());
   main->Show();
-  main->Widget()->close();  // the close box
+  CloseFromTitleBar(main->Widget());
   EXPECT_TRUE(application.Terminated());
   EXPECT_TRUE(main->Visible());
 }
@@ -113,32 +113,33 @@ TEST(Windows, BorderSettingsBecomeWindowFlagsAndSizeRules) {
   fixed.SetClientSize(371, 147);
   fixed.SetBorderStyle(ui::TBorderStyle::bsSingle);
   fixed.SetBorderIcons(ui::biMinimize | ui::biMaximize);
-  Qt::WindowFlags flags = fixed.Widget()->windowFlags();
-  EXPECT_FALSE(flags & Qt::WindowCloseButtonHint);
-  EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
-  EXPECT_TRUE(flags & Qt::WindowMaximizeButtonHint);
-  EXPECT_EQ(fixed.Widget()->minimumSize(), QSize(371, 147));
-  EXPECT_EQ(fixed.Widget()->maximumSize(), QSize(371, 147));
+  FrameButtons buttons = FrameButtonsOf(fixed.Widget());
+  EXPECT_FALSE(buttons.close);
+  EXPECT_TRUE(buttons.minimize);
+  EXPECT_TRUE(buttons.maximize);
+  EXPECT_TRUE(FixedSize(fixed.Widget()));
+  EXPECT_EQ(fixed.ClientWidth(), 371);
+  EXPECT_EQ(fixed.ClientHeight(), 147);
 
   ui::TForm sizeable(&application);
   sizeable.SetClientSize(300, 200);
   sizeable.SetBorderStyle(ui::TBorderStyle::bsSizeable);
   sizeable.SetBorderIcons(ui::biSystemMenu);
-  flags = sizeable.Widget()->windowFlags();
-  EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
-  EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
-  EXPECT_NE(sizeable.Widget()->minimumSize(), sizeable.Widget()->maximumSize());
+  buttons = FrameButtonsOf(sizeable.Widget());
+  EXPECT_TRUE(buttons.close);
+  EXPECT_FALSE(buttons.minimize);
+  EXPECT_FALSE(FixedSize(sizeable.Widget()));
 }
 
 TEST(Windows, AScreenCentredWindowIsShownInTheMiddleOfTheScreen) {
   TestApplication application;
   Dialog dialog(&application);
   dialog.Show();
-  QRect screen = QApplication::primaryScreen()->availableGeometry();
-  QRect window = dialog.Widget()->geometry();
-  EXPECT_LE(std::abs(window.center().x() - screen.center().x()), 1);
-  EXPECT_LE(std::abs(window.center().y() - screen.center().y()), 1);
-  EXPECT_EQ(dialog.Widget()->focusWidget(), dialog.Cancel->Widget());
+  ScreenRect screen = WorkArea();
+  ScreenRect window = FrameOnScreen(dialog.Widget());
+  EXPECT_LE(std::abs(window.CentreX() - screen.CentreX()), 1);
+  EXPECT_LE(std::abs(window.CentreY() - screen.CentreY()), 1);
+  EXPECT_EQ(FocusedIn(dialog.Widget()), dialog.Cancel->Widget());
 }
 
 }  // namespace

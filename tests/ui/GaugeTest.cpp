@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <QImage>
-#include <QWidget>
-
+#include "Desktop.h"
 #include "TestApplication.h"
 #include "ui/Form.h"
 #include "ui/Gauge.h"
@@ -48,11 +46,8 @@ TEST(Gauge, PaintsTheBarUpToThePercentage) {
   gauge.SetBounds(0, 0, 202, 20);
   gauge.ShowText = false;
   gauge.SetProgress(50);
-  QImage picture = gauge.Widget()->grab().toImage();
-  QColor bar = picture.pixelColor(50, 10);
-  QColor rest = picture.pixelColor(150, 10);
-  EXPECT_EQ(bar, QColor(0, 0, 128));
-  EXPECT_EQ(rest, QColor(255, 255, 255));
+  EXPECT_EQ(testing_support::ShownPixel(gauge.Widget(), 50, 10), ui::clNavy);
+  EXPECT_EQ(testing_support::ShownPixel(gauge.Widget(), 150, 10), ui::clWhite);
 }
 
 }  // namespace

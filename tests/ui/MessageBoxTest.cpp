@@ -1,11 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QTest>
-
-#include "ModalAnswers.h"
+#include "Desktop.h"
+#include "ModalRecorder.h"
 #include "TestApplication.h"
 #include "ui/MessageBoxes.h"
 
@@ -14,6 +10,7 @@ namespace {
 using testing_support::ModalRecorder;
 using testing_support::TestApplication;
 using testing_support::WhenModal;
+using namespace testing_support;
 
 std::vector<std::string> Captions(const ui::ModalRequest& request) {
   std::vector<std::string> captions;
@@ -52,7 +49,7 @@ TEST(MessageBoxes, TheRequestsCarryCaptionIconAndButtons) {
 
 // The real boxes, worked as a user would.
 
-ui::TModalResult AnswerRealConfirmation(std::function<void(QWidget*)> act) {
+ui::TModalResult AnswerRealConfirmation(std::function<void(ui::TWindowHandle)> act) {
   WhenModal when(std::move(act));
   ui::TModalResult result = ui::ConfirmQuestion("This variation is already installed!");
   EXPECT_TRUE(when.acted);
@@ -61,23 +58,22 @@ ui::TModalResult AnswerRealConfirmation(std::function<void(QWidget*)> act) {
 
 TEST(RealMessageBoxes, TheConfirmationAnswersYesNoAndCancel) {
   TestApplication application;
-  EXPECT_EQ(AnswerRealConfirmation([](QWidget* box) {
-              auto* message = qobject_cast<QMessageBox*>(box);
-              ASSERT_NE(message, nullptr);
-              EXPECT_EQ(message->windowTitle(), "Confirm");
-              EXPECT_EQ(message->icon(), QMessageBox::Question);
-              EXPECT_EQ(message->text(), "This variation is already installed!");
-              ASSERT_EQ(message->buttons().size(), 3);
-              EXPECT_EQ(message->defaultButton()->text(), "&Yes");
-              QTest::keyClick(box, Qt::Key_Return);
+  EXPECT_EQ(AnswerRealConfirmation([](ui::TWindowHandle box) {
+              EXPECT_EQ(WindowText(box), "Confirm");
+              EXPECT_EQ(BoxIconOf(box), ui::BoxIcon::Question);
+              EXPECT_EQ(BoxText(box), "This variation is already installed!");
+              ASSERT_EQ(ChildrenOf(box, ChildKind::Button).size(), 3u);
+              EXPECT_EQ(BoxDefaultButton(box), "&Yes");
+              PressKey(box, Key::Return);
             }),
             ui::mrYes);
-  EXPECT_EQ(AnswerRealConfirmation([](QWidget* box) { QTest::keyClick(box, Qt::Key_Escape); }),
+  EXPECT_EQ(AnswerRealConfirmation([](ui::TWindowHandle box) { PressKey(box, Key::Escape); }),
             ui::mrCancel);
-  EXPECT_EQ(AnswerRealConfirmation([](QWidget* box) { box->close(); }), ui::mrCancel);
-  EXPECT_EQ(AnswerRealConfirmation([](QWidget* box) {
-              for (QAbstractButton* button : qobject_cast<QMessageBox*>(box)->buttons()) {
-                if (button->text() == "&No") button->click();
+  EXPECT_EQ(AnswerRealConfirmation([](ui::TWindowHandle box) { CloseFromTitleBar(box); }),
+            ui::mrCancel);
+  EXPECT_EQ(AnswerRealConfirmation([](ui::TWindowHandle box) {
+              for (ui::TWindowHandle button : ChildrenOf(box, ChildKind::Button)) {
+                if (WindowText(button) == "&No") Press(button);
               }
             }),
             ui::mrNo);
@@ -85,14 +81,13 @@ TEST(RealMessageBoxes, TheConfirmationAnswersYesNoAndCancel) {
 
 TEST(RealMessageBoxes, ThePlainMessageHasTheTitleAndOneOkButton) {
   TestApplication application;
-  WhenModal when([](QWidget* box) {
-    auto* message = qobject_cast<QMessageBox*>(box);
-    ASSERT_NE(message, nullptr);
-    EXPECT_EQ(message->windowTitle(), "ui_tests");
-    EXPECT_EQ(message->icon(), QMessageBox::NoIcon);
-    ASSERT_EQ(message->buttons().size(), 1);
-    EXPECT_EQ(message->buttons()[0]->text(), "OK");
-    message->buttons()[0]->click();
+  WhenModal when([](ui::TWindowHandle box) {
+    EXPECT_EQ(WindowText(box), "ui_tests");
+    EXPECT_EQ(BoxIconOf(box), ui::BoxIcon::None);
+    std::vector<ui::TWindowHandle> buttons = ChildrenOf(box, ChildKind::Button);
+    ASSERT_EQ(buttons.size(), 1u);
+    EXPECT_EQ(WindowText(buttons[0]), "OK");
+    Press(buttons[0]);
   });
   ui::ShowMessage("Install finished --> Files extracted: 11");
   EXPECT_TRUE(when.acted);
@@ -100,9 +95,9 @@ TEST(RealMessageBoxes, ThePlainMessageHasTheTitleAndOneOkButton) {
 
 TEST(RealMessageBoxes, TheErrorBoxShowsItsIconAndCancelGivesCancel) {
   TestApplication application;
-  WhenModal when([](QWidget* box) {
-    EXPECT_EQ(qobject_cast<QMessageBox*>(box)->icon(), QMessageBox::Critical);
-    QTest::keyClick(box, Qt::Key_Escape);
+  WhenModal when([](ui::TWindowHandle box) {
+    EXPECT_EQ(BoxIconOf(box), ui::BoxIcon::Error);
+    PressKey(box, Key::Escape);
   });
   EXPECT_EQ(ui::ShowMessageBox("last disk", "", ui::BoxButtons::OkCancel, ui::BoxIcon::Error),
             ui::mrCancel);

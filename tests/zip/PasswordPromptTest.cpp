@@ -1,11 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTest>
-
-#include "ModalAnswers.h"
+#include "Desktop.h"
+#include "ModalRecorder.h"
 #include "StringTables.h"
 #include "TestApplication.h"
 #include "zip/PasswordDlg.h"
@@ -16,6 +12,7 @@ namespace {
 using testing_support::ModalRecorder;
 using testing_support::TestApplication;
 using testing_support::WhenModal;
+using namespace testing_support;
 using zip::TPasswordDlg;
 using zip::TZipArchiver;
 
@@ -57,8 +54,8 @@ TEST_F(PasswordPrompt, TheWindowsGeometryFollowsItsButtons) {
     EXPECT_FALSE(window.PromptLabel->AutoSize());
     EXPECT_EQ(window.BorderStyle(), ui::TBorderStyle::bsDialog);
     EXPECT_EQ(window.Position(), ui::TPosition::poScreenCenter);
-    EXPECT_EQ(window.Widget()->minimumSize(), window.Widget()->maximumSize());
-    EXPECT_TRUE(window.Widget()->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(FixedSize(window.Widget()));
+    EXPECT_TRUE(FrameButtonsOf(window.Widget()).close);
     EXPECT_EQ(window.Font().Name, "Arial");
     EXPECT_EQ(window.Font().Height, 12);
     EXPECT_TRUE(window.Font().Bold);
@@ -98,14 +95,15 @@ TEST_F(PasswordPrompt, RolesOfTheButtons) {
 }
 
 TEST_F(PasswordPrompt, TheEditTakesEightyCharactersAndShowsStars) {
-  WhenModal when([](QWidget* window) {
-    auto* edit = window->findChild<QLineEdit*>();
-    ASSERT_NE(edit, nullptr);
-    EXPECT_TRUE(edit->hasFocus() || window->focusWidget() == edit);
-    QTest::keyClicks(edit, QString(90, 'p'));
-    EXPECT_EQ(edit->text().size(), 80);
-    EXPECT_EQ(edit->displayText(), QString(80, '*'));
-    QTest::keyClick(edit, Qt::Key_Return);
+  WhenModal when([](ui::TWindowHandle window) {
+    std::vector<ui::TWindowHandle> edits = ChildrenOf(window, ChildKind::Edit);
+    ASSERT_EQ(edits.size(), 1u);
+    ui::TWindowHandle edit = edits[0];
+    EXPECT_EQ(FocusedIn(window), edit);
+    TypeText(edit, std::string(90, 'p'));
+    EXPECT_EQ(WindowText(edit).size(), 80u);
+    EXPECT_EQ(ShownText(edit), std::string(80, '*'));
+    PressKey(edit, Key::Return);
   });
   TPasswordDlg window(z, 2);
   EXPECT_EQ(window.RunPrompt("caption", "prompt"), std::string(80, 'p'));
@@ -117,19 +115,20 @@ TEST_F(PasswordPrompt, TheEditTakesEightyCharactersAndShowsStars) {
 
 TEST_F(PasswordPrompt, TheRealWindowEndsWithEachButtonAndTheCloseBox) {
   struct Case {
-    std::function<void(QWidget*)> act;
+    std::function<void(ui::TWindowHandle)> act;
     zip::TPasswordButton button;
     std::int32_t result;
   } cases[] = {
-      {[](QWidget* w) { w->close(); }, zip::pbCancel, 2},
-      {[](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); }, zip::pbCancel, 2},
-      {[](QWidget* w) { w->findChildren<QPushButton*>().at(2)->click(); }, zip::pbCancelAll, 9},
-      {[](QWidget* w) { w->findChildren<QPushButton*>().at(3)->click(); }, zip::pbAbort, 3},
-      {[](QWidget* w) { w->findChildren<QPushButton*>().at(0)->click(); }, zip::pbOk, 1},
+      {[](ui::TWindowHandle w) { CloseFromTitleBar(w); }, zip::pbCancel, 2},
+      {[](ui::TWindowHandle w) { PressKey(w, Key::Escape); }, zip::pbCancel, 2},
+      {[](ui::TWindowHandle w) { Press(ChildrenOf(w, ChildKind::Button).at(2)); }, zip::pbCancelAll,
+       9},
+      {[](ui::TWindowHandle w) { Press(ChildrenOf(w, ChildKind::Button).at(3)); }, zip::pbAbort, 3},
+      {[](ui::TWindowHandle w) { Press(ChildrenOf(w, ChildKind::Button).at(0)); }, zip::pbOk, 1},
   };
   for (const Case& c : cases) {
-    WhenModal when([&](QWidget* window) {
-      QTest::keyClicks(window->findChild<QLineEdit*>(), "secret");
+    WhenModal when([&](ui::TWindowHandle window) {
+      TypeText(ChildrenOf(window, ChildKind::Edit).at(0), "secret");
       c.act(window);
     });
     std::string answer = "old";
@@ -263,16 +262,16 @@ TEST_F(PasswordPrompt, UnattendedAsksNobody) {
 
 TEST_F(PasswordPrompt, WithTheShippedTableTheWindowSaysWhatItWants) {
   testing_support::StringTableScope shipped(ui::ShippedStrings());
-  WhenModal when([](QWidget* window) {
-    EXPECT_FALSE(window->windowTitle().isEmpty());
-    EXPECT_EQ(window->windowTitle().indexOf("probably"), -1);
+  WhenModal when([](ui::TWindowHandle window) {
+    EXPECT_FALSE(WindowText(window).empty());
+    EXPECT_EQ(WindowText(window).find("probably"), std::string::npos);
     bool prompt = false;
-    for (auto* label : window->findChildren<QLabel*>()) prompt |= !label->text().isEmpty();
+    for (auto label : ChildrenOf(window, ChildKind::Label)) prompt |= !WindowText(label).empty();
     EXPECT_TRUE(prompt);
-    auto buttons = window->findChildren<QPushButton*>();
-    EXPECT_EQ(buttons.size(), 3);
-    for (auto* button : buttons) EXPECT_FALSE(button->text().isEmpty());
-    window->close();
+    auto buttons = ChildrenOf(window, ChildKind::Button);
+    EXPECT_EQ(buttons.size(), 3u);
+    for (auto button : buttons) EXPECT_FALSE(WindowText(button).empty());
+    CloseFromTitleBar(window);
   });
   EXPECT_EQ(z.AskPassword(), "");
   EXPECT_TRUE(when.acted);

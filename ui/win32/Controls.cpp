@@ -91,6 +91,29 @@ void DrawGlyph(HDC dc, TBitBtnKind kind, int x, int y) {
   ::DeleteObject(pen);
 }
 
+// The text box breaks lines at blanks only, whatever the system's own rule is.
+int CALLBACK BreakAtBlanks(LPWSTR text, int current, int length, int action) {
+  auto blank = [text](int i) { return text[i] == L' ' || text[i] == L'\t'; };
+  switch (action) {
+    case WB_ISDELIMITER:
+      return current < length && blank(current) ? TRUE : FALSE;
+    case WB_LEFT: {
+      int i = std::min(current, length);
+      while (i > 0 && blank(i - 1)) --i;
+      while (i > 0 && !blank(i - 1)) --i;
+      return i;
+    }
+    case WB_RIGHT: {
+      int i = current;
+      while (i < length && !blank(i)) ++i;
+      while (i < length && blank(i)) ++i;
+      return i;
+    }
+    default:
+      return 0;
+  }
+}
+
 }  // namespace
 
 // TControl
@@ -382,7 +405,9 @@ void TBevel::SetShape(TBevelShape shape) {
 // TMemo: the system's multi-line text box, which breaks lines at blanks only.
 
 TMemo::TMemo(TComponent* owner, TControl* parent)
-    : TControl(owner, parent, MakeChild(L"EDIT", ES_LEFT | ES_MULTILINE | WS_TABSTOP)) {}
+    : TControl(owner, parent, MakeChild(L"EDIT", ES_LEFT | ES_MULTILINE | WS_TABSTOP)) {
+  ::SendMessageW(Widget(), EM_SETWORDBREAKPROC, 0, reinterpret_cast<LPARAM>(&BreakAtBlanks));
+}
 
 void TMemo::SetLines(const std::vector<std::string>& lines) {
   std::string text;

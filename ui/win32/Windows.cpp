@@ -87,6 +87,22 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_PAINT:
       Paint(window);
       return 0;
+    // Our windows keep the font they were given, as the system's controls do.
+    case WM_SETFONT:
+      ::SetPropW(window, L"kv7.font", reinterpret_cast<HANDLE>(wParam));
+      return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(::GetPropW(window, L"kv7.font"));
+    case WM_PRINTCLIENT: {
+      // Drawn into another's device context: a picture of the window.
+      HDC dc = reinterpret_cast<HDC>(wParam);
+      RECT area;
+      ::GetClientRect(window, &area);
+      if (TControl* control = ControlOf(window)) ::FillRect(dc, &area, BrushFor(control->Color()));
+      auto found = Painters().find(window);
+      if (found != Painters().end()) found->second(dc, area);
+      return 0;
+    }
     case WM_SETCURSOR:
       if (hourGlassShown) {
         ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));

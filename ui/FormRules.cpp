@@ -23,6 +23,25 @@ TButton* FindButton(const TControl& parent, Predicate predicate) {
 
 }  // namespace
 
+TForm::~TForm() {
+  DestroyComponents();
+}
+
+void TForm::SetBorderStyle(TBorderStyle style) {
+  borderStyle_ = style;
+  ApplyBorder();
+}
+
+void TForm::SetBorderIcons(TBorderIcons icons) {
+  borderIcons_ = icons;
+  ApplyBorder();
+}
+
+void TForm::SetAutoSize(bool autoSize) {
+  autoSize_ = autoSize;
+  if (autoSize_) FitToControls();
+}
+
 void TForm::DoCreate() {
   if (OnCreate) RunGuarded([this] { OnCreate(this); });
 }

@@ -21,7 +21,14 @@ class Handle {
   explicit Handle(std::intptr_t native) : native_(native) {}
   ~Handle() { Close(); }
   Handle(Handle&& other) noexcept : native_(other.native_) { other.native_ = kInvalid; }
-  Handle& operator=(Handle&& other) noexcept;
+  Handle& operator=(Handle&& other) noexcept {
+    if (this != &other) {
+      Close();
+      native_ = other.native_;
+      other.native_ = kInvalid;
+    }
+    return *this;
+  }
   Handle(const Handle&) = delete;
   Handle& operator=(const Handle&) = delete;
   std::intptr_t get() const { return native_; }

@@ -70,15 +70,6 @@ void Handle::Close() {
   native_ = kInvalid;
 }
 
-Handle& Handle::operator=(Handle&& other) noexcept {
-  if (this != &other) {
-    Close();
-    native_ = other.native_;
-    other.native_ = kInvalid;
-  }
-  return *this;
-}
-
 std::string NativePath(const std::string& path) {
   return path;
 }

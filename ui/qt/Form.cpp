@@ -72,10 +72,6 @@ TForm::TForm(TComponent* owner) : TControl(owner, nullptr, new FormWidget(this))
   ApplyBorder();
 }
 
-TForm::~TForm() {
-  DestroyComponents();
-}
-
 void TForm::SetCaption(const std::string& caption) {
   Widget()->setWindowTitle(QString::fromUtf8(caption.c_str()));
 }
@@ -96,21 +92,6 @@ int TForm::ClientWidth() const {
 }
 int TForm::ClientHeight() const {
   return Widget()->height();
-}
-
-void TForm::SetBorderStyle(TBorderStyle style) {
-  borderStyle_ = style;
-  ApplyBorder();
-}
-
-void TForm::SetBorderIcons(TBorderIcons icons) {
-  borderIcons_ = icons;
-  ApplyBorder();
-}
-
-void TForm::SetAutoSize(bool autoSize) {
-  autoSize_ = autoSize;
-  if (autoSize_) FitToControls();
 }
 
 void TForm::SetIcon(const TBitmap& icon) {

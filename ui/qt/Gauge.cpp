@@ -43,24 +43,9 @@ TGauge::TGauge(TComponent* owner, TControl* parent) : TControl(owner, parent, ne
   static_cast<GaugeWidget*>(Widget())->gauge_ = this;
 }
 
-void TGauge::SetMinValue(int value) {
-  minValue_ = std::min(value, maxValue_);
-  SetProgress(progress_);
-}
-
-void TGauge::SetMaxValue(int value) {
-  maxValue_ = std::max(value, minValue_);
-  SetProgress(progress_);
-}
-
 void TGauge::SetProgress(int value) {
   progress_ = std::clamp(value, minValue_, maxValue_);
   Widget()->update();
-}
-
-int TGauge::PercentDone() const {
-  if (maxValue_ == minValue_) return 0;
-  return static_cast<int>(100LL * (progress_ - minValue_) / (maxValue_ - minValue_));
 }
 
 }  // namespace ui

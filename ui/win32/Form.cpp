@@ -69,10 +69,6 @@ TForm::TForm(TComponent* owner) : TControl(owner, nullptr, FormWindow::Make()) {
   ApplyBorder();
 }
 
-TForm::~TForm() {
-  DestroyComponents();
-}
-
 void TForm::SetCaption(const std::string& caption) {
   ::SetWindowTextW(Widget(), os::Widen(caption).c_str());
 }
@@ -96,21 +92,6 @@ int TForm::ClientWidth() const {
 }
 int TForm::ClientHeight() const {
   return Height();
-}
-
-void TForm::SetBorderStyle(TBorderStyle style) {
-  borderStyle_ = style;
-  ApplyBorder();
-}
-
-void TForm::SetBorderIcons(TBorderIcons icons) {
-  borderIcons_ = icons;
-  ApplyBorder();
-}
-
-void TForm::SetAutoSize(bool autoSize) {
-  autoSize_ = autoSize;
-  if (autoSize_) FitToControls();
 }
 
 void TForm::SetIcon(const TBitmap& icon) {
@@ -164,6 +145,7 @@ void TForm::PlaceAndShow() {
   }
   ::ShowWindow(window, SW_SHOW);
   ::SetForegroundWindow(window);
+  ::SetActiveWindow(window);
   ApplyTabOrderAndFocus();
   ::UpdateWindow(window);
 }

@@ -36,24 +36,9 @@ TGauge::TGauge(TComponent* owner, TControl* parent)
   });
 }
 
-void TGauge::SetMinValue(int value) {
-  minValue_ = std::min(value, maxValue_);
-  SetProgress(progress_);
-}
-
-void TGauge::SetMaxValue(int value) {
-  maxValue_ = std::max(value, minValue_);
-  SetProgress(progress_);
-}
-
 void TGauge::SetProgress(int value) {
   progress_ = std::clamp(value, minValue_, maxValue_);
   ::InvalidateRect(Widget(), nullptr, FALSE);
-}
-
-int TGauge::PercentDone() const {
-  if (maxValue_ == minValue_) return 0;
-  return static_cast<int>(100LL * (progress_ - minValue_) / (maxValue_ - minValue_));
 }
 
 }  // namespace ui

@@ -238,15 +238,26 @@ inline std::string CopiedText(ui::TWindowHandle memo) {
   return copied;
 }
 
-// The window that runs modal now: a box of the system, or a window of ours that the program
-// shows while its others are disabled.
+// The window that runs modal now: a box of the system, or a window of ours in its modal run;
+// found among the thread's windows, whichever of them the system has made active.
 inline HWND ActiveModalWindow() {
-  HWND active = ::GetActiveWindow();
-  if (active == nullptr || !::IsWindowVisible(active) || !::IsWindowEnabled(active)) return nullptr;
-  if (ClassOf(active) == L"#32770") return active;
-  auto* form =
-      dynamic_cast<ui::TForm*>(static_cast<ui::TControl*>(::GetPropW(active, L"kv7.control")));
-  return form != nullptr && form->Modal() ? active : nullptr;
+  struct Search {
+    HWND found = nullptr;
+  } search;
+  ::EnumThreadWindows(
+      ::GetCurrentThreadId(),
+      [](HWND window, LPARAM data) -> BOOL {
+        if (!::IsWindowVisible(window) || !::IsWindowEnabled(window)) return TRUE;
+        auto* form = dynamic_cast<ui::TForm*>(
+            static_cast<ui::TControl*>(::GetPropW(window, L"kv7.control")));
+        if (ClassOf(window) == L"#32770" || (form != nullptr && form->Modal())) {
+          reinterpret_cast<Search*>(data)->found = window;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
 }
 
 // Once a modal window is up, hands it to act. A watchdog closes it after timeoutMs, so a

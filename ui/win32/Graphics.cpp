@@ -53,7 +53,6 @@ class CanvasDC {
     previousFont_ = ::SelectObject(dc_, font_);
     ::SetTextColor(dc_, snap(canvas.Font.Color));
     ::SetBkMode(dc_, TRANSPARENT);
-    brushColor_ = snap(canvas.BrushColor);
   }
   ~CanvasDC() {
     ::GdiFlush();
@@ -77,7 +76,6 @@ class CanvasDC {
   HBRUSH brush_;
   HFONT font_;
   HGDIOBJ previousBitmap_, previousPen_, previousBrush_, previousFont_;
-  COLORREF brushColor_ = 0;
 };
 
 }  // namespace

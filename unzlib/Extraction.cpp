@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "unzlib/Codes.h"
 #include "unzlib/Names.h"
@@ -26,6 +27,12 @@ std::int32_t Clamp32(std::uint64_t value) {
   return static_cast<std::int32_t>(std::min<std::uint64_t>(value, 0x7FFFFFFF));
 }
 
+// a + b, or the largest figure when the sum would wrap.
+std::uint64_t SaturatingSum(std::uint64_t a, std::uint64_t b) {
+  constexpr std::uint64_t kLargest = std::numeric_limits<std::uint64_t>::max();
+  return b > kLargest - a ? kLargest : a + b;
+}
+
 std::string TextOf(const char* text) {
   return text == nullptr ? std::string() : std::string(text);
 }
@@ -41,7 +48,7 @@ class Extraction::Sink {
   // False when the entry is to stop: it grew past its size, the write failed, or the
   // component asked the run to stop.
   bool Put(const void* data, std::size_t count) {
-    if (written_ + count > declared_) {
+    if (count > declared_ - written_) {
       grown_ = true;
       return false;
     }
@@ -86,8 +93,9 @@ class Extraction::Sink {
   bool writeFailed_ = false;
 };
 
-Extraction::Extraction(const UnzipParamBlock& block)
+Extraction::Extraction(const UnzipParamBlock& block, Limits limits)
     : block_(block),
+      limits_(limits),
       reporter_(block.Header.CallbackRoutine, block.Header.Caller,
                 IsSet(block.Header.VerboseFlag) || IsSet(block.Header.TraceFlag)),
       test_(IsSet(block.Header.TestFlag)) {
@@ -153,7 +161,7 @@ std::int32_t Extraction::Run() {
       if (name[0] != '\0' && name[std::strlen(name) - 1] != '/' &&
           zip_stat_index(zip_, static_cast<zip_uint64_t>(i), 0, &stat) == 0) {
         ++files;
-        bytes += stat.size;
+        bytes = SaturatingSum(bytes, stat.size);
       }
     }
     reporter_.Note("UNZLIB: " + archiveName_ + ": " + std::to_string(n) + " entries");
@@ -258,7 +266,7 @@ void Extraction::Entry(zip_uint64_t index) {
   if (encrypted) {
     outcome = WithPasswords(index, name, sink, why);
   } else if ((stat.comp_method == kStored || stat.comp_method == kDeflated) &&
-             stat.comp_size + stat.size <= kMemoryBound) {
+             SaturatingSum(stat.comp_size, stat.size) <= limits_.memoryBound) {
     outcome = InMemory(index, stat, sink, why);
   } else if (stat.comp_method == kStored || stat.comp_method == kDeflated) {
     outcome = Inflating(stat, *span, sink, why);
@@ -312,15 +320,17 @@ Extraction::Outcome Extraction::InMemory(zip_uint64_t index, const zip_stat_t& s
                                          std::string& why) {
   const EntrySpan& span = layout_.entries[index];
   std::size_t packedSize = static_cast<std::size_t>(span.dataSize);
+  std::size_t size = static_cast<std::size_t>(stat.size);
+  // Both views agree on the sizes, and the bound holds them together.
   std::uint8_t* packed = packed_.Room(packedSize);
+  std::uint8_t* unpacked = unpacked_.Room(stat.comp_method == kDeflated ? size : 0);
+  peakBuffered_ = std::max(peakBuffered_, packed_.capacity() + unpacked_.capacity());
   if (!ReadAt(archive_, span.dataStart, packed, packedSize)) {
     why = "its data is cut short";
     return Outcome::Damaged;
   }
   const std::uint8_t* data = packed;
-  std::size_t size = static_cast<std::size_t>(stat.size);
   if (stat.comp_method == kDeflated) {
-    std::uint8_t* unpacked = unpacked_.Room(size);
     libdeflate_result result =
         libdeflate_deflate_decompress(inflater_, packed, packedSize, unpacked, size, nullptr);
     if (result != LIBDEFLATE_SUCCESS) {

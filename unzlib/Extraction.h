@@ -22,6 +22,11 @@ namespace unzlib {
 // Entries up to this size, compressed and uncompressed together, are decompressed in memory
 // in one call; larger ones are streamed.
 inline constexpr std::uint64_t kMemoryBound = 64ull << 20;
+
+// What a run may hold; tests lower the bound so that small entries take the streaming path.
+struct Limits {
+  std::uint64_t memoryBound = kMemoryBound;
+};
 // Progress is reported after each piece of this size, and at the end of an entry: often
 // enough for the windows to stay alive, seldom enough that their message pump costs nothing.
 inline constexpr std::size_t kReportEvery = 1 << 20;
@@ -30,7 +35,7 @@ inline constexpr std::size_t kStreamPiece = 256 * 1024;
 
 class Extraction {
  public:
-  explicit Extraction(const UnzipParamBlock& block);
+  explicit Extraction(const UnzipParamBlock& block, Limits limits = {});
   ~Extraction();
   Extraction(const Extraction&) = delete;
   Extraction& operator=(const Extraction&) = delete;
@@ -39,6 +44,8 @@ class Extraction {
   std::int32_t Run();
 
   Reporter& reporter() { return reporter_; }
+  // The most bytes the run's in-memory buffers held at once.
+  std::size_t peakBuffered() const { return peakBuffered_; }
 
  private:
   enum class Outcome { Ok, CrcMismatch, Damaged, WrongPassword, NotWritten, Stopped };
@@ -53,6 +60,7 @@ class Extraction {
   Outcome WithPasswords(zip_uint64_t index, const std::string& name, Sink& sink, std::string& why);
 
   const UnzipParamBlock& block_;
+  Limits limits_;
   Reporter reporter_;
   bool test_;
   std::vector<std::string> specs_;
@@ -66,17 +74,22 @@ class Extraction {
   bool cancelAllPasswords_ = false;
   std::int32_t count_ = 0;
 
-  // A buffer kept for the whole run and grown as entries need, never cleared: an entry's
-  // bytes overwrite what the last one left.
+  // A buffer kept across entries and never cleared: an entry's bytes overwrite what the last
+  // one left. It is made anew when an entry needs more, or much less, than it holds, so the
+  // two buffers together never hold more than one entry's bound and their slack.
   class Buffer {
    public:
+    static constexpr std::size_t kSlack = 1 << 20;
     std::uint8_t* Room(std::size_t size) {
-      if (size > capacity_) {
+      if (size > capacity_ || capacity_ - size > kSlack) {
+        data_.reset();  // the old bytes go before the new ones come
+        capacity_ = 0;
         data_.reset(new std::uint8_t[size]);
         capacity_ = size;
       }
       return data_.get();
     }
+    std::size_t capacity() const { return capacity_; }
 
    private:
     std::unique_ptr<std::uint8_t[]> data_;
@@ -84,6 +97,7 @@ class Extraction {
   };
   Buffer packed_;
   Buffer unpacked_;
+  std::size_t peakBuffered_ = 0;
 };
 
 }  // namespace unzlib

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <numeric>
 #include <string>
 
 namespace unzlib {
@@ -19,6 +18,11 @@ constexpr std::size_t kZip64EndSize = 56;
 constexpr std::size_t kCentralSize = 46;
 constexpr std::size_t kLocalSize = 30;
 constexpr std::uint32_t kMax32 = 0xFFFFFFFF;
+
+// Whether size bytes from start end by limit; figures from an archive never wrap here.
+bool EndsBy(std::uint64_t start, std::uint64_t size, std::uint64_t limit) {
+  return start <= limit && size <= limit - start;
+}
 
 std::uint16_t Get16(const std::uint8_t* b) {
   return static_cast<std::uint16_t>(b[0] | b[1] << 8);
@@ -120,27 +124,32 @@ ArchiveLayout ReadLayout(const Handle& file) {
       e += 4 + length;
     }
     EntrySpan span;
-    span.header = offset + layout.shift;
     span.dataSize = packed;
     std::uint8_t local[kLocalSize];
-    span.sound = ReadAt(file, span.header, local, kLocalSize) && Get32(local) == kLocalSignature;
+    // A local header lies in front of the directory.
+    if (EndsBy(layout.shift, offset, start)) span.header = offset + layout.shift;
+    span.sound = EndsBy(layout.shift, offset, start) && EndsBy(span.header, kLocalSize, start) &&
+                 ReadAt(file, span.header, local, kLocalSize) && Get32(local) == kLocalSignature;
     if (span.sound) {
       span.dataStart = span.header + kLocalSize + Get16(local + 26) + Get16(local + 28);
-      span.sound = span.dataStart + span.dataSize <= start;
+      span.sound = EndsBy(span.dataStart, span.dataSize, start);
     }
     layout.entries.push_back(span);
     at = next;
   }
-  // No entry's data may run into the next entry's header.
-  std::vector<std::size_t> order(layout.entries.size());
-  std::iota(order.begin(), order.end(), 0);
+  // No entry's data may run into the next entry's header. Entries already refused have no
+  // place to be checked against.
+  std::vector<std::size_t> order;
+  for (std::size_t i = 0; i < layout.entries.size(); ++i) {
+    if (layout.entries[i].sound) order.push_back(i);
+  }
   std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
     return layout.entries[a].header < layout.entries[b].header;
   });
   for (std::size_t i = 0; i + 1 < order.size(); ++i) {
     EntrySpan& here = layout.entries[order[i]];
     EntrySpan& next = layout.entries[order[i + 1]];
-    if (here.dataStart + here.dataSize > next.header || here.header == next.header) {
+    if (!EndsBy(here.dataStart, here.dataSize, next.header) || here.header == next.header) {
       here.sound = false;
       next.sound = false;
     }

@@ -46,7 +46,27 @@ struct ZipEntrySpec {
   bool deflated = false;                      // method 8 instead of stored
   std::optional<std::uint32_t> declaredSize;  // an uncompressed size that lies
   std::uint32_t externalAttributes = 0;       // for host 3: the Unix mode in the high word
+  // Sizes the central header gives through a Zip64 extra field (its words read 0xFFFFFFFF).
+  std::optional<std::uint64_t> zip64Size;
+  std::optional<std::uint64_t> zip64Packed;
 };
+
+inline void Put64(std::string& out, std::uint64_t value) {
+  Put32(out, static_cast<std::uint32_t>(value));
+  Put32(out, static_cast<std::uint32_t>(value >> 32));
+}
+
+// The central header's Zip64 extra field for the sizes an entry gives that way.
+inline std::string Zip64Extra(const ZipEntrySpec& entry) {
+  std::string figures;
+  if (entry.zip64Size) Put64(figures, *entry.zip64Size);
+  if (entry.zip64Packed) Put64(figures, *entry.zip64Packed);
+  if (figures.empty()) return figures;
+  std::string out;
+  Put16(out, 0x0001);
+  Put16(out, static_cast<std::uint32_t>(figures.size()));
+  return out + figures;
+}
 
 // The entry's data as it stands in the archive: stored, or raw deflate.
 inline std::string PackedData(const ZipEntrySpec& entry) {
@@ -176,6 +196,8 @@ class ZipBuilder {
     Put16(out, 0x5A21);
     std::uint32_t packed = static_cast<std::uint32_t>(PackedData(entry).size());
     std::uint32_t size = entry.declaredSize.value_or(static_cast<std::uint32_t>(entry.data.size()));
+    if (!local && entry.zip64Packed) packed = 0xFFFFFFFF;
+    if (!local && entry.zip64Size) size = 0xFFFFFFFF;
     Put32(out, unknown ? 0 : Crc32Of(entry.data));
     Put32(out, unknown ? 0 : packed);
     Put32(out, unknown ? 0 : size);
@@ -205,13 +227,14 @@ class ZipBuilder {
     out += static_cast<char>(entry.version);
     out += static_cast<char>(entry.host);
     PutSharedFields(out, entry);
-    Put16(out, static_cast<std::uint32_t>(entry.extra.size()));
+    std::string extra = Zip64Extra(entry) + entry.extra;
+    Put16(out, static_cast<std::uint32_t>(extra.size()));
     Put16(out, static_cast<std::uint32_t>(entry.comment.size()));
     Put16(out, local.disk);
     Put16(out, 0);
     Put32(out, entry.externalAttributes);
     Put32(out, local.offset);
-    return out + entry.name + entry.extra + entry.comment;
+    return out + entry.name + extra + entry.comment;
   }
 
   std::string EndRecord(std::uint16_t thisDisk, std::uint16_t centralDisk,

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
+#include <optional>
 #include <random>
 
 #include <zip.h>
@@ -536,6 +538,36 @@ TEST_F(Library, BombsAndLiesAreStoppedInBoundedMemory) {
   }
   EXPECT_LT(testing_support::PeakResidentKiB(), 400 * 1024)
       << "KiB";  // the 50 MiB never stand in memory twice
+}
+
+// Sizes whose sums wrap 64 bits: the entry is damaged, and the one after it still comes out.
+TEST_F(Library, SizesWhoseSumsWrapAreDamagedAndTheNextEntryIsExtracted) {
+  constexpr std::uint64_t kLargest = std::numeric_limits<std::uint64_t>::max();
+  struct Case {
+    const char* name;
+    std::optional<std::uint64_t> packed;
+    std::optional<std::uint64_t> size;
+  } cases[] = {
+      {"data end wraps past the directory check", kLargest - 20, std::nullopt},
+      {"packed and unpacked sizes wrap the memory bound", std::nullopt, kLargest - 5},
+      {"both sizes at their largest", kLargest, kLargest},
+  };
+  for (const Case& c : cases) {
+    ZipBuilder builder;
+    builder.Add("wrap.bmp", std::string(4000, 'w'), 3);
+    builder.entries[0].deflated = true;
+    builder.entries[0].zip64Packed = c.packed;
+    builder.entries[0].zip64Size = c.size;
+    builder.Add("after.cfg", "after", 3);
+    fs::remove_all(Target());
+    fs::create_directory(Target());
+    LibraryRun run = Run(Archive(builder));
+    EXPECT_EQ(run.Exec(), 1) << c.name;
+    EXPECT_EQ(run.Of(kUnzSkipped), (std::vector<LibraryCall>{{kUnzSkipped, "wrap.bmp", 7, 7}}))
+        << c.name;
+    EXPECT_EQ(Files(Target()), (std::map<std::string, std::string>{{"after.cfg", "after"}}))
+        << c.name;
+  }
 }
 
 TEST_F(Library, SixtyFiveThousandEntriesOfOneNameAreCheckedAndTheLastOneStays) {

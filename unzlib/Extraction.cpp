@@ -118,17 +118,29 @@ bool Extraction::Open() {
     return false;
   }
   layout_ = ReadLayout(archive_);
-  // libzip reads the same file, from where the archive itself begins.
+  // libzip reads the same open file, from where the archive itself begins.
   zip_error_t error;
   zip_error_init(&error);
-  zip_source_t* source = zip_source_file_create(native.c_str(), layout_.shift, -1, &error);
-  if (source != nullptr) {
-    zip_ = zip_open_from_source(source, ZIP_RDONLY, &error);
-    if (zip_ == nullptr) zip_source_free(source);
+  std::int64_t fileSize = SizeOf(archive_);
+  if (layout_.found && fileSize >= 0 && layout_.shift <= static_cast<std::uint64_t>(fileSize)) {
+    source_ = std::make_unique<ArchiveSource>(archive_, layout_.shift,
+                                              static_cast<std::uint64_t>(fileSize) - layout_.shift);
+    zip_source_t* source = source_->Create(&error);
+    if (source != nullptr) {
+      zip_ = zip_open_from_source(source, ZIP_RDONLY, &error);
+      if (zip_ == nullptr) zip_source_free(source);
+    }
   }
   if (zip_ == nullptr || !layout_.found) {
     reporter_.Message(kNotAnArchive, archiveName_ + ": not a zip archive, or a damaged one (" +
                                          zip_error_strerror(&error) + ")");
+    zip_error_fini(&error);
+    return false;
+  }
+  if (!SameView()) {
+    reporter_.Message(kNotAnArchive, archiveName_ +
+                                         ": the archive holds two directories that disagree; "
+                                         "nothing is extracted");
     zip_error_fini(&error);
     return false;
   }
@@ -142,6 +154,23 @@ bool Extraction::Open() {
   }
   inflater_ = libdeflate_alloc_decompressor();
   return inflater_ != nullptr;
+}
+
+bool Extraction::SameView() const {
+  zip_int64_t count = zip_get_num_entries(zip_, 0);
+  if (count < 0 || static_cast<std::uint64_t>(count) != layout_.entries.size()) return false;
+  for (std::size_t i = 0; i < layout_.entries.size(); ++i) {
+    const EntrySpan& span = layout_.entries[i];
+    zip_stat_t stat;
+    if (zip_stat_index(zip_, i, ZIP_FL_ENC_RAW, &stat) != 0) return false;
+    constexpr zip_uint64_t kFigures = ZIP_STAT_NAME | ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE;
+    if ((stat.valid & kFigures) != kFigures || span.name != stat.name || span.size != stat.size ||
+        span.dataSize != stat.comp_size ||
+        ((stat.valid & ZIP_STAT_CRC) != 0 && span.crc != stat.crc)) {
+      return false;
+    }
+  }
+  return true;
 }
 
 std::int32_t Extraction::Run() {
@@ -406,7 +435,19 @@ Extraction::Outcome Extraction::Inflating(const zip_stat_t& stat, const EntrySpa
 
 Extraction::Outcome Extraction::Library(zip_uint64_t index, const char* password, Sink& sink,
                                         std::string& why) {
+  // libzip reads this entry where the library placed it, and nothing else.
+  const EntrySpan& span = layout_.entries[index];
+  struct Confined {
+    ArchiveSource& source;
+    ~Confined() { source.Release(); }
+  } confined{*source_};
+  source_->Confine(span.header, span.dataStart + span.dataSize);
   zip_file_t* file = zip_fopen_index_encrypted(zip_, index, 0, password);
+  if (file == nullptr && source_->strayed()) {
+    zip_error_clear(zip_);
+    why = "libzip would read it elsewhere than its directory entry says";
+    return Outcome::Damaged;
+  }
   if (file == nullptr) {
     int code = zip_error_code_zip(zip_get_error(zip_));
     zip_error_clear(zip_);

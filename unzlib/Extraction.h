@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "unzlib/ArchiveSource.h"
 #include "unzlib/Codes.h"
 #include "unzlib/Layout.h"
 #include "unzlib/Reporter.h"
@@ -52,6 +53,9 @@ class Extraction {
   class Sink;
 
   bool Open();
+  // Whether libzip reads the same directory as the library: the same entries, each with the
+  // same name, sizes and CRC.
+  bool SameView() const;
   void Entry(zip_uint64_t index);
   void Skip(const std::string& name, SkipCode code, const std::string& why, bool error);
   Outcome InMemory(zip_uint64_t index, const zip_stat_t& stat, Sink& sink, std::string& why);
@@ -68,6 +72,7 @@ class Extraction {
   Handle archive_;
   Folder root_;
   ArchiveLayout layout_;
+  std::unique_ptr<ArchiveSource> source_;
   zip_t* zip_ = nullptr;
   libdeflate_decompressor* inflater_ = nullptr;
   std::string goodPassword_;

@@ -73,6 +73,44 @@ bool FindDirectory(const Handle& file, std::uint64_t fileSize, Directory& direct
   return false;
 }
 
+// The directory's bytes in order, read a piece at a time.
+class Pieces {
+ public:
+  Pieces(const Handle& file, std::uint64_t start, std::uint64_t size)
+      : file_(file), at_(start), left_(size) {}
+
+  // The next count bytes, or null when the directory ends first.
+  const std::uint8_t* Next(std::size_t count) {
+    if (count > held_ - used_) {
+      // The rest moves to the front and the piece is filled up behind it.
+      std::memmove(buffer_.data(), buffer_.data() + used_, held_ - used_);
+      held_ -= used_;
+      used_ = 0;
+      if (buffer_.size() < count) buffer_.resize(count);
+      std::size_t fill =
+          static_cast<std::size_t>(std::min<std::uint64_t>(left_, buffer_.size() - held_));
+      if (fill > 0 && !ReadAt(file_, at_, buffer_.data() + held_, fill)) return nullptr;
+      at_ += fill;
+      left_ -= fill;
+      held_ += fill;
+      if (count > held_) return nullptr;
+    }
+    const std::uint8_t* bytes = buffer_.data() + used_;
+    used_ += count;
+    return bytes;
+  }
+  bool Skip(std::size_t count) { return Next(count) != nullptr; }
+
+ private:
+  static constexpr std::size_t kPiece = 1 << 20;
+  const Handle& file_;
+  std::uint64_t at_;
+  std::uint64_t left_;
+  std::vector<std::uint8_t> buffer_ = std::vector<std::uint8_t>(kPiece);
+  std::size_t held_ = 0;
+  std::size_t used_ = 0;
+};
+
 }  // namespace
 
 ArchiveLayout ReadLayout(const Handle& file) {
@@ -86,24 +124,26 @@ ArchiveLayout ReadLayout(const Handle& file) {
   if (start < directory.offset) return layout;
   layout.shift = start - directory.offset;
 
-  std::vector<std::uint8_t> central(static_cast<std::size_t>(directory.size));
-  if (!ReadAt(file, start, central.data(), central.size())) return layout;
-  std::size_t at = 0;
+  // The directory is walked in pieces: it may be large (long comments), and only the names
+  // and figures are kept.
+  Pieces central(file, start, directory.size);
   for (std::uint64_t k = 0; k < directory.entries; ++k) {
-    if (at + kCentralSize > central.size() || Get32(&central[at]) != kCentralSignature) {
-      return layout;
-    }
-    const std::uint8_t* header = &central[at];
+    const std::uint8_t* header = central.Next(kCentralSize);
+    if (header == nullptr || Get32(header) != kCentralSignature) return layout;
     std::uint64_t packed = Get32(header + 20);
     std::uint64_t unpacked = Get32(header + 24);
     std::uint16_t nameLength = Get16(header + 28);
     std::uint16_t extraLength = Get16(header + 30);
     std::uint16_t commentLength = Get16(header + 32);
     std::uint64_t offset = Get32(header + 42);
-    std::size_t next = at + kCentralSize + nameLength + extraLength + commentLength;
-    if (next > central.size()) return layout;
+    EntrySpan span;
+    span.crc = Get32(header + 16);
+    const std::uint8_t* name = central.Next(nameLength);
+    if (name == nullptr) return layout;
+    span.name.assign(reinterpret_cast<const char*>(name), nameLength);
+    const std::uint8_t* extra = central.Next(extraLength);
+    if (extra == nullptr) return layout;
     // The Zip64 extra field holds, in this order, the figures that read 0xFFFFFFFF.
-    const std::uint8_t* extra = header + kCentralSize + nameLength;
     for (std::size_t e = 0; e + 4 <= extraLength;) {
       std::uint16_t id = Get16(extra + e);
       std::uint16_t length = Get16(extra + e + 2);
@@ -123,8 +163,9 @@ ArchiveLayout ReadLayout(const Handle& file) {
       }
       e += 4 + length;
     }
-    EntrySpan span;
+    if (!central.Skip(commentLength)) return layout;
     span.dataSize = packed;
+    span.size = unpacked;
     std::uint8_t local[kLocalSize];
     // A local header lies in front of the directory.
     if (EndsBy(layout.shift, offset, start)) span.header = offset + layout.shift;
@@ -134,8 +175,7 @@ ArchiveLayout ReadLayout(const Handle& file) {
       span.dataStart = span.header + kLocalSize + Get16(local + 26) + Get16(local + 28);
       span.sound = EndsBy(span.dataStart, span.dataSize, start);
     }
-    layout.entries.push_back(span);
-    at = next;
+    layout.entries.push_back(std::move(span));
   }
   // No entry's data may run into the next entry's header. Entries already refused have no
   // place to be checked against.

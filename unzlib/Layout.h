@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "unzlib/TargetFolder.h"
@@ -11,9 +12,12 @@
 namespace unzlib {
 
 struct EntrySpan {
+  std::string name;             // as the directory holds it
   std::uint64_t header = 0;     // the local header, from the start of the file
   std::uint64_t dataStart = 0;  // the entry's (compressed) data
   std::uint64_t dataSize = 0;
+  std::uint64_t size = 0;  // uncompressed
+  std::uint32_t crc = 0;
   bool sound = false;  // the local header is there and the data overlaps nothing
 };
 

@@ -570,6 +570,49 @@ TEST_F(Library, SizesWhoseSumsWrapAreDamagedAndTheNextEntryIsExtracted) {
   }
 }
 
+// Moves an archive made by ZipBuilder (no comments) behind `by` bytes: its offsets then count
+// from the start of the file it is put in.
+std::string Behind(const std::string& front, std::string archive) {
+  auto word = [&](std::size_t at) {
+    std::uint32_t value;
+    std::memcpy(&value, &archive[at], 4);
+    return value;
+  };
+  auto add = [&](std::size_t at) {
+    std::uint32_t value = word(at) + static_cast<std::uint32_t>(front.size());
+    std::memcpy(&archive[at], &value, 4);
+  };
+  std::size_t end = archive.size() - 22;
+  std::size_t central = word(end + 16);
+  for (std::size_t at = central; at < end;) {
+    add(at + 42);
+    at += 46 + static_cast<unsigned char>(archive[at + 28]) +
+          static_cast<unsigned char>(archive[at + 29]) * 256;
+  }
+  add(end + 16);
+  return front + archive;
+}
+
+// A directory at the end that libzip passes over for an earlier one: the two readings of the
+// archive disagree, and nothing is extracted.
+TEST_F(Library, TwoDirectoriesThatDisagreeRefuseTheArchive) {
+  ZipBuilder decoy;
+  decoy.Add("payload.bmp", std::string(200'000, 'p'), 3);
+  decoy.entries[0].deflated = true;
+  ZipBuilder listed;
+  for (int i = 0; i < 10; ++i) listed.Add("empty" + std::to_string(i) + ".cfg", "", 3);
+  std::string bytes = Behind(decoy.Build(), listed.Build());
+  // libzip refuses an end record whose count on this disk differs from the total.
+  bytes[bytes.size() - 22 + 8] = 9;
+  WriteFile(folder.path() / "decoy.zip", bytes);
+  LibraryRun run = Run((folder.path() / "decoy.zip").string());
+  EXPECT_EQ(run.Exec(), 0);
+  std::vector<LibraryCall> messages = run.Of(kUnzMessage);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].aux, 21);
+  EXPECT_TRUE(Files(Target()).empty());
+}
+
 TEST_F(Library, SixtyFiveThousandEntriesOfOneNameAreCheckedAndTheLastOneStays) {
   ZipBuilder builder;
   for (int i = 0; i < 65'535; ++i) builder.Add("same.cfg", std::to_string(i), 3);

@@ -226,7 +226,7 @@ void Extraction::Entry(zip_uint64_t index) {
   if (folderEntry && safe) {
     // A folder entry makes its folder when folders are kept; it counts as no file.
     if (IsSet(block_.Header.DirNamesFlag) && !test_) {
-      Folder made = OpenFolders(root_, path.folders, true, why);
+      Folder made = OpenFolders(root_, path.folders, true, names_, why);
       if (!made.valid()) Skip(name, kSkipNotWritten, why, true);
     }
     return;
@@ -260,9 +260,10 @@ void Extraction::Entry(zip_uint64_t index) {
   bool exists = false;
   if (!test_) {
     std::vector<std::string> none;
-    folder = OpenFolders(root_, IsSet(block_.Header.DirNamesFlag) ? path.folders : none, true, why);
+    folder = OpenFolders(root_, IsSet(block_.Header.DirNamesFlag) ? path.folders : none, true,
+                         names_, why);
     if (!folder.valid()) return Skip(name, kSkipNotWritten, why, true);
-    target = NameInFolder(folder, path.file);
+    target = names_.In(folder, path.file);
     Existing existing = LookUp(folder, target);
     exists = existing.exists;
     if (existing.folder) {
@@ -341,6 +342,7 @@ void Extraction::Entry(zip_uint64_t index) {
   if (!pending.Commit(target, modified)) {
     return Skip(name, kSkipNotWritten, "the file cannot be put in place", true);
   }
+  names_.Made(folder, target);
   reporter_.Note(name + ": extracted");
   ++count_;
 }

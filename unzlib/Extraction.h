@@ -47,6 +47,8 @@ class Extraction {
   Reporter& reporter() { return reporter_; }
   // The most bytes the run's in-memory buffers held at once.
   std::size_t peakBuffered() const { return peakBuffered_; }
+  // How many times the run read a folder's entries.
+  std::size_t folderReads() const { return names_.reads(); }
 
  private:
   enum class Outcome { Ok, CrcMismatch, Damaged, WrongPassword, NotWritten, Stopped };
@@ -71,6 +73,7 @@ class Extraction {
   std::string archiveName_;
   Handle archive_;
   Folder root_;
+  FolderNames names_;
   ArchiveLayout layout_;
   std::unique_ptr<ArchiveSource> source_;
   zip_t* zip_ = nullptr;

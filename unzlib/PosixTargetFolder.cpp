@@ -1,5 +1,6 @@
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -130,20 +131,21 @@ Folder OpenRoot(const std::string& native) {
 }
 
 Folder OpenFolders(const Folder& folder, const std::vector<std::string>& parts, bool create,
-                   std::string& why) {
+                   FolderNames& names, std::string& why) {
   // A descriptor reaches below itself without a path: the folders above need not be held.
   Folder current;
   current.chain_.push_back(
       std::make_shared<const Handle>(::openat(folder.native(), ".", kFolderFlags)));
   current.path_ = folder.path();
   for (const std::string& wanted : parts) {
-    std::string part = NameIn(current.native(), wanted);
+    std::string part = names.In(current, wanted);
     int next = ::openat(current.native(), part.c_str(), kFolderFlags | O_NOFOLLOW);
     if (next < 0 && errno == ENOENT && create) {
       if (::mkdirat(current.native(), part.c_str(), 0777) != 0 && errno != EEXIST) {
         why = "the folder " + part + " cannot be made";
         return Folder();
       }
+      names.Made(current, part);
       next = ::openat(current.native(), part.c_str(), kFolderFlags | O_NOFOLLOW);
     }
     if (next < 0) {
@@ -158,8 +160,43 @@ Folder OpenFolders(const Folder& folder, const std::vector<std::string>& parts, 
   return current;
 }
 
-std::string NameInFolder(const Folder& folder, const std::string& name) {
-  return NameIn(folder.native(), name);
+bool SystemMatchesAnyCase() {
+  return false;
+}
+
+std::string IdentityOf(const Folder& folder) {
+  struct stat info {};
+  if (::fstat(folder.native(), &info) != 0) return folder.path();
+  return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
+}
+
+std::vector<std::string> ReadEntries(const Folder& folder) {
+  std::vector<std::string> names;
+  int copy = ::openat(folder.native(), ".", kFolderFlags);
+  if (copy < 0) return names;
+  DIR* dir = ::fdopendir(copy);
+  if (dir == nullptr) {
+    ::close(copy);
+    return names;
+  }
+  while (const dirent* entry = ::readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    if (IsTemporaryName(name)) {
+      // A pending file nobody holds was left by a run that died.
+      Handle file(
+          ::openat(folder.native(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+      struct stat info {};
+      if (file.valid() && ::fstat(Fd(file), &info) == 0 && S_ISREG(info.st_mode) &&
+          ::flock(Fd(file), LOCK_EX | LOCK_NB) == 0 &&
+          ::unlinkat(folder.native(), name.c_str(), 0) == 0) {
+        continue;
+      }
+    }
+    names.push_back(std::move(name));
+  }
+  ::closedir(dir);
+  return names;
 }
 
 Existing LookUp(const Folder& folder, const std::string& name) {
@@ -181,12 +218,20 @@ bool PendingFile::Create(const Folder& folder) {
     std::string name = TemporaryName(static_cast<std::uint32_t>(random()));
     int fd = ::openat(folder.native(), name.c_str(),
                       O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-      file_ = Handle(fd);
+    if (fd < 0 && errno != EEXIST) return false;
+    if (fd < 0) continue;
+    Handle file(fd);
+    // Held while it is pending, so that another run leaves it alone; one that took it for
+    // abandoned in the moment before has removed it, and the next name is tried.
+    struct stat held {};
+    struct stat named {};
+    if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &held) == 0 &&
+        ::fstatat(folder.native(), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        held.st_ino == named.st_ino && held.st_dev == named.st_dev) {
+      file_ = std::move(file);
       temporary_ = name;
       return true;
     }
-    if (errno != EEXIST) return false;
   }
   return false;
 }
@@ -210,8 +255,9 @@ bool PendingFile::Rewind() {
 bool PendingFile::Commit(const std::string& name, std::time_t modified) {
   struct timespec times[2] = {{modified, 0}, {modified, 0}};
   bool ok = ::fchmod(Fd(file_), FileMode()) == 0 && ::futimens(Fd(file_), times) == 0;
-  file_ = Handle();
+  // Still held while it moves: a pending file is never taken for abandoned.
   ok = ok && ::renameat(folder_.native(), temporary_.c_str(), folder_.native(), name.c_str()) == 0;
+  file_ = Handle();
   if (ok) temporary_.clear();
   Discard();
   return ok;

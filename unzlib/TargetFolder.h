@@ -7,8 +7,11 @@
 
 #include <cstdint>
 #include <ctime>
+#include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace unzlib {
@@ -51,7 +54,7 @@ class Folder {
  private:
   friend Folder OpenRoot(const std::string& native);
   friend Folder OpenFolders(const Folder& folder, const std::vector<std::string>& parts,
-                            bool create, std::string& why);
+                            bool create, class FolderNames& names, std::string& why);
   std::vector<std::shared_ptr<const Handle>> chain_;
   std::string path_;
 };
@@ -68,16 +71,43 @@ std::int64_t SizeOf(const Handle& file);
 // Reads count bytes at that place of the file; false when fewer are there.
 bool ReadAt(const Handle& file, std::uint64_t at, void* into, std::size_t count);
 
+// The names in the folders a run writes into: each folder is read once, when the run first
+// looks for a name in it, and kept up to date as the run makes files and folders there. The
+// first read also removes the pending files that a run which died left in the folder.
+class FolderNames {
+ public:
+  // The exact name when it is in the folder; otherwise the entry that equals it ignoring
+  // ASCII letter case (the first in byte order when several do); otherwise the name itself.
+  std::string In(const Folder& folder, const std::string& name);
+  // A name the run made in the folder.
+  void Made(const Folder& folder, const std::string& name);
+  // How many times a folder's entries were read.
+  std::size_t reads() const { return reads_; }
+
+ private:
+  struct Names {
+    std::unordered_set<std::string> exact;
+    std::unordered_map<std::string, std::string> folded;  // folded name: first in byte order
+    void Add(const std::string& name);
+  };
+  Names& Of(const Folder& folder);
+  std::map<std::string, Names> folders_;  // by the folder's identity on its file system
+  std::size_t reads_ = 0;
+};
+
 // The target folder itself; invalid when it cannot be opened.
 Folder OpenRoot(const std::string& native);
 // Opens the folders below folder one by one, creating the missing ones when create is set;
 // an invalid folder, with the reason, when a part is a link, a file or cannot be made.
 Folder OpenFolders(const Folder& folder, const std::vector<std::string>& parts, bool create,
-                   std::string& why);
+                   FolderNames& names, std::string& why);
 
-// The exact name when it exists in the folder; otherwise the entry that equals it ignoring
-// ASCII letter case (the first in byte order when several do); otherwise the name itself.
-std::string NameInFolder(const Folder& folder, const std::string& name);
+// What the system tells of a folder for FolderNames: whether it matches names in any letter
+// case by itself, the folder's identity, and its entries (without the abandoned pending files,
+// which are removed).
+bool SystemMatchesAnyCase();
+std::string IdentityOf(const Folder& folder);
+std::vector<std::string> ReadEntries(const Folder& folder);
 
 // What stands under a name in a folder, a link not followed.
 struct Existing {
@@ -111,5 +141,7 @@ class PendingFile {
 inline std::string TemporaryName(std::uint32_t number) {
   return ".unzlib-" + std::to_string(number) + ".part";
 }
+// Whether a name is one of them.
+bool IsTemporaryName(const std::string& name);
 
 }  // namespace unzlib

@@ -26,6 +26,14 @@ std::wstring Widen(const std::string& text) {
   return wide;
 }
 
+std::string Narrow(const wchar_t* text) {
+  int length = ::WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+  if (length <= 1) return std::string();
+  std::string narrow(static_cast<std::size_t>(length - 1), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, text, -1, narrow.data(), length, nullptr, nullptr);
+  return narrow;
+}
+
 // Seconds since 1970 as the system's file time, and back.
 constexpr std::int64_t kEpochDifference = 11644473600LL;
 constexpr std::int64_t kTicksPerSecond = 10000000LL;
@@ -123,7 +131,7 @@ Folder OpenRoot(const std::string& native) {
 }
 
 Folder OpenFolders(const Folder& folder, const std::vector<std::string>& parts, bool create,
-                   std::string& why) {
+                   FolderNames& names, std::string& why) {
   Folder current = folder;
   for (const std::string& part : parts) {
     std::string path = current.path_ + "\\" + part;
@@ -136,6 +144,7 @@ Folder OpenFolders(const Folder& folder, const std::vector<std::string>& parts, 
         why = "the folder " + part + " cannot be made";
         return Folder();
       }
+      names.Made(current, part);
       next = OpenFolder(path, linked);
     }
     if (!next.valid()) {
@@ -149,8 +158,36 @@ Folder OpenFolders(const Folder& folder, const std::vector<std::string>& parts, 
   return current;
 }
 
-std::string NameInFolder(const Folder&, const std::string& name) {
-  return name;
+bool SystemMatchesAnyCase() {
+  return true;
+}
+
+std::string IdentityOf(const Folder& folder) {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!::GetFileInformationByHandle(reinterpret_cast<HANDLE>(folder.native()), &info)) {
+    return folder.path();
+  }
+  return std::to_string(info.dwVolumeSerialNumber) + ":" +
+         std::to_string(static_cast<std::uint64_t>(info.nFileIndexHigh) << 32 | info.nFileIndexLow);
+}
+
+std::vector<std::string> ReadEntries(const Folder& folder) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAW found;
+  HANDLE search = ::FindFirstFileW(Widen(folder.path() + "\\*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    std::string name = Narrow(found.cFileName);
+    if (name == "." || name == "..") continue;
+    // A pending file is held without sharing its deletion: only an abandoned one goes.
+    if (IsTemporaryName(name) && (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+        ::DeleteFileW(Widen(folder.path() + "\\" + name).c_str())) {
+      continue;
+    }
+    names.push_back(std::move(name));
+  } while (::FindNextFileW(search, &found));
+  ::FindClose(search);
+  return names;
 }
 
 Existing LookUp(const Folder& folder, const std::string& name) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "unzlib/Extraction.h"
 #include "zip/UnzLib.h"
 
 extern "C" {
@@ -46,19 +47,21 @@ class LibraryRun {
   }
 
   std::int32_t Exec() {
-    records_.clear();
-    for (std::string& spec : specs_) {
-      FileSpecRecord record{};
-      record.Spec = spec.data();
-      records_.push_back(record);
-    }
-    block.Header.ArchiveName = archive_.data();
-    block.Header.PasswordText = password.data();
-    block.Header.SpecCount = static_cast<std::int32_t>(records_.size());
-    block.SpecRecords = records_.empty() ? nullptr : records_.data();
-    block.RootFolder = root_.data();
-    calls.clear();
+    Prepare();
     return UnzLibExec(&block);
+  }
+
+  // A run with other limits, through the library's own seam; it tells how the run went.
+  struct Shape {
+    std::int32_t result;
+    std::size_t folderReads;
+    std::size_t peakBuffered;
+  };
+  Shape ExecWith(unzlib::Limits limits) {
+    Prepare();
+    unzlib::Extraction run(block, limits);
+    std::int32_t result = run.Run();
+    return {result, run.folderReads(), run.peakBuffered()};
   }
 
   // The calls of one action, or all of them but progress.
@@ -87,6 +90,21 @@ class LibraryRun {
                           std::string(record->TextBuffer, strnlen(record->TextBuffer, 512)),
                           record->AuxValue, record->SizeValue});
     return run->answer ? run->answer(*record) : 0;
+  }
+
+  void Prepare() {
+    records_.clear();
+    for (std::string& spec : specs_) {
+      FileSpecRecord record{};
+      record.Spec = spec.data();
+      records_.push_back(record);
+    }
+    block.Header.ArchiveName = archive_.data();
+    block.Header.PasswordText = password.data();
+    block.Header.SpecCount = static_cast<std::int32_t>(records_.size());
+    block.SpecRecords = records_.empty() ? nullptr : records_.data();
+    block.RootFolder = root_.data();
+    calls.clear();
   }
 
   std::string archive_;

@@ -9,6 +9,7 @@
 
 #include "Commands.h"
 #include "ExportedNames.h"
+#include "HeldFile.h"
 #include "LibraryRun.h"
 #include "PeakMemory.h"
 #include "TempFolder.h"
@@ -345,8 +346,8 @@ TEST_F(Library, FilesAreByteIdenticalToWhatUnzipExtracts) {
   WriteFile(folder.path() / "src" / "texture" / "fuselage.bmp", noise);
   WriteFile(folder.path() / "src" / "texture" / "panel" / "empty.cfg", "");
   WriteFile(folder.path() / "src" / "readme.txt", "KV-7 D Veldmark Air Lines\n");
-  // Past the memory bound the data is streamed.
-  std::string big(100 << 20, '\0');
+  // Past the memory bound the data is streamed: the run's bound is lowered to 1 MiB.
+  std::string big(3 << 20, '\0');
   for (std::size_t i = 0; i < big.size(); i += 4096) big[i] = static_cast<char>(random());
   WriteFile(folder.path() / "src" / "texture" / "big.bmp", big);
   struct Case {
@@ -366,7 +367,7 @@ TEST_F(Library, FilesAreByteIdenticalToWhatUnzipExtracts) {
     LibraryRun run = Run(archive);
     run.password = c.password;
     run.block.Header.DirNamesFlag = kUnzTrue;
-    EXPECT_EQ(run.Exec(), 4) << c.name;
+    EXPECT_EQ(run.ExecWith({.memoryBound = 1 << 20}).result, 4) << c.name;
     fs::remove_all(folder.path() / "peer");
     ASSERT_EQ(
         Shell(std::string("unzip -q -P '") + c.password + "' -d peer " + Quoted(archive)).status,
@@ -568,6 +569,64 @@ TEST_F(Library, SizesWhoseSumsWrapAreDamagedAndTheNextEntryIsExtracted) {
     EXPECT_EQ(Files(Target()), (std::map<std::string, std::string>{{"after.cfg", "after"}}))
         << c.name;
   }
+}
+
+// Each folder is read once in a run, however many files go into it; letter case still
+// matches what was there.
+TEST_F(Library, EachFolderIsReadOnceAndNamesStillMatchInAnyCase) {
+  fs::create_directory(Target() / "Texture");
+  WriteFile(Target() / "README.TXT", "old");
+  ZipBuilder builder;
+  builder.Add("readme.txt", "new", 3);
+  for (int i = 0; i < 1500; ++i) {
+    builder.Add("texture/f" + std::to_string(i) + ".bmp", "", 3);
+    builder.Add("r" + std::to_string(i) + ".cfg", "", 3);
+  }
+  LibraryRun run = Run(Archive(builder));
+  run.block.Header.DirNamesFlag = kUnzTrue;
+  run.block.Header.OverwriteFlag = kUnzTrue;
+  LibraryRun::Shape shape = run.ExecWith({});
+  EXPECT_EQ(shape.result, 3001);
+  EXPECT_EQ(shape.folderReads, 2u);  // the target and its texture folder
+  std::map<std::string, std::string> files = Files(Target());
+  EXPECT_EQ(files.size(), 3001u);
+  EXPECT_EQ(files["README.TXT"], "new");
+  EXPECT_EQ(files.count("Texture/f1499.bmp"), 1u);
+  EXPECT_FALSE(fs::exists(Target() / "texture"));
+}
+
+// A pending file that nobody holds was left by a run that died: the next run into the folder
+// removes it. One that another run holds, and anything else of such a name, stays.
+TEST_F(Library, AbandonedPendingFilesAreRemovedByTheNextRun) {
+  WriteFile(Target() / ".unzlib-123.part", std::string(5000, 'a'));
+  WriteFile(Target() / ".unzlib-456.part", "held");
+  testing_support::HeldFile held(Target() / ".unzlib-456.part");
+  ASSERT_TRUE(held.held());
+  fs::create_directory(Target() / ".unzlib-789.part");
+  WriteFile(Target() / ".unzlib-x.part", "not ours");
+  ZipBuilder builder;
+  builder.Add("texture.cfg", "cfg", 3);
+  LibraryRun run = Run(Archive(builder));
+  EXPECT_EQ(run.Exec(), 1);
+  std::map<std::string, std::string> files = Files(Target());
+  EXPECT_EQ(files, (std::map<std::string, std::string>{{".unzlib-456.part", "held"},
+                                                       {".unzlib-x.part", "not ours"},
+                                                       {"texture.cfg", "cfg"}}));
+  EXPECT_TRUE(fs::is_directory(Target() / ".unzlib-789.part"));
+}
+
+// Two large entries in a row: the buffers of the first make room for the second.
+TEST_F(Library, InMemoryBuffersStayWithinTheBoundWhateverTheEntries) {
+  constexpr std::size_t kBound = 16 << 20;
+  ZipBuilder builder;
+  builder.Add("stored.bmp", std::string(8 << 20, 's'), 3);
+  builder.Add("deflated.bmp", std::string((16 << 20) - 70'000, 'd'), 3);
+  builder.entries[1].deflated = true;
+  LibraryRun run = Run(Archive(builder));
+  LibraryRun::Shape shape = run.ExecWith({.memoryBound = kBound});
+  EXPECT_EQ(shape.result, 2);
+  EXPECT_GE(shape.peakBuffered, (16u << 20) - 70'000);
+  EXPECT_LE(shape.peakBuffered, kBound + (2u << 20));
 }
 
 // Moves an archive made by ZipBuilder (no comments) behind `by` bytes: its offsets then count

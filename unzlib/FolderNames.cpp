@@ -1,0 +1,57 @@
+#include <algorithm>
+
+#include "unzlib/TargetFolder.h"
+
+namespace unzlib {
+namespace {
+
+std::string Folded(const std::string& name) {
+  std::string folded = name;
+  for (char& c : folded) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return folded;
+}
+
+}  // namespace
+
+bool IsTemporaryName(const std::string& name) {
+  const std::string front = ".unzlib-";
+  const std::string back = ".part";
+  if (name.size() <= front.size() + back.size() || name.compare(0, front.size(), front) != 0 ||
+      name.compare(name.size() - back.size(), back.size(), back) != 0) {
+    return false;
+  }
+  return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(front.size()),
+                     name.end() - static_cast<std::ptrdiff_t>(back.size()),
+                     [](char c) { return c >= '0' && c <= '9'; });
+}
+
+void FolderNames::Names::Add(const std::string& name) {
+  exact.insert(name);
+  auto [place, added] = folded.emplace(Folded(name), name);
+  if (!added && name < place->second) place->second = name;
+}
+
+FolderNames::Names& FolderNames::Of(const Folder& folder) {
+  auto [place, added] = folders_.try_emplace(IdentityOf(folder));
+  if (added) {
+    ++reads_;
+    for (const std::string& name : ReadEntries(folder)) place->second.Add(name);
+  }
+  return place->second;
+}
+
+std::string FolderNames::In(const Folder& folder, const std::string& name) {
+  if (name == "." || name == "..") return name;
+  Names& names = Of(folder);
+  if (SystemMatchesAnyCase() || names.exact.count(name) != 0) return name;
+  auto found = names.folded.find(Folded(name));
+  return found == names.folded.end() ? name : found->second;
+}
+
+void FolderNames::Made(const Folder& folder, const std::string& name) {
+  Of(folder).Add(name);
+}
+
+}  // namespace unzlib

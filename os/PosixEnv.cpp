@@ -1,8 +1,8 @@
 // The real services of this system, over POSIX.
 #include <dirent.h>
 #include <dlfcn.h>
-#include <sys/file.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/time.h>
@@ -249,8 +249,10 @@ class PosixEnv final : public Env {
         return FailWith(kErrorAccessDenied);
       }
       // Write through a link, so the link stays a link.
-      char real[PATH_MAX];
-      if (::realpath(native.c_str(), real) != nullptr) native = real;
+      if (char* real = ::realpath(native.c_str(), nullptr)) {
+        native = real;
+        std::free(real);
+      }
       mode = info.st_mode & 07777;
       keepOwner = true;
     } else if (errno != ENOENT) {
@@ -294,12 +296,16 @@ class PosixEnv final : public Env {
   }
 
   std::string CurrentFolder() override {
-    char buffer[PATH_MAX];
-    if (::getcwd(buffer, sizeof buffer) == nullptr) {
-      Fail();
-      return std::string();
+    // A folder can lie deeper than PATH_MAX: the buffer grows until the path fits.
+    std::vector<char> buffer(PATH_MAX);
+    while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+      if (errno != ERANGE) {
+        Fail();
+        return std::string();
+      }
+      buffer.resize(buffer.size() * 2);
     }
-    return FromNativePath(buffer);
+    return FromNativePath(buffer.data());
   }
 
   bool SetCurrentFolder(const std::string& path) override {

@@ -15,7 +15,6 @@ constexpr std::int32_t kCallerVersion = 160;
 constexpr std::int32_t kFirstCurrentLayout = 152;
 constexpr std::int32_t kFirstWithRequests = 160;
 constexpr std::size_t kFillerLength = 80;
-constexpr std::size_t kMaxRootFolder = kUnzRootFolderSize - 1;
 
 std::int32_t Flag(bool value) {
   return value ? kUnzTrue : kUnzFalse;
@@ -133,8 +132,8 @@ void TZipArchiver::RunExtract() {
         FillParamBlock(archive, version);
         std::string root =
             os::IsExistingFolder(*env_, ExtrBaseDir) ? ExtrBaseDir : env_->CurrentFolder();
-        blocks.current->RootFolder =
-            BlockText(CutOnCharacter(root, kMaxRootFolder), kUnzRootFolderSize);
+        // The whole path, however long: a cut one could name a folder above the target.
+        blocks.current->RootFolder = BlockText(root, kUnzRootFolderSize);
         if (count > 0) {
           blocks.records = std::make_unique<FileSpecRecord[]>(static_cast<std::size_t>(count));
           for (std::int32_t i = 0; i < count; ++i) {

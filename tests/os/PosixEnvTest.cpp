@@ -2,6 +2,9 @@
 // the file system tells apart by letter case.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <filesystem>
+
 #include "TempFolder.h"
 #include "os/Env.h"
 #include "os/PathTests.h"
@@ -17,6 +20,23 @@ TEST(Paths, TurnBackslashesIntoTheNativeSeparatorAndBack) {
             "./kv7-VAL-data/kv7-VAL_files.zip");
   EXPECT_EQ(os::FromNativePath("/tmp/a/b"), "\\tmp\\a\\b");
   EXPECT_EQ(os::ToNativePath(os::FromNativePath("/x/y z")), "/x/y z");
+}
+
+// A working folder deeper than the system's PATH_MAX is told whole.
+TEST(Folders, TheCurrentFolderIsToldWholePastPathMax) {
+  TempFolder folder;
+  std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(folder.path());
+  std::string expected = folder.path().string();
+  // Made step by step: a path that long cannot be given to the system in one piece.
+  while (expected.size() <= PATH_MAX + 100) {
+    std::filesystem::create_directory(std::string(200, 'd'));
+    std::filesystem::current_path(std::string(200, 'd'));
+    expected += "/" + std::string(200, 'd');
+  }
+  std::string told = os::Env::Default()->CurrentFolder();
+  std::filesystem::current_path(before);
+  EXPECT_EQ(told, os::FromNativePath(expected));
 }
 
 TEST(LetterCase, NamesMatchInAnyCaseAndTheExactNameWins) {

@@ -28,6 +28,15 @@ inline std::string Backslashed(const fs::path& path) {
   return os::FromNativePath(path.string());
 }
 
+// A folder below base whose path, in the component's form, is longer than 260 characters
+// and has a separator at the 261st.
+inline fs::path DeepFolder(const fs::path& base) {
+  std::size_t length = Backslashed(base).size();
+  fs::path deep = base / std::string(length < 259 ? 259 - length : 1, 'd');
+  while (Backslashed(deep).size() < 340) deep /= "long-folder";
+  return deep;
+}
+
 inline std::string FakeFolder(const std::string& name) {
   return Backslashed(fs::path(FAKE_LIBRARIES) / name);
 }

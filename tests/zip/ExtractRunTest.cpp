@@ -5,6 +5,7 @@
 namespace {
 
 using testing_support::Backslashed;
+using testing_support::DeepFolder;
 using testing_support::ExtractRun;
 using testing_support::FakeFolder;
 using testing_support::Loaded;
@@ -151,8 +152,7 @@ TEST_F(ExtractRun, FlagsAndTextsOfTheBlock) {
 
 TEST_F(ExtractRun, TheTargetFolderIsTheBaseFolderWhenItIsOneElseTheCurrentFolder) {
   WriteFile(folder.path() / "a-file", "");
-  fs::path deep = folder.path();
-  while (deep.string().size() < 300) deep /= "a-long-folder-name";
+  fs::path deep = DeepFolder(folder.path());
   fs::create_directories(deep);
   struct Case {
     std::string base;
@@ -161,7 +161,7 @@ TEST_F(ExtractRun, TheTargetFolderIsTheBaseFolderWhenItIsOneElseTheCurrentFolder
       {"", loader.CurrentFolder()},
       {Backslashed(folder.path() / "a-file"), loader.CurrentFolder()},
       {Backslashed(folder.path() / "missing"), loader.CurrentFolder()},
-      {Backslashed(deep), Backslashed(deep).substr(0, 260)},
+      {Backslashed(deep), Backslashed(deep)},
   };
   for (const Case& c : cases) {
     Prepare(FakeFolder("v160"));
@@ -259,6 +259,20 @@ TEST_F(RealExtract, StoredDeflatedWithAndWithoutFolders) {
   }
   EXPECT_TRUE(messages.empty());
   EXPECT_TRUE(boxes.requests.empty());
+}
+
+// Past 260 characters the target is handed over whole: cut there, at a separator, it would
+// name a folder above the target.
+TEST_F(RealExtract, ALongTargetPathIsNeverCut) {
+  ZipFiles("texture/fuselage.bmp texture/empty.cfg");
+  fs::path deep = DeepFolder(folder.path() / "target");
+  fs::create_directories(deep);
+  Prepare(UNZLIB_FOLDER);
+  z.ExtrBaseDir = Backslashed(deep);
+  z.RunExtract();
+  EXPECT_EQ(z.SuccessCount, 2);
+  EXPECT_TRUE(fs::exists(deep / "fuselage.bmp"));
+  EXPECT_EQ(Shell("find target -type f | wc -l").out, "2\n");
 }
 
 TEST_F(RealExtract, OverwriteFreshenUpdateAndTest) {

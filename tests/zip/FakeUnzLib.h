@@ -19,7 +19,7 @@ struct RecordedCall {
   bool specRecordsGiven;  // the current layout's array exists
   char archiveName[512];
   char password[300];
-  char rootFolder[300];
+  char rootFolder[1200];
   char specs[8][64];
   std::int32_t callbackResult;
 };

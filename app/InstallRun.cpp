@@ -52,6 +52,14 @@ void TForm1::Button1Click(ui::TObject*) {
     env_->CreateFolder(TexturePath);
   }
   Gauge1->AddProgress(kFolderStep);
+  if (!os::IsExistingFolder(*env_, TexturePath)) {
+    // The component would extract into the working folder instead.
+    std::string message = kNoTextureFolderMessage;
+    message.replace(message.find("%s"), 2, TexturePath);
+    ui::ShowMessage(message);
+    Label2->SetCaption(kNoTextureFolderStatus);
+    return;
+  }
 
   ClosingStep closing(*this);
   ZipArchiver1->SetZipFileName(kVariationArchive);

@@ -14,5 +14,11 @@ inline constexpr char kLibraryFolder[] = ".\\kv7-VAL-data\\";
 inline constexpr char kEveryEntry[] = "*.*";
 inline constexpr char kNoFilesMessage[] = "Error - no files in the Zip file";
 inline constexpr char kFinishReport[] = "Install finished --> Files extracted: ";
+// The texture folder could not be made (a file of its name is in the way, or the disk
+// refused): nothing is extracted, so nothing lands beside Aircraft.cfg.
+inline constexpr char kNoTextureFolderMessage[] =
+    "Error: Cant create the texture folder %s (is a file of that name in the way?). "
+    "Nothing was extracted.";
+inline constexpr char kNoTextureFolderStatus[] = "Error-Cant create the texture folder !";
 
 }  // namespace app

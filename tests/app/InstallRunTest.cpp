@@ -1,6 +1,7 @@
 // The whole install run in a real aircraft folder: the real unzip library, archives made by
 // zip, and the windows on the offscreen platform.
 #include <random>
+#include <set>
 
 #include "Commands.h"
 #include "Later.h"
@@ -133,6 +134,39 @@ TEST_F(InstallRun, ANewSlotTakesOverAFolderLeftFromAnEarlierInstall) {
   app::Form1->Button1->Click();
   ExpectTextures(aircraft.path() / "texture.3");
   EXPECT_EQ(Texts(), std::vector<std::string>{Report(5)});
+}
+
+// A texture folder that cannot be made: nothing is extracted, least of all beside
+// Aircraft.cfg, and the user is told why.
+TEST_F(InstallRun, ATextureFolderThatCannotBeMadeExtractsNothing) {
+  MakeArchive();
+  struct Case {
+    const char* cfg;
+    const char* folder;
+  } cases[] = {{kTwoVariations, "texture.3"}, {kInstalledCopy, "texture.1"}};
+  for (const Case& c : cases) {
+    WriteFile(aircraft.path() / c.folder, "a file in the way");
+    Start(c.cfg, ui::mrYes);
+    app::Form1->Button1->Click();
+    EXPECT_EQ(ReadFile(aircraft.path() / c.folder), "a file in the way") << c.folder;
+    EXPECT_EQ(Texts(), std::vector<std::string>{"Error: Cant create the texture folder .\\" +
+                                                std::string(c.folder) +
+                                                " (is a file of that name in the way?). "
+                                                "Nothing was extracted."})
+        << c.folder;
+    EXPECT_EQ(app::Form1->Label2->Caption(), "Error-Cant create the texture folder !");
+    EXPECT_FALSE(app::Form1->Button1->Enabled());
+    EXPECT_TRUE(app::Form1->Button2->Enabled());
+    std::set<std::string> names;
+    for (auto& entry : fs::directory_iterator(aircraft.path())) {
+      names.insert(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, (std::set<std::string>{"Aircraft.cfg", "kv7-VAL-data", "paint", c.folder}))
+        << c.folder;
+    delete app::Form2;
+    delete app::Form1;
+    fs::remove(aircraft.path() / c.folder);
+  }
 }
 
 TEST_F(InstallRun, FailuresShowTheirMessagesInOrder) {

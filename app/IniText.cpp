@@ -1,6 +1,6 @@
 #include "app/IniText.h"
 
-#include <cctype>
+#include "os/AsciiCase.h"
 
 namespace app {
 namespace {
@@ -73,14 +73,7 @@ std::vector<IniLine> SplitIniLines(const std::string& text) {
 }
 
 bool SameIniName(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
+  return os::EqualIgnoringAsciiCase(a, b);
 }
 
 int FindIniSection(const std::vector<IniLine>& lines, const std::string& section) {

@@ -1,5 +1,7 @@
 #include "os/LetterCase.h"
 
+#include "os/AsciiCase.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -11,18 +13,6 @@ namespace {
 bool Exists(const std::string& native) {
   struct stat info {};
   return ::lstat(native.c_str(), &info) == 0;
-}
-
-char Lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualIgnoringAsciiCase(const std::string& a, const char* b) {
-  std::size_t i = 0;
-  for (; i < a.size(); ++i) {
-    if (b[i] == '\0' || Lower(a[i]) != Lower(b[i])) return false;
-  }
-  return b[i] == '\0';
 }
 
 std::optional<std::string> EntryInAnyCase(const std::string& folder, const std::string& name) {

@@ -1,6 +1,7 @@
 // The application object's rules that hold on every platform.
-#include <cctype>
 #include <string>
+
+#include "os/AsciiCase.h"
 
 #include "ui/Application.h"
 #include "ui/ModalRun.h"
@@ -12,7 +13,7 @@ std::string TitleFromProgramFile(const std::string& programFile) {
   std::string name = slash == std::string::npos ? programFile : programFile.substr(slash + 1);
   name = name.substr(0, name.find('.'));
   for (std::size_t i = 1; i < name.size(); ++i) {
-    name[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
+    name[i] = os::AsciiLower(name[i]);
   }
   return name;
 }

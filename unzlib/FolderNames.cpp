@@ -1,19 +1,10 @@
 #include <algorithm>
 
+#include "os/AsciiCase.h"
 #include "unzlib/TargetFolder.h"
 
 namespace unzlib {
-namespace {
-
-std::string Folded(const std::string& name) {
-  std::string folded = name;
-  for (char& c : folded) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return folded;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 bool IsTemporaryName(const std::string& name) {
   const std::string front = ".unzlib-";
@@ -29,7 +20,7 @@ bool IsTemporaryName(const std::string& name) {
 
 void FolderNames::Names::Add(const std::string& name) {
   exact.insert(name);
-  auto [place, added] = folded.emplace(Folded(name), name);
+  auto [place, added] = folded.emplace(os::AsciiLowered(name), name);
   if (!added && name < place->second) place->second = name;
 }
 
@@ -46,7 +37,7 @@ std::string FolderNames::In(const Folder& folder, const std::string& name) {
   if (name == "." || name == "..") return name;
   Names& names = Of(folder);
   if (SystemMatchesAnyCase() || names.exact.count(name) != 0) return name;
-  auto found = names.folded.find(Folded(name));
+  auto found = names.folded.find(os::AsciiLowered(name));
   return found == names.folded.end() ? name : found->second;
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "os/AsciiCase.h"
+
 namespace unzlib {
 namespace {
 
@@ -10,8 +12,7 @@ bool IsSeparator(char c) {
 }
 
 char Folded(char c) {
-  if (c >= 'A' && c <= 'Z') return static_cast<char>(c - 'A' + 'a');
-  return c == '\\' ? '/' : c;
+  return c == '\\' ? '/' : os::AsciiLower(c);
 }
 
 // Dots and blanks only: what Windows trims such a part to is ".", ".." or nothing.

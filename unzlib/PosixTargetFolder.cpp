@@ -9,24 +9,13 @@
 #include <optional>
 #include <random>
 
+#include "os/AsciiCase.h"
 #include "unzlib/TargetFolder.h"
 
 namespace unzlib {
 namespace {
 
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
-
-char Lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualIgnoringAsciiCase(const std::string& a, const char* b) {
-  std::size_t i = 0;
-  for (; i < a.size(); ++i) {
-    if (b[i] == '\0' || Lower(a[i]) != Lower(b[i])) return false;
-  }
-  return b[i] == '\0';
-}
 
 int Fd(const Handle& handle) {
   return static_cast<int>(handle.get());
@@ -57,7 +46,7 @@ std::string NameIn(int folder, const std::string& name) {
   }
   std::optional<std::string> best;
   while (const dirent* entry = ::readdir(dir)) {
-    if (!EqualIgnoringAsciiCase(name, entry->d_name)) continue;
+    if (!os::EqualIgnoringAsciiCase(name, entry->d_name)) continue;
     if (!best || *best > entry->d_name) best = entry->d_name;
   }
   ::closedir(dir);

@@ -1,7 +1,7 @@
 // Reaching any disk of a disk set: the drive check, the prompt for a disk, telling the wanted
 // disk apart, and opening its part.
-#include <cctype>
 
+#include "os/AsciiCase.h"
 #include "ui/ApplicationState.h"
 #include "ui/Format.h"
 #include "ui/MessageBoxes.h"
@@ -24,9 +24,7 @@ bool TZipArchiver::CheckDrive() {
   DiskSize = 0;
   VolumeName.clear();
   bool result = false;
-  char first = DriveRoot.empty()
-                   ? '\0'
-                   : static_cast<char>(std::toupper(static_cast<unsigned char>(DriveRoot[0])));
+  char first = DriveRoot.empty() ? '\0' : os::AsciiUpper(DriveRoot[0]);
   bool networkRoot = first == '\\';
   if (!networkRoot) {
     if (first < 'A' || first > 'Z') throw EZipArchiver::CreateWithText(kMsgNotADrive, DriveRoot);

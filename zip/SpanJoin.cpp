@@ -5,6 +5,7 @@
 #include <cstring>
 #include <random>
 
+#include "os/AsciiCase.h"
 #include "zip/ZipArch.h"
 #include "zip/ZipMessages.h"
 
@@ -55,13 +56,8 @@ int PartNumber(const std::string& name) {
   return number;
 }
 
-char LowerAscii(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 std::string FoldedName(std::string name) {
-  for (char& c : name) c = LowerAscii(c);
-  return name;
+  return os::AsciiLowered(std::move(name));
 }
 
 std::string NameOf(const JoinRecord& record) {

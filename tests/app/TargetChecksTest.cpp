@@ -1,7 +1,11 @@
+#include <cctype>
+
 #include "Later.h"
 #include "ModalRecorder.h"
+#include "TurkishLocale.h"
 #include "WindowFixture.h"
 #include "app/InstallState.h"
+#include "ui/Application.h"
 
 namespace {
 
@@ -126,6 +130,31 @@ TEST(StartChecks, AfterAFailureBothWindowsStillComeAndCancelEndsTheProgram) {
   EXPECT_TRUE(mainShown);
   EXPECT_EQ(app::Form1->Label2->Caption(), "Error-Cant find Aircraft.cfg file!");
   EXPECT_TRUE(start.application.Terminated());
+}
+
+// Under a Turkish locale an upper-case I is no capital i: names still match as on every
+// system, and the program's title keeps its letters.
+TEST(StartChecks, ATurkishLocaleChangesNoMatch) {
+  testing_support::TurkishLocale turkish;
+  if (!turkish.active()) GTEST_SKIP() << "no Turkish locale can be built here";
+  ASSERT_NE(std::tolower('I'), 'i');  // the locale folds as a Turkish one
+  struct Case {
+    const char* cfg;
+    bool asked;
+    int slot;
+  } cases[] = {
+      {"[FLTSIM.0]\r\nSIM=kv7mx\r\n[FLTSIM.1]\r\nUI_VARIATION=KV-7 D Veldmark Air Lines\r\n", true,
+       1},
+      {"[FLTSIM.0]\r\nSIM=kv7mx\r\n[FLTSIM.1]\r\nTITLE=a\r\n[FLTSIM.2]\r\nTITLE=I\r\n", false, 3},
+  };
+  for (const Case& c : cases) {
+    AircraftFolder aircraft(c.cfg);
+    Start start;
+    EXPECT_EQ(start.boxes.requests.size(), c.asked ? 1u : 0u) << c.cfg;
+    EXPECT_EQ(app::SlotNumber, c.slot) << c.cfg;
+    EXPECT_EQ(app::Form1->Label2->Caption(), "Press install...") << c.cfg;
+  }
+  EXPECT_EQ(ui::TitleFromProgramFile("KV7-VAL-INSTALL.EXE"), "Kv7-val-install");
 }
 
 struct ScanCase {

@@ -15,10 +15,10 @@
 namespace zip {
 namespace {
 
-constexpr std::int32_t kEndRecordSize = 22;
+constexpr std::int64_t kEndRecordSize = 22;
 constexpr std::int32_t kCentralHeaderSize = 46;
 // The end record with the longest comment it can have.
-constexpr std::int32_t kSearchWindow = kEndRecordSize + 65535;
+constexpr std::int64_t kSearchWindow = kEndRecordSize + 65535;
 
 std::uint32_t Word32(const std::uint8_t* bytes) {
   std::uint32_t value;
@@ -78,10 +78,12 @@ bool TZipArchiver::LocateEndRecord(ZipEndRecord& record, bool raiseErrors) {
   // Without a comment the record ends the file.
   bool searchable = false;
   if (env_->Seek(InHandle.Get(), -kEndRecordSize, os::SeekOrigin::End) >= 0) {
-    ArchiveSize = RealFileSize = static_cast<std::int32_t>(env_->FileSize(InHandle.Get()));
+    ArchiveSize = RealFileSize = env_->FileSize(InHandle.Get());
     searchable = true;
+    // A record that claims a comment behind it is left to the search, which reads it as the
+    // file holds it.
     if (env_->Read(InHandle.Get(), &record, kEndRecordSize) == kEndRecordSize &&
-        record.Signature == kEndRecordSignature) {
+        record.Signature == kEndRecordSignature && record.CommentLength == 0) {
       EndRecordOffset = ArchiveSize - kEndRecordSize;
       return true;
     }
@@ -90,7 +92,7 @@ bool TZipArchiver::LocateEndRecord(ZipEndRecord& record, bool raiseErrors) {
   std::exception_ptr caught;
   if (searchable) {
     try {
-      std::int32_t w = std::min(kSearchWindow, ArchiveSize);
+      std::int32_t w = static_cast<std::int32_t>(std::min(kSearchWindow, ArchiveSize));
       std::vector<std::uint8_t> window(static_cast<std::size_t>(w) + 1);
       if (env_->Seek(InHandle.Get(), -w, os::SeekOrigin::End) < 0) {
         throw EZipArchiver::CreateWithDisplay(kMsgSearchNotPositioned, true);
@@ -98,17 +100,17 @@ bool TZipArchiver::LocateEndRecord(ZipEndRecord& record, bool raiseErrors) {
       if (env_->Read(InHandle.Get(), window.data(), w) != w) {
         throw EZipArchiver::CreateWithDisplay(kMsgSearchNotRead, true);
       }
-      for (std::int32_t i = w - kEndRecordSize - 1; i >= 0; --i) {
+      for (std::int32_t i = w - static_cast<std::int32_t>(kEndRecordSize); i >= 0; --i) {
         if (Word32(&window[i]) != kEndRecordSignature) continue;
         EndRecordOffset = ArchiveSize - w + i;
         std::memcpy(&record, &window[i], kEndRecordSize);
         std::int64_t recordEnd = std::int64_t{i} + kEndRecordSize + record.CommentLength;
         std::int64_t beyond = recordEnd - w;
         if (beyond != 0) {
-          ArchiveSize = static_cast<std::int32_t>(ArchiveSize + beyond);
+          ArchiveSize += beyond;
           bool junk = true;
           // A file padded with zeros to a whole 512-byte block holds no junk.
-          if (static_cast<std::uint32_t>(RealFileSize - ArchiveSize) < 512 &&
+          if (RealFileSize >= ArchiveSize && RealFileSize - ArchiveSize < 512 &&
               RealFileSize % 512 == 0 &&
               std::all_of(window.begin() + recordEnd, window.begin() + w,
                           [](std::uint8_t byte) { return byte == 0; })) {
@@ -118,7 +120,7 @@ bool TZipArchiver::LocateEndRecord(ZipEndRecord& record, bool raiseErrors) {
         }
         if (record.CommentLength > 0) {
           // Only what the window holds: a comment may claim to run past the file's end.
-          std::int32_t start = i + kEndRecordSize;
+          std::int32_t start = i + static_cast<std::int32_t>(kEndRecordSize);
           std::int32_t length = std::min<std::int32_t>(record.CommentLength, w - start);
           const char* comment = reinterpret_cast<const char*>(&window[start]);
           ArchiveComment.assign(comment, strnlen(comment, static_cast<std::size_t>(length)));
@@ -200,8 +202,8 @@ void TZipArchiver::ReadCentralHeaders(const ZipEndRecord& end) {
     } else {
       ++DirOnlyCount;
     }
-    if (fields.LocalHeaderOffset < static_cast<std::uint32_t>(ArchiveStart)) {
-      ArchiveStart = static_cast<std::int32_t>(fields.LocalHeaderOffset);
+    if (std::int64_t{fields.LocalHeaderOffset} < ArchiveStart) {
+      ArchiveStart = fields.LocalHeaderOffset;
     }
   }
 }
@@ -236,15 +238,15 @@ void TZipArchiver::ReadArchiveDirectory() {
 
       if (end.CentralDirDisk != end.ThisDisk) {
         OpenDisk(end.CentralDirDisk);
-        ArchiveSize = static_cast<std::int32_t>(env_->FileSize(InHandle.Get()));
+        ArchiveSize = env_->FileSize(InHandle.Get());
         start = end.CentralDirOffset;
       } else {
         DiskNumber = end.ThisDisk;
         // Where the directory must start when it lies right in front of the end record; data
         // in front of the archive moves it away from the stored offset.
-        start = std::int64_t{ArchiveSize} - end.CentralDirSize - kEndRecordSize - end.CommentLength;
+        start = ArchiveSize - end.CentralDirSize - kEndRecordSize - end.CommentLength;
       }
-      CentralDirStart = static_cast<std::int32_t>(start);
+      CentralDirStart = start;
       ArchiveStart = ArchiveSize == kEndRecordSize ? 0 : ArchiveSize;
       if (end.CentralDirOffset != start) ReportMessage(kMsgDirectoryMoved, "");
       if (start < 0 || env_->Seek(InHandle.Get(), start, os::SeekOrigin::Begin) < 0) {
@@ -270,7 +272,7 @@ void TZipArchiver::ReadArchiveDirectory() {
     zipFileName_.clear();
     ArchiveStart = 0;
   } else {
-    ArchiveStart = static_cast<std::int32_t>(ArchiveStart + (start - end.CentralDirOffset));
+    ArchiveStart += start - end.CentralDirOffset;
   }
   if (OnDirUpdate) OnDirUpdate(this);
   if (passOn) std::rethrow_exception(passOn);

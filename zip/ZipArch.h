@@ -288,11 +288,12 @@ class TZipArchiver : public ui::TComponent {
   std::vector<std::unique_ptr<ZipDirEntry>> Entries;
   std::int32_t DirOnlyCount = 0;
   std::string ArchiveComment;
-  std::int32_t ArchiveStart = 0;
-  std::int32_t CentralDirStart = 0;
-  std::int32_t EndRecordOffset = 0;
-  std::int32_t ArchiveSize = 0;
-  std::int32_t RealFileSize = 0;
+  // Positions and sizes in the archive file, which may hold up to 4 GiB without Zip64.
+  std::int64_t ArchiveStart = 0;
+  std::int64_t CentralDirStart = 0;
+  std::int64_t EndRecordOffset = 0;
+  std::int64_t ArchiveSize = 0;
+  std::int64_t RealFileSize = 0;
   std::int32_t EntryHost = 0;
   std::int32_t EntryVersion = 0;
   bool IsSpanned = false;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fstream>
+
 #include "CountingEnv.h"
 #include "FloppyEnv.h"
 #include "ModalRecorder.h"
@@ -19,6 +22,7 @@ using testing_support::TestApplication;
 using testing_support::WriteFile;
 using testing_support::ZipBuilder;
 using zip::TZipArchiver;
+namespace fs = std::filesystem;
 
 class DirectoryReader : public ::testing::Test {
  protected:
@@ -121,6 +125,12 @@ TEST_F(DirectoryReader, TheLayoutCasesOfTheEndRecord) {
   ZipBuilder stub = two;
   stub.prefix = std::string(1000, 'S');
   ZipBuilder empty;
+  // The record claims a comment that the file does not hold: read as unzip reads it.
+  ZipBuilder commentPastTheEnd = two;
+  commentPastTheEnd.commentLength = 30;
+  ZipBuilder shortComment = two;
+  shortComment.comment = "cut";
+  shortComment.commentLength = 30;
 
   struct Case {
     const char* name;
@@ -138,6 +148,8 @@ TEST_F(DirectoryReader, TheLayoutCasesOfTheEndRecord) {
       {"zero padding of 512 and more", padded512.Build(), {10204}, 2, 0, ""},
       {"zeros short of a 512 boundary", zerosUnaligned.Build(), {10204}, 2, 0, ""},
       {"1000-byte stub in front", stub.Build(), {10203}, 2, 1000, ""},
+      {"a comment length past the end", commentPastTheEnd.Build(), {10204}, 2, 0, ""},
+      {"a comment cut short", shortComment.Build(), {10204}, 2, 0, "cut"},
   };
   for (const Case& c : cases) {
     messages.clear();
@@ -158,6 +170,49 @@ TEST_F(DirectoryReader, TheLayoutCasesOfTheEndRecord) {
   EXPECT_EQ(z.EndRecordOffset, static_cast<std::int32_t>(plain.size()) - 22);
   Read(Write(empty.Build()));
   EXPECT_EQ(z.CentralDirStart, 0);
+}
+
+// Between 2 and 4 GiB an archive needs no Zip64, and its offsets pass 31 bits: a sparse file
+// of 2.5 GiB lists as any other.
+TEST_F(DirectoryReader, AnArchiveOfTwoAndAHalfGibibytesIsRead) {
+  constexpr std::uint32_t kBig = 0xA0000000u;
+  testing_support::ZipEntrySpec big;
+  big.name = "big.bmp";
+  std::string front = ZipBuilder::LocalHeader(big);  // its data follows as a hole
+  std::memcpy(&front[18], &kBig, 4);
+  std::memcpy(&front[22], &kBig, 4);
+  testing_support::ZipEntrySpec after;
+  after.name = "after.cfg";
+  after.data = "after";
+  std::uint64_t second = front.size() + std::uint64_t{kBig};
+  std::string back = ZipBuilder::LocalHeader(after);
+  std::uint64_t central = second + back.size();
+  std::string bigCentral = ZipBuilder::CentralHeader(big, {0, 0});
+  std::memcpy(&bigCentral[20], &kBig, 4);
+  std::memcpy(&bigCentral[24], &kBig, 4);
+  std::string directory =
+      bigCentral + ZipBuilder::CentralHeader(after, {0, static_cast<std::uint32_t>(second)});
+  ZipBuilder two;
+  two.entries = {big, after};
+  back += directory + two.EndRecord(0, 0, static_cast<std::uint32_t>(directory.size()),
+                                    static_cast<std::uint32_t>(central));
+  fs::path path = folder.path() / "big.zip";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out.write(front.data(), static_cast<std::streamsize>(front.size()));
+    out.seekp(static_cast<std::streamoff>(second));
+    out.write(back.data(), static_cast<std::streamsize>(back.size()));
+  }
+  Read(os::FromNativePath(path.string()));
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(z.ZipFileName(), os::FromNativePath(path.string()));
+  ASSERT_EQ(z.EntryCount(), 2);
+  EXPECT_EQ(z.Entries[0]->PackedSize, kBig);
+  EXPECT_EQ(z.Entries[1]->LocalHeaderOffset, second);
+  EXPECT_EQ(z.CentralDirStart, static_cast<std::int64_t>(central));
+  EXPECT_EQ(z.ArchiveSize, static_cast<std::int64_t>(fs::file_size(path)));
+  EXPECT_EQ(z.ArchiveStart, 0);
+  fs::remove(path);
 }
 
 TEST_F(DirectoryReader, DirectoryEntriesAreLeftOutButCounted) {

@@ -1,12 +1,32 @@
 #include <io.h>
 #include "os/Windows.h"
 
+#include <atomic>
 #include <cstdio>
 
 #include "os/Console.h"
 #include "os/WindowsText.h"
 
 namespace os {
+namespace {
+
+std::atomic<bool> interrupted{false};
+
+// Ctrl-C, Ctrl-Break and the console's close: the tool ends its work itself.
+BOOL WINAPI MarkInterrupted(DWORD) {
+  interrupted = true;
+  return TRUE;
+}
+
+}  // namespace
+
+void CatchInterrupts() {
+  ::SetConsoleCtrlHandler(&MarkInterrupted, TRUE);
+}
+
+bool Interrupted() {
+  return interrupted;
+}
 
 bool StandardErrorIsTerminal() {
   return ::_isatty(::_fileno(stderr)) != 0;

@@ -13,6 +13,7 @@
 #include "os/Paths.h"
 #include "os/ProgramFolder.h"
 #include "zip/ZipArch.h"
+#include "zip/ZipMessages.h"
 
 namespace {
 
@@ -39,6 +40,8 @@ constexpr char kUsage[] =
     "                 than those there, --test checks the entries and writes nothing. A\n"
     "                 password is read from the first line of FILE, or asked on the terminal\n"
     "                 without echo when an entry needs one; never give it on the command line.\n"
+    "                 Ctrl-C stops the extraction: the file in work is dropped, the exit code\n"
+    "                 is 1.\n"
     "  --help         shows this text.\n"
     "\n"
     "For a disk set give the last part (name003.zip of name001.zip ... name003.zip), or on a\n"
@@ -56,11 +59,24 @@ std::string OneLine(std::string text) {
   return text;
 }
 
-// Names come from the archive: control characters would steer the terminal.
-std::string Printable(std::string text) {
-  for (char& c : text) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+// Names come from the archive: control characters would steer the terminal. C0, DEL and the
+// C1 characters U+0080 to U+009F (two bytes in UTF-8) become one '?' each; the text from
+// `from` on is the one looked at.
+void MakePrintable(std::string& text, std::size_t from = 0) {
+  std::size_t out = from;
+  for (std::size_t in = from; in < text.size(); ++in, ++out) {
+    unsigned char c = static_cast<unsigned char>(text[in]);
+    bool c1 = c == 0xC2 && in + 1 < text.size() &&
+              static_cast<unsigned char>(text[in + 1]) >= 0x80 &&
+              static_cast<unsigned char>(text[in + 1]) <= 0x9F;
+    if (c1) ++in;
+    text[out] = c < 0x20 || c == 0x7F || c1 ? '?' : text[in];
   }
+  text.resize(out);
+}
+
+std::string Printable(std::string text) {
+  MakePrintable(text);
   return text;
 }
 
@@ -105,10 +121,7 @@ class Output {
   void Name(const std::string& name) {
     std::size_t at = buffer_.size();
     buffer_ += name;
-    for (std::size_t i = at; i < buffer_.size(); ++i) {
-      unsigned char c = static_cast<unsigned char>(buffer_[i]);
-      if (c < 0x20 || c == 0x7F) buffer_[i] = '?';
-    }
+    MakePrintable(buffer_, at);
   }
   void Number(std::uint32_t value, int base = 10, int width = 0) {
     char digits[16];
@@ -163,6 +176,18 @@ int Join(const std::string& archive, const std::string& folder) {
     return 1;
   }
   auto archiver = Unattended();
+  // A single archive needs no join: its own end record says it is disk 0 of 1.
+  archiver->ReadFileName = path;
+  zip::ZipEndRecord end{};
+  bool single = archiver->LocateEndRecord(end, false) && end.ThisDisk == 0 && !archiver->IsSpanned;
+  archiver->InHandle.Close();
+  archiver->IsSpanned = false;
+  if (single) {
+    std::fprintf(stderr,
+                 "ziparch: %s: not a disk set, but an archive of its own; it needs no join\n",
+                 archive.c_str());
+    return 1;
+  }
   archiver->TempDir = target;
   // What the join copies is the progress line's to show; failures are printed.
   std::string copying = archiver->LookupMessage(10105, "Copying: ");
@@ -180,10 +205,11 @@ int Join(const std::string& archive, const std::string& folder) {
   return 0;
 }
 
-// The skip reasons that mean nothing failed: the file there was kept, or not older.
+// The library's skip reasons that mean nothing failed: the file there was kept, or not older.
+constexpr int kSkipExists = 2;
 bool SkippedOnPurpose(zip::UnZipSkipTypes type) {
   int code = static_cast<int>(type) + 1;
-  return code == 2 || code == 3 || code == 4;
+  return code == kSkipExists || code == 3 || code == 4;
 }
 
 int Extract(int argc, char** argv) {
@@ -244,24 +270,52 @@ int Extract(int argc, char** argv) {
     };
   }
 
-  // Anything the component or the library reports as failed makes the run fail.
+  // Anything the component or the library reports as failed makes the run fail. That no
+  // password can be had matters only where an entry is encrypted, and is said once.
   bool failed = false;
+  bool encrypted = false;
+  bool toldNoPassword = false;
   z.OnMessage = [&](ui::TObject*, std::int32_t code, const std::string& text) {
     std::int32_t id = z.LastErrorCode;
-    Print(code != 0 ? code : id, text);
-    if (code != 0 || (id >= 10000 && id != 10502)) failed = true;
     z.LastErrorCode = 0;
+    if (code == 0 && id == zip::kMsgNoPasswordForUnattended) {
+      if (!encrypted || toldNoPassword) return;
+      toldNoPassword = true;
+    } else if (code != 0 || id >= 10000) {
+      failed = true;
+    }
+    Print(code != 0 ? code : id, text);
   };
+  std::int32_t kept = 0;
   z.OnExtractSkipped = [&](ui::TObject*, const std::string&, zip::UnZipSkipTypes type,
                            std::int32_t) {
+    if (static_cast<int>(type) + 1 == kSkipExists) ++kept;
     if (!SkippedOnPurpose(type)) failed = true;
   };
   z.SetZipFileName(path);
   if (z.ZipFileName().empty()) return 1;
+  for (const auto& entry : z.Entries) encrypted = encrypted || entry->IsEncrypted;
   std::unique_ptr<ProgressLine> progress;
   if (os::StandardErrorIsTerminal()) progress = std::make_unique<ProgressLine>(z);
+  // Ctrl-C or a request to terminate stops the run at the library's next call: the entry in
+  // work is dropped, and no pending file stays behind.
+  os::CatchInterrupts();
+  zip::TProgressEvent shown = z.OnProgress;
+  z.OnProgress = [&z, shown](ui::TObject* sender, zip::ProgressType type, const std::string& name,
+                             std::int32_t size) {
+    if (os::Interrupted()) z.CancelRequested = true;
+    if (shown) shown(sender, type, name, size);
+  };
   z.RunExtract();
   progress.reset();
+  if (os::Interrupted()) {
+    std::fprintf(stderr, "ziparch: interrupted; the file in work was dropped\n");
+    failed = true;
+  }
+  if (kept > 0) {
+    std::fprintf(stderr, "ziparch: %d %s and %s kept; --overwrite replaces them\n", kept,
+                 kept == 1 ? "file exists" : "files exist", kept == 1 ? "was" : "were");
+  }
   std::printf("extracted: %d\n", z.SuccessCount);
   return failed ? 1 : 0;
 }

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <random>
 
+#include <zlib.h>
+
 #include "Commands.h"
 #include "TempFolder.h"
 #include "ZipBuilder.h"
@@ -92,11 +94,19 @@ TEST_F(PeerArchives, ASplitSetRenamedToTheNumberedForm) {
 TEST_F(PeerArchives, TheToolPrintsNoControlCharactersOfNames) {
   testing_support::ZipBuilder builder;
   builder.Add("evil\x1b[2J.bmp", "x", 3);
+  // U+009B is the one-character form of ESC [; U+00A0 is printable and stays.
+  builder.Add(
+      "c1\xC2\x9B"
+      "2J\xC2\xA0.bmp",
+      "x", 3);
+  builder.entries[1].flags = 0x800;
   WriteFile(folder.path() / "evil.zip", builder.Build());
   CommandRun listed = Ziparch(folder.path() / "evil.zip");
   EXPECT_EQ(listed.status, 0);
   EXPECT_EQ(listed.out.find('\x1b'), std::string::npos);
   EXPECT_NE(listed.out.find("evil?[2J.bmp\t"), std::string::npos);
+  EXPECT_EQ(listed.out.find("\xC2\x9B"), std::string::npos) << listed.out;
+  EXPECT_NE(listed.out.find("c1?2J\xC2\xA0.bmp\t"), std::string::npos) << listed.out;
 }
 
 TEST_F(PeerArchives, TheToolFailsForWhatIsNoArchiveWithAMessageToActOn) {
@@ -172,6 +182,115 @@ TEST_F(PeerArchives, TheToolExtractsWhatUnzipExtracts) {
   EXPECT_EQ(locked.status, 1);
   EXPECT_NE(locked.out.find("extracted: 0"), std::string::npos) << locked.out;
   EXPECT_NE(locked.out.find("message 10502: "), std::string::npos) << locked.out;
+}
+
+// An archive of one entry of size zeros, deflated without deflating them all: the same
+// self-contained block for every MiB.
+std::string ArchiveOfZeros(const std::string& name, std::uint32_t mebibytes) {
+  std::string zeros(1 << 20, '\0');
+  auto deflated = [&](const std::string& in, int flush) {
+    z_stream stream{};
+    deflateInit2(&stream, 9, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&stream, in.size()) + 16, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+    stream.avail_in = static_cast<uInt>(in.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    deflate(&stream, flush);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+  };
+  std::string block = deflated(zeros, Z_FULL_FLUSH);
+  std::string data;
+  uLong crc = crc32(0L, Z_NULL, 0);
+  uLong blockCrc = crc32(0L, reinterpret_cast<const Bytef*>(zeros.data()), 1u << 20);
+  for (std::uint32_t i = 0; i < mebibytes; ++i) {
+    data += block;
+    crc = crc32_combine(crc, blockCrc, 1 << 20);
+  }
+  data += deflated("", Z_FINISH);
+  std::uint32_t size = mebibytes << 20;
+  auto header = [&](std::uint32_t signature, bool central) {
+    std::string out;
+    testing_support::Put32(out, signature);
+    if (central) testing_support::Put16(out, 20);
+    testing_support::Put16(out, 20);
+    testing_support::Put16(out, 0);
+    testing_support::Put16(out, 8);
+    testing_support::Put32(out, 0x5A216000);
+    testing_support::Put32(out, static_cast<std::uint32_t>(crc));
+    testing_support::Put32(out, static_cast<std::uint32_t>(data.size()));
+    testing_support::Put32(out, size);
+    testing_support::Put16(out, static_cast<std::uint32_t>(name.size()));
+    testing_support::Put16(out, 0);
+    if (central) {
+      for (int i = 0; i < 3; ++i) testing_support::Put16(out, 0);
+      testing_support::Put32(out, 0);
+      testing_support::Put32(out, 0);
+    }
+    return out + name;
+  };
+  std::string archive = header(0x04034b50, false) + data;
+  std::string central = header(0x02014b50, true);
+  testing_support::ZipBuilder one;
+  one.entries.resize(1);
+  return archive + central +
+         one.EndRecord(0, 0, static_cast<std::uint32_t>(central.size()),
+                       static_cast<std::uint32_t>(archive.size()));
+}
+
+// Ctrl-C or a request to terminate while a large entry is written: the run stops at once,
+// fails, and leaves neither the file nor its pending copy.
+TEST_F(PeerArchives, AnInterruptedExtractionLeavesNoPendingFile) {
+  WriteFile(folder.path() / "big.zip", ArchiveOfZeros("big.bmp", 1024));
+  for (const char* signal : {"INT", "TERM"}) {
+    std::filesystem::remove_all(folder.path() / "out");
+    std::filesystem::create_directory(folder.path() / "out");
+    CommandRun run = Shell(
+        "('" + std::string(ZIPARCH) + "' extract big.zip out </dev/null >log 2>&1 & pid=$!; " +
+        "for i in $(seq 1000); do for f in out/.unzlib-*.part; do [ -e \"$f\" ] && break 2; done; " +
+        "sleep 0.01; done; kill -" + signal + " $pid; wait $pid; echo status $?; cat log; ls -A out)");
+    EXPECT_NE(run.out.find("status 1\n"), std::string::npos) << signal << ": " << run.out;
+    EXPECT_NE(run.out.find("ziparch: interrupted"), std::string::npos) << signal << run.out;
+    EXPECT_NE(run.out.find("extracted: 0\n"), std::string::npos) << signal << run.out;
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path() / "out")) << signal << run.out;
+  }
+}
+
+// What the tool says of a run: the missing password once, and only where an entry is
+// encrypted; files kept because they are there, in one line; a join of no set.
+TEST_F(PeerArchives, TheToolSaysWhatHappenedOnceAndPlainly) {
+  ASSERT_EQ(Shell("zip -q -r plain.zip texture && zip -q -r -P secret locked.zip texture").status,
+            0);
+  std::filesystem::create_directory(folder.path() / "out");
+  auto extract = [&](const std::string& archive, const std::string& options = "") {
+    return Extract("'" + (folder.path() / archive).string() + "' '" +
+                   (folder.path() / "out").string() + "' " + options);
+  };
+  auto count = [](const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+      ++n;
+    }
+    return n;
+  };
+  CommandRun plain = extract("plain.zip");
+  EXPECT_EQ(plain.status, 0);
+  EXPECT_EQ(plain.out, "extracted: 3\n");
+  CommandRun again = extract("plain.zip");
+  EXPECT_EQ(again.status, 0);
+  EXPECT_EQ(again.out,
+            "ziparch: 3 files exist and were kept; --overwrite replaces them\nextracted: 0\n");
+  CommandRun locked = extract("locked.zip", "--overwrite");
+  EXPECT_EQ(locked.status, 1);
+  EXPECT_EQ(count(locked.out, "message 10502: "), 1u) << locked.out;
+  CommandRun join =
+      RunCommand(std::string("'") + ZIPARCH + "' join '" + (folder.path() / "plain.zip").string() +
+                 "' '" + (folder.path() / "out").string() + "' 2>&1");
+  EXPECT_EQ(join.status, 1);
+  EXPECT_NE(join.out.find("not a disk set"), std::string::npos) << join.out;
+  EXPECT_EQ(join.out.find("message 11001"), std::string::npos) << join.out;
 }
 
 TEST_F(PeerArchives, TheToolWritesNothingOutsideItsFolderFromAHostileArchive) {

@@ -18,12 +18,17 @@ class BufferedWriter {
   bool Flush();
   // Where the next byte written goes; -1 when the system cannot tell.
   std::int64_t Position();
+  // How many of the bytes given the system has taken so far.
+  std::int64_t Taken() const { return taken_; }
 
  private:
   Env& env_;
   FileHandle file_;
   std::vector<std::uint8_t> buffer_;
   std::size_t used_ = 0;
+  std::int64_t taken_ = 0;
+
+  bool WriteThrough(const void* data, std::int32_t count);
 };
 
 }  // namespace os

@@ -20,7 +20,6 @@ constexpr std::int32_t kLocalHeaderSize = 30;
 constexpr std::int32_t kCentralHeaderSize = 46;
 constexpr std::int32_t kDescriptorSize = 16;
 constexpr std::uint16_t kDescriptorFollows = 8;
-constexpr std::size_t kMaxEntryName = sizeof(JoinRecord::EntryName);
 constexpr int kTempNameAttempts = 64;
 
 std::uint16_t Get16(const std::uint8_t* bytes) {
@@ -60,8 +59,19 @@ std::string FoldedName(std::string name) {
   return os::AsciiLowered(std::move(name));
 }
 
-std::string NameOf(const JoinRecord& record) {
-  return std::string(record.EntryName, strnlen(record.EntryName, kMaxEntryName));
+// A header's name as the join keys it: up to its first zero byte, however long.
+std::string HeaderName(const std::uint8_t* bytes, std::uint16_t length) {
+  const char* name = reinterpret_cast<const char*>(bytes);
+  return std::string(name, strnlen(name, length));
+}
+
+// A place in the joined archive as its 32-bit offset fields hold it: one past 4 GiB cannot be
+// written, and the join is refused rather than wrapped.
+std::uint32_t OffsetField(std::int64_t position, std::int32_t id) {
+  if (position < 0 || position > std::int64_t{UINT32_MAX}) {
+    throw EZipArchiver::CreateWithDisplay(id, true);
+  }
+  return static_cast<std::uint32_t>(position);
 }
 
 }  // namespace
@@ -85,7 +95,7 @@ std::int32_t TZipArchiver::FindJoinRecord(std::int32_t n, const std::string& nam
   // large set carries the same name.
   if (joinIndex_.empty() && n > 0) {
     for (std::int32_t i = 0; i < n; ++i) {
-      joinIndex_[FoldedName(NameOf(*JoinList[static_cast<std::size_t>(i)]))].records.push_back(i);
+      joinIndex_[FoldedName(JoinList[static_cast<std::size_t>(i)]->EntryName)].records.push_back(i);
     }
   }
   auto found = joinIndex_.find(FoldedName(name));
@@ -107,8 +117,22 @@ void TZipArchiver::StartJoinPass() {
   for (auto& [name, records] : joinIndex_) records.next = 0;
 }
 
+std::int32_t TZipArchiver::FailedStep(std::int32_t fallback) const {
+  for (const PendingStep& step : pendingSteps_) {
+    if (step.end > joinOut_->Taken()) return step.id;
+  }
+  return fallback;
+}
+
 void TZipArchiver::WriteChecked(const void* bytes, std::int32_t count, std::int32_t id) {
-  if (!joinOut_->Write(bytes, count)) throw EZipArchiver::CreateWithDisplay(id, true);
+  givenToJoinOut_ += count;
+  // Steps written out are forgotten; the list stays as short as the buffer is small.
+  std::size_t done = 0;
+  while (done < pendingSteps_.size() && pendingSteps_[done].end <= joinOut_->Taken()) ++done;
+  pendingSteps_.erase(pendingSteps_.begin(),
+                      pendingSteps_.begin() + static_cast<std::ptrdiff_t>(done));
+  pendingSteps_.push_back({givenToJoinOut_, id});
+  if (!joinOut_->Write(bytes, count)) throw EZipArchiver::CreateWithDisplay(FailedStep(id), true);
   if (OnProgress && WriteProgress) OnProgress(this, ptAdvance, "", count);
 }
 
@@ -168,7 +192,7 @@ void TZipArchiver::CopyBlocks(std::int64_t count, std::int32_t id) {
     if (!OnProgress) {
       std::size_t buffered = joinIn_->Buffered();
       if (buffered == 0) {
-        if (!joinOut_->Flush()) throw EZipArchiver::CreateWithDisplay(id, true);
+        if (!joinOut_->Flush()) throw EZipArchiver::CreateWithDisplay(FailedStep(id), true);
         std::int64_t got = MoveDirect(count, id);
         if (got == 0) {
           if (!joinIn_->AtEnd()) throw EZipArchiver::CreateWithDisplay(id, true);
@@ -227,6 +251,8 @@ void TZipArchiver::JoinSteps(std::string& Target) {
   if (Target.empty()) throw EZipArchiver::CreateWithDisplay(kMsgNoTempName, true);
   if (!OutHandle.IsOpen()) throw EZipArchiver::CreateWithDisplay(kMsgJoinedNotCreated, true);
   joinOut_ = std::make_unique<os::BufferedWriter>(*env_, OutHandle.Get());
+  pendingSteps_.clear();
+  givenToJoinOut_ = 0;
   blockBuffer_.assign(kBlockSize, 0);
   std::uint8_t* block = blockBuffer_.data();
 
@@ -264,10 +290,7 @@ void TZipArchiver::JoinSteps(std::string& Target) {
     std::uint16_t extraLength = Get16(header + 30);
     std::uint16_t commentLength = Get16(header + 32);
     JoinRecord& record = *JoinList[static_cast<std::size_t>(i)];
-    for (std::size_t c = 0; c < std::min<std::size_t>(nameLength, kMaxEntryName) && block[c] != 0;
-         ++c) {
-      record.EntryName[c] = static_cast<char>(block[c]);
-    }
+    record.EntryName = HeaderName(block, nameLength);
     record.PackedSize = Get32(header + 20);
     byteTotal += std::int64_t{nameLength} + record.PackedSize + extraLength + commentLength;
     if (!joinIn_->Skip(extraLength + commentLength)) {
@@ -279,7 +302,9 @@ void TZipArchiver::JoinSteps(std::string& Target) {
   WriteProgress = true;
   if (OnProgress) {
     OnProgress(this, ptEntryTotal, "", n);
-    OnProgress(this, ptByteTotal, "", static_cast<std::int32_t>(byteTotal));
+    // A total past 2 GiB is told as the largest the event carries.
+    OnProgress(this, ptByteTotal, "",
+               static_cast<std::int32_t>(std::min<std::int64_t>(byteTotal, INT32_MAX)));
   }
   std::uint8_t marker[4];
   if (joinIn_->Read(marker, 4) != 4 || Get32(marker) != kSpanMarkerSignature) {
@@ -301,10 +326,10 @@ void TZipArchiver::JoinSteps(std::string& Target) {
     if (nameLength > kBlockSize || joinIn_->Read(block, nameLength) != nameLength) {
       throw EZipArchiver::CreateWithDisplay(kMsgLocalNameShort, true);
     }
-    std::int32_t k = FindJoinRecord(n, TextFromBuffer(block, nameLength));
+    std::int32_t k = FindJoinRecord(n, HeaderName(block, nameLength));
     JoinRecord& record = *JoinList[static_cast<std::size_t>(k)];
-    record.NewOffset = static_cast<std::uint32_t>(joinOut_->Position());
-    std::string shown = ToBackslashes(NameOf(record));
+    record.NewOffset = OffsetField(joinOut_->Position(), kMsgLocalHeaderWrite);
+    std::string shown = ToBackslashes(record.EntryName);
     if (OnMessage) OnMessage(this, 0, LookupMessage(kMsgCopying, "Copying: ") + shown);
     bool descriptor = (flags & kDescriptorFollows) != 0;
     if (OnProgress) {
@@ -323,14 +348,14 @@ void TZipArchiver::JoinSteps(std::string& Target) {
 
   // The central directory, which follows the last entry, with each entry's new place.
   StartJoinPass();
-  std::uint32_t centralStart = static_cast<std::uint32_t>(joinOut_->Position());
+  std::uint32_t centralStart = OffsetField(joinOut_->Position(), kMsgCentralHeaderWrite);
   for (std::int32_t i = 0; i < n; ++i) {
     ReadCentralHeader(header, -1);
     std::uint16_t nameLength = Get16(header + 28);
     std::uint16_t extraLength = Get16(header + 30);
     std::uint16_t commentLength = Get16(header + 32);
-    if (i == 0) centralStart = static_cast<std::uint32_t>(joinOut_->Position());
-    std::int32_t k = FindJoinRecord(n, TextFromBuffer(block, nameLength));
+    if (i == 0) centralStart = OffsetField(joinOut_->Position(), kMsgCentralHeaderWrite);
+    std::int32_t k = FindJoinRecord(n, HeaderName(block, nameLength));
     Put32(header + 42, JoinList[static_cast<std::size_t>(k)]->NewOffset);
     Put16(header + 34, 0);
     WriteChecked(header, kCentralHeaderSize, kMsgCentralHeaderWrite);
@@ -348,7 +373,9 @@ void TZipArchiver::JoinSteps(std::string& Target) {
     throw EZipArchiver::CreateWithDisplay(kMsgSearchNotPositioned, true);
   }
   CopyBlocks(end.CommentLength, kMsgArchiveCommentCopy);
-  if (!joinOut_->Flush()) throw EZipArchiver::CreateWithDisplay(kMsgEndRecordWrite, true);
+  if (!joinOut_->Flush()) {
+    throw EZipArchiver::CreateWithDisplay(FailedStep(kMsgEndRecordWrite), true);
+  }
 }
 
 std::int32_t TZipArchiver::JoinDiskSet(const std::string& ArchiveName, std::string& Target) {
@@ -401,6 +428,8 @@ std::int32_t TZipArchiver::JoinDiskSet(const std::string& ArchiveName, std::stri
     joinOut_.reset();
     blockBuffer_.clear();
     blockBuffer_.shrink_to_fit();
+    pendingSteps_.clear();
+    pendingSteps_.shrink_to_fit();
     wideBuffer_.clear();
     wideBuffer_.shrink_to_fit();
     Busy = wasBusy;

@@ -155,7 +155,9 @@ struct ZipDirEntry : ZipDirHeader {
 
 // One central-directory entry while a disk set is joined.
 struct JoinRecord {
-  char EntryName[255] = {};  // as the directory gives it, at most 255 characters
+  // As the directory gives it, up to its first zero byte: the whole name, however long, so
+  // that the local header's name finds it.
+  std::string EntryName;
   std::uint32_t PackedSize = 0;
   std::uint32_t NewOffset = 0;  // its local header in the joined archive
   // Matched in the current pass: a later entry of the same name takes the next record.
@@ -429,6 +431,15 @@ class TZipArchiver : public ui::TComponent {
   // Buffered access to InHandle and OutHandle while a join runs.
   std::unique_ptr<os::BufferedReader> joinIn_;
   std::unique_ptr<os::BufferedWriter> joinOut_;
+  // The steps whose bytes wait in joinOut_'s buffer: where each ends among the bytes given
+  // to it, and its message. A write that fails later is reported under the step it failed in.
+  struct PendingStep {
+    std::int64_t end;
+    std::int32_t id;
+  };
+  std::vector<PendingStep> pendingSteps_;
+  std::int64_t givenToJoinOut_ = 0;
+  std::int32_t FailedStep(std::int32_t fallback) const;
   std::vector<std::uint8_t> blockBuffer_;
   // Moves up to count bytes from InHandle to OutHandle, past both buffers: the count moved, 0
   // at the end of the disk file.

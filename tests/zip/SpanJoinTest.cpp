@@ -356,6 +356,121 @@ TEST_F(SpanJoin, AFullDiskFailsTheJoinAndRemovesThePartialArchive) {
   EXPECT_EQ(FilesIn(JoinedFolder()), 0);
 }
 
+// A disk that fills up after a number of bytes: the write that reaches it is cut short.
+class DiskOfRoomEnv : public os::EnvWrapper {
+ public:
+  explicit DiskOfRoomEnv(std::int64_t room) : room_(room) {}
+  std::int32_t Write(os::FileHandle file, const void* buffer, std::int32_t count) override {
+    std::int32_t fits = static_cast<std::int32_t>(std::min<std::int64_t>(count, room_ - used_));
+    std::int32_t done = fits > 0 ? EnvWrapper::Write(file, buffer, fits) : 0;
+    used_ += done;
+    return done;
+  }
+
+ private:
+  std::int64_t room_;
+  std::int64_t used_ = 0;
+};
+
+// Wherever the disk fills up, the failure carries the message of the step whose bytes did not
+// fit, also when the buffer writes them later.
+TEST_F(SpanJoin, AFailedWriteIsReportedUnderItsOwnStep) {
+  ZipBuilder builder = ThreeTextures();
+  std::string whole = builder.Build();
+  std::size_t second = whole.find("PK\x03\x04", 1);
+  std::size_t central = whole.find("PK\x01\x02");
+  std::size_t end = whole.rfind("PK\x05\x06");
+  struct Case {
+    const char* name;
+    std::int64_t room;
+    std::int32_t id;
+  } cases[] = {
+      {"in the first entry's data", 30 + 20 + 100, 11021},
+      {"in the second local header", static_cast<std::int64_t>(second) + 10, 11028},
+      {"in the central directory", static_cast<std::int64_t>(central) + 10, 11029},
+      {"in the end record", static_cast<std::int64_t>(end) + 5, 11030},
+  };
+  std::filesystem::path last = builder.WriteSet(folder.path(), "set", 4000);
+  for (const Case& c : cases) {
+    DiskOfRoomEnv disk(c.room);
+    TZipArchiver filling(&application, &disk);
+    std::vector<std::int32_t> seen;
+    filling.OnMessage = [&](ui::TObject*, std::int32_t, const std::string&) {
+      if (filling.LastErrorCode != 0) seen.push_back(filling.LastErrorCode);
+    };
+    filling.TempDir = os::FromNativePath(JoinedFolder().string());
+    std::string joined;
+    EXPECT_EQ(filling.JoinDiskSet(os::FromNativePath(last.string()), joined), -7) << c.name;
+    EXPECT_EQ(seen, std::vector<std::int32_t>{c.id}) << c.name;
+    EXPECT_EQ(FilesIn(JoinedFolder()), 0) << c.name;
+  }
+}
+
+// The output begins just short of 4 GiB, where the offset fields end.
+class NearFourGibibytesEnv : public os::EnvWrapper {
+ public:
+  os::FileHandle CreateNew(const std::string& path) override {
+    os::FileHandle file = EnvWrapper::CreateNew(path);
+    if (file != os::kInvalidHandle) Seek(file, 0xFFFFFFFFll - 200, os::SeekOrigin::Begin);
+    return file;
+  }
+};
+
+// An offset past 4 GiB does not fit its field: the join is refused, never wrapped.
+TEST_F(SpanJoin, AJoinedArchivePastFourGibibytesIsRefused) {
+  struct Case {
+    const char* name;
+    int entries;
+    std::int32_t id;
+  } cases[] = {{"a local header past 4 GiB", 2, 11028}, {"the directory past 4 GiB", 1, 11029}};
+  for (const Case& c : cases) {
+    ZipBuilder builder;
+    for (int i = 0; i < c.entries; ++i)
+      builder.Add("e" + std::to_string(i) + ".bmp", std::string(300, 'e'));
+    std::filesystem::path last = builder.WriteSet(folder.path(), "big", 400);
+    NearFourGibibytesEnv high;
+    TZipArchiver far(&application, &high);
+    std::vector<std::int32_t> seen;
+    far.OnMessage = [&](ui::TObject*, std::int32_t, const std::string&) {
+      if (far.LastErrorCode != 0) seen.push_back(far.LastErrorCode);
+    };
+    far.TempDir = os::FromNativePath(JoinedFolder().string());
+    std::string joined;
+    EXPECT_EQ(far.JoinDiskSet(os::FromNativePath(last.string()), joined), -7) << c.name;
+    EXPECT_EQ(seen, std::vector<std::int32_t>{c.id}) << c.name;
+    EXPECT_EQ(joined, "") << c.name;
+    EXPECT_EQ(FilesIn(JoinedFolder()), 0) << c.name;
+    for (auto& part : std::filesystem::directory_iterator(folder.path())) {
+      std::filesystem::remove(part.path());
+    }
+  }
+}
+
+// Names past 255 bytes are kept whole; a directory whose sizes add up past 2 GiB tells the
+// largest total the event can carry.
+TEST_F(SpanJoin, LongNamesJoinAndLargeTotalsAreClamped) {
+  ZipBuilder builder = ThreeTextures();
+  builder.entries[0].name = "texture\\" + std::string(290, 'n') + ".bmp";
+  builder.entries[1].name = "texture\\" + std::string(290, 'n') + ".cfg";
+  ASSERT_EQ(Join(builder, 2000), 0) << testing::PrintToString(messages);
+  EXPECT_EQ(Joined(), builder.Build());
+  EXPECT_EQ(ExpectSingleDisk(Joined()), 3);
+
+  std::vector<std::string> set = ThreeTextures().BuildSet(2000);
+  std::string& tail = set.back();
+  std::size_t header = tail.find("PK\x01\x02");
+  ASSERT_NE(header, std::string::npos);
+  std::uint32_t huge = 0xF0000000u;
+  std::memcpy(&tail[header + 20], &huge, 4);
+  for (std::size_t i = 0; i < set.size(); ++i) {
+    WriteFile(folder.path() / ("huge00" + std::to_string(i + 1) + ".zip"), set[i]);
+  }
+  WatchEvents();
+  JoinPath(folder.path() / ("huge00" + std::to_string(set.size()) + ".zip"));
+  ASSERT_GE(events.size(), 2u);
+  EXPECT_EQ(events[1], (Event{"bytes", INT32_MAX}));
+}
+
 // Counts the moves past the buffers: the system's copies and the large reads.
 class CopyCountingEnv : public os::EnvWrapper {
  public:

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/IniText.h"
+#include "os/TextCut.h"
 #include "ui/Exception.h"
 
 namespace app {
@@ -25,7 +26,7 @@ std::string TIniFile::ReadValue(const std::string& section, const std::string& k
   int keyLine = FindIniKey(lines, sectionLine, key);
   if (keyLine < 0) return std::string();
   std::string value = IniValueAsRead(text, lines[static_cast<std::size_t>(keyLine)]);
-  if (value.size() > kMaxIniValueLength) value.resize(kMaxIniValueLength);
+  value = os::CutOnCharacter(value, kMaxIniValueLength);
   return value;
 }
 

@@ -72,7 +72,9 @@ class TEdit : public TControl {
   // Shown in place of each character typed; '\0' shows the text itself.
   void SetPasswordChar(char passwordChar);
   char PasswordChar() const { return passwordChar_; }
-  // At most this many characters; 0 for no limit.
+  // At most this many bytes of the program's text (one a character in a single-byte code
+  // page, up to four in UTF-8), so that what is typed fits the record it goes into: a
+  // character that would not fit cannot be typed. 0 for no limit.
   void SetMaxLength(int maxLength);
   int MaxLength() const;
 

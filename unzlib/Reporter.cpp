@@ -1,15 +1,13 @@
 #include "unzlib/Reporter.h"
 
+#include "os/TextCut.h"
+
 #include <cstring>
 
 namespace unzlib {
 
 std::string CutToRecord(const std::string& text) {
-  std::size_t room = sizeof(UnzipCallbackRecord::TextBuffer) - 1;
-  if (text.size() <= room) return text;
-  std::size_t cut = room;
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-  return text.substr(0, cut);
+  return os::CutOnCharacter(text, sizeof(UnzipCallbackRecord::TextBuffer) - 1);
 }
 
 UnzipCallbackRecord Reporter::Record(std::int32_t action, const std::string& text, std::int32_t aux,

@@ -23,14 +23,6 @@ std::string TextFromBuffer(const std::uint8_t* buffer, std::int32_t n) {
   return text;
 }
 
-std::string CutOnCharacter(const std::string& text, std::size_t maxBytes) {
-  if (text.size() <= maxBytes) return text;
-  std::size_t cut = maxBytes;
-  // Continuation bytes are 10xxxxxx: step back to the start of the character they belong to.
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-  return text.substr(0, cut);
-}
-
 std::string DiskNumberText(std::int32_t n) {
   return std::to_string(n + 1001).substr(1, 3);
 }

@@ -111,13 +111,16 @@ void Comment(TZipArchiver& z, UnzipCallbackRecord& record, const std::string& te
   std::string comment(1, record.TextBuffer[kCommentOffset]);
   bool changed = false;
   z.OnFileComment(&z, text, comment, changed);
+  std::size_t length = std::min(comment.size(), kMaxName);
   if (changed && !comment.empty()) {
     PutText(record, comment, kMaxName);
+    // What the record holds: a comment cut where a character begins can be shorter.
+    length = std::strlen(record.TextBuffer);
   } else {
     record.TextBuffer[0] = '\0';
   }
   record.AuxValue = changed ? 1 : 0;
-  record.SizeValue = static_cast<std::int32_t>(std::min(comment.size(), kMaxName));
+  record.SizeValue = static_cast<std::int32_t>(length);
 }
 
 void Act(TZipArchiver& z, UnzipCallbackRecord& record) {

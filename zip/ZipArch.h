@@ -15,6 +15,7 @@
 #include "os/BufferedWriter.h"
 #include "os/Env.h"
 #include "os/File.h"
+#include "os/TextCut.h"
 #include "ui/Component.h"
 #include "ui/Cursor.h"
 #include "ui/Exception.h"
@@ -494,7 +495,7 @@ std::string TextFromBuffer(const std::uint8_t* buffer, std::int32_t n);
 
 // At most maxBytes bytes of the text, cut where a character begins, so that no UTF-8
 // character is split.
-std::string CutOnCharacter(const std::string& text, std::size_t maxBytes);
+using os::CutOnCharacter;
 
 // The three-digit number of disk n of a set: 001 for disk 0, 000 for disk 999.
 std::string DiskNumberText(std::int32_t n);

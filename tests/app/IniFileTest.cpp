@@ -103,6 +103,11 @@ TEST(IniRead, ALongValueIsCutAt2047Characters) {
   std::string read = profile.ReadValue("s", "k");
   EXPECT_EQ(read.size(), 2047u);
   EXPECT_EQ(read.back(), 'E');
+  // A letter of two bytes across the cut stays whole or goes whole.
+  value.replace(2046, 2, "\xC3\xA9");
+  WriteFile(folder.path() / "Aircraft.cfg", "[s]\r\nk=" + value + "\r\n");
+  read = profile.ReadValue("s", "k");
+  EXPECT_EQ(read, value.substr(0, 2046));
 }
 
 TEST(IniRead, AMissingFileReadsEmptyWithoutError) {

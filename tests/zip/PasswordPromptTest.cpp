@@ -108,6 +108,20 @@ TEST_F(PasswordPrompt, TheEditTakesEightyCharactersAndShowsStars) {
   TPasswordDlg window(z, 2);
   EXPECT_EQ(window.RunPrompt("caption", "prompt"), std::string(80, 'p'));
   EXPECT_TRUE(when.acted);
+  // Letters of two bytes: forty fit the answer's 80 bytes, and the forty-first cannot be typed,
+  // so what the user sees is what the library gets.
+  std::string cyrillic;
+  for (int i = 0; i < 41; ++i) cyrillic += "\xD0\x96";
+  WhenModal letters([&](ui::TWindowHandle window) {
+    ui::TWindowHandle edit = ChildrenOf(window, ChildKind::Edit).at(0);
+    TypeText(edit, cyrillic);
+    EXPECT_EQ(WindowText(edit), cyrillic.substr(0, 80));
+    EXPECT_EQ(ShownText(edit), std::string(40, '*'));
+    PressKey(edit, Key::Return);
+  });
+  TPasswordDlg again(z, 2);
+  EXPECT_EQ(again.RunPrompt("caption", "prompt"), cyrillic.substr(0, 80));
+  EXPECT_TRUE(letters.acted);
   EXPECT_EQ(window.ModalResult(), 1);
   EXPECT_EQ(window.Caption(), "caption");
   EXPECT_EQ(window.PromptLabel->Caption(), "prompt");

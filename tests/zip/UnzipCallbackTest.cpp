@@ -254,6 +254,16 @@ TEST_F(Callback, CommentsStartFromTheSecondHalfOfTheBuffer) {
   EXPECT_EQ(record.AuxValue, 1);
   EXPECT_EQ(record.SizeValue, 511);
   EXPECT_EQ(std::string(record.TextBuffer), std::string(511, 'k'));
+  // Two bytes a letter: 255 of them fit, and the length says what the record holds.
+  std::string cyrillic;
+  for (int i = 0; i < 300; ++i) cyrillic += "\xD0\x96";
+  z.OnFileComment = [&](ui::TObject*, const std::string&, std::string& comment, bool& changed) {
+    comment = cyrillic;
+    changed = true;
+  };
+  Call(12);
+  EXPECT_EQ(record.SizeValue, 510);
+  EXPECT_EQ(std::string(record.TextBuffer), cyrillic.substr(0, 510));
 
   SetText("entry.bmp");
   record.TextBuffer[256] = 'D';

@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTextDocument>
+#include <QValidator>
 #include <QWidget>
 #include <algorithm>
 
@@ -215,8 +216,27 @@ void TEdit::SetPasswordChar(char passwordChar) {
   edit->setStyleSheet(QString("lineedit-password-character: %1").arg(int(passwordChar)));
 }
 
+namespace {
+
+// Refuses a text longer in UTF-8 bytes than the limit: the key that would pass it does nothing.
+class ByteLimit : public QValidator {
+ public:
+  ByteLimit(int limit, QObject* parent) : QValidator(parent), limit_(limit) {}
+  State validate(QString& input, int&) const override {
+    return input.toUtf8().size() <= limit_ ? Acceptable : Invalid;
+  }
+
+ private:
+  int limit_;
+};
+
+}  // namespace
+
 void TEdit::SetMaxLength(int maxLength) {
-  static_cast<QLineEdit*>(Widget())->setMaxLength(maxLength > 0 ? maxLength : 32767);
+  auto* edit = static_cast<QLineEdit*>(Widget());
+  edit->setMaxLength(maxLength > 0 ? maxLength : 32767);
+  delete edit->validator();
+  edit->setValidator(maxLength > 0 ? new ByteLimit(maxLength, edit) : nullptr);
 }
 
 int TEdit::MaxLength() const {

@@ -4,7 +4,9 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "os/TextCut.h"
 #include "os/WindowsText.h"
+#include "ui/Controls.h"
 #include "ui/Form.h"
 #include "ui/HandlerGuard.h"
 
@@ -30,6 +32,18 @@ void Paint(HWND window) {
   ::EndPaint(window, &paint);
 }
 
+// The system limits a text box in UTF-16 units; its limit is in the program's bytes. A
+// character that does not fit is taken out again as soon as it is in.
+void KeepWithinMaxLength(TEdit& edit, HWND window) {
+  if (edit.MaxLength() == 0) return;
+  std::string text = edit.Text();
+  std::size_t limit = static_cast<std::size_t>(edit.MaxLength());
+  if (text.size() <= limit) return;
+  edit.SetText(os::CutOnCharacter(text, limit));
+  int end = ::GetWindowTextLengthW(window);
+  ::SendMessageW(window, EM_SETSEL, end, end);
+}
+
 // Enter and Esc reach a window as the dialog keys IDOK and IDCANCEL.
 void AnswerDialogKey(HWND window, int id) {
   TForm* form = FormOf(ControlOf(::GetAncestor(window, GA_ROOT)));
@@ -52,6 +66,9 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
         if (auto* button = dynamic_cast<TButton*>(ControlOf(from))) {
           if (button->Enabled()) PressButton(*button);
         }
+      }
+      if (HIWORD(wParam) == EN_UPDATE) {
+        if (auto* edit = dynamic_cast<TEdit*>(ControlOf(from))) KeepWithinMaxLength(*edit, from);
       }
       return 0;
     }

@@ -40,7 +40,17 @@ inline void ClickWithMouse(ui::TWindowHandle control) {
 }
 
 inline void TypeText(ui::TWindowHandle control, const std::string& text) {
-  QTest::keyClicks(control, QString::fromStdString(text));
+  for (QChar c : QString::fromStdString(text)) {
+    if (c.unicode() < 0x80) {
+      QTest::keyClick(control, c.toLatin1());
+      continue;
+    }
+    // A letter no key of an ASCII keyboard gives, as an input method hands it over.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(control, &press);
+    QApplication::sendEvent(control, &release);
+  }
 }
 
 inline void CloseFromTitleBar(ui::TWindowHandle window) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "os/Env.h"
+#include "os/WindowsReplace.h"
 #include "os/WindowsText.h"
 
 namespace os {
@@ -257,18 +258,25 @@ class WindowsEnv final : public Env {
     bool ok = WriteAll(file, contents) && ::FlushFileBuffers(file);
     DWORD saved = ok ? 0 : ::GetLastError();
     ::CloseHandle(file);
-    if (ok) {
-      // The old file's attributes and access rights go over to the new content.
-      ok = exists ? ::ReplaceFileW(target.c_str(), copy.c_str(), nullptr,
-                                   REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0
-                  : ::MoveFileExW(copy.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
-      if (ok && !exists) ::SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
-      if (!ok) saved = ::GetLastError();
-    }
     if (!ok) {
       ::DeleteFileW(copy.c_str());
       return FailWith(saved);
     }
+    if (exists) {
+      // The old file's attributes and access rights go over to the new content; the backup
+      // name, should the replace stop half-way, is one the next write sweeps up.
+      std::wstring backup = Widen(folder + "\\." + name + "." + RandomSuffix());
+      if (!windows::PutInPlace(target, copy, backup, attributes, &windows::SystemReplace, &saved)) {
+        return FailWith(saved);
+      }
+      return true;
+    }
+    if (!::MoveFileExW(copy.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
+      saved = ::GetLastError();
+      ::DeleteFileW(copy.c_str());
+      return FailWith(saved);
+    }
+    ::SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
     return true;
   }
 

@@ -7,6 +7,7 @@
 #include "os/PathTests.h"
 #include "os/Paths.h"
 #include "os/Windows.h"
+#include "os/WindowsReplace.h"
 
 namespace {
 
@@ -100,6 +101,77 @@ TEST(ReplaceFileContents, RemovesAbandonedCopiesAndLeavesAHeldOne) {
   EXPECT_EQ(ReadFile(folder.path() / "Aircraft.cfg"), "new");
   EXPECT_FALSE(std::filesystem::exists(folder.path() / ".Aircraft.cfg.a1b2c3"));
   EXPECT_TRUE(std::filesystem::exists(folder.path() / ".Aircraft.cfg.held00"));
+}
+
+// A new content keeps the attributes the file had, and a new file is not hidden (the copy is,
+// while it is written).
+TEST(ReplaceFileContents, TheFileKeepsItsAttributesAndANewOneIsNotHidden) {
+  TempFolder folder;
+  std::wstring path = (folder.path() / "Aircraft.cfg").wstring();
+  std::string name = os::FromNativePath((folder.path() / "Aircraft.cfg").string());
+  constexpr DWORD kShown = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
+  for (DWORD attributes :
+       {DWORD{FILE_ATTRIBUTE_NORMAL}, DWORD{FILE_ATTRIBUTE_ARCHIVE}, DWORD{FILE_ATTRIBUTE_HIDDEN},
+        DWORD{FILE_ATTRIBUTE_SYSTEM}, DWORD{FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE}}) {
+    WriteFile(folder.path() / "Aircraft.cfg", "old");
+    ASSERT_TRUE(::SetFileAttributesW(path.c_str(), attributes));
+    DWORD before = ::GetFileAttributesW(path.c_str()) & kShown;
+    ASSERT_TRUE(os::Env::Default()->ReplaceFileContents(name, "new")) << attributes;
+    EXPECT_EQ(ReadFile(folder.path() / "Aircraft.cfg"), "new") << attributes;
+    EXPECT_EQ(::GetFileAttributesW(path.c_str()) & kShown, before) << attributes;
+    ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    std::filesystem::remove(folder.path() / "Aircraft.cfg");
+  }
+  ASSERT_TRUE(os::Env::Default()->ReplaceFileContents(name, "made"));
+  EXPECT_EQ(::GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+  // Nothing else stays behind in the folder.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                          std::filesystem::directory_iterator()),
+            1);
+}
+
+// A replace that stops half-way leaves the new content only in the copy: it is moved into
+// place, and nothing is lost.
+TEST(ReplaceFileContents, AReplaceThatStopsHalfWayLosesNothing) {
+  TempFolder folder;
+  std::wstring target = (folder.path() / "Aircraft.cfg").wstring();
+  std::wstring copy = (folder.path() / ".Aircraft.cfg.n3wn3w").wstring();
+  std::wstring backup = (folder.path() / ".Aircraft.cfg.b4ckup").wstring();
+  struct Case {
+    const char* name;
+    DWORD error;
+    bool oldMovedAway;
+  } cases[] = {{"1176: the copy could not be renamed", ERROR_UNABLE_TO_MOVE_REPLACEMENT, false},
+               {"1177: the copy could not be moved", ERROR_UNABLE_TO_MOVE_REPLACEMENT_2, true}};
+  for (const Case& c : cases) {
+    WriteFile(folder.path() / "Aircraft.cfg", "old");
+    WriteFile(folder.path() / ".Aircraft.cfg.n3wn3w", "new");
+    auto halfWay = [&](const std::wstring& replaced, const std::wstring&,
+                       const std::wstring& saved) {
+      if (c.oldMovedAway) ::MoveFileExW(replaced.c_str(), saved.c_str(), 0);
+      ::SetLastError(c.error);
+      return false;
+    };
+    DWORD error = 0;
+    EXPECT_TRUE(
+        os::windows::PutInPlace(target, copy, backup, FILE_ATTRIBUTE_ARCHIVE, halfWay, &error))
+        << c.name;
+    EXPECT_EQ(ReadFile(folder.path() / "Aircraft.cfg"), "new") << c.name;
+    EXPECT_FALSE(std::filesystem::exists(copy)) << c.name;
+    EXPECT_FALSE(std::filesystem::exists(backup)) << c.name;
+  }
+  // Another failure leaves the old content in place and takes the copy away.
+  WriteFile(folder.path() / "Aircraft.cfg", "old");
+  WriteFile(folder.path() / ".Aircraft.cfg.n3wn3w", "new");
+  auto refused = [](const std::wstring&, const std::wstring&, const std::wstring&) {
+    ::SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  };
+  DWORD error = 0;
+  EXPECT_FALSE(os::windows::PutInPlace(target, copy, backup, 0, refused, &error));
+  EXPECT_EQ(error, static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  EXPECT_EQ(ReadFile(folder.path() / "Aircraft.cfg"), "old");
+  EXPECT_FALSE(std::filesystem::exists(copy));
 }
 
 }  // namespace

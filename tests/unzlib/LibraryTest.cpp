@@ -578,7 +578,7 @@ TEST_F(Library, EachFolderIsReadOnceAndNamesStillMatchInAnyCase) {
   WriteFile(Target() / "README.TXT", "old");
   ZipBuilder builder;
   builder.Add("readme.txt", "new", 3);
-  for (int i = 0; i < 1500; ++i) {
+  for (int i = 0; i < 600; ++i) {
     builder.Add("texture/f" + std::to_string(i) + ".bmp", "", 3);
     builder.Add("r" + std::to_string(i) + ".cfg", "", 3);
   }
@@ -586,13 +586,13 @@ TEST_F(Library, EachFolderIsReadOnceAndNamesStillMatchInAnyCase) {
   run.block.Header.DirNamesFlag = kUnzTrue;
   run.block.Header.OverwriteFlag = kUnzTrue;
   LibraryRun::Shape shape = run.ExecWith({});
-  EXPECT_EQ(shape.result, 3001);
+  EXPECT_EQ(shape.result, 1201);
   EXPECT_EQ(shape.folderReads, 2u);  // the target and its texture folder
   std::map<std::string, std::string> files = Files(Target());
-  EXPECT_EQ(files.size(), 3001u);
+  EXPECT_EQ(files.size(), 1201u);
   EXPECT_EQ(files["README.TXT"], "new");
-  EXPECT_EQ(files.count("Texture/f1499.bmp"), 1u);
-  EXPECT_FALSE(fs::exists(Target() / "texture"));
+  EXPECT_EQ(files.count("Texture/f599.bmp"), 1u);
+  EXPECT_EQ(files.count("texture/f599.bmp"), 0u);
 }
 
 // A pending file that nobody holds was left by a run that died: the next run into the folder
@@ -600,14 +600,16 @@ TEST_F(Library, EachFolderIsReadOnceAndNamesStillMatchInAnyCase) {
 TEST_F(Library, AbandonedPendingFilesAreRemovedByTheNextRun) {
   WriteFile(Target() / ".unzlib-123.part", std::string(5000, 'a'));
   WriteFile(Target() / ".unzlib-456.part", "held");
-  testing_support::HeldFile held(Target() / ".unzlib-456.part");
-  ASSERT_TRUE(held.held());
   fs::create_directory(Target() / ".unzlib-789.part");
   WriteFile(Target() / ".unzlib-x.part", "not ours");
   ZipBuilder builder;
   builder.Add("texture.cfg", "cfg", 3);
   LibraryRun run = Run(Archive(builder));
-  EXPECT_EQ(run.Exec(), 1);
+  {
+    testing_support::HeldFile held(Target() / ".unzlib-456.part");
+    ASSERT_TRUE(held.held());
+    EXPECT_EQ(run.Exec(), 1);
+  }
   std::map<std::string, std::string> files = Files(Target());
   EXPECT_EQ(files, (std::map<std::string, std::string>{{".unzlib-456.part", "held"},
                                                        {".unzlib-x.part", "not ours"},

@@ -429,14 +429,14 @@ TEST_F(SpanJoin, AJoinedArchivePastFourGibibytesIsRefused) {
       builder.Add("e" + std::to_string(i) + ".bmp", std::string(300, 'e'));
     std::filesystem::path last = builder.WriteSet(folder.path(), "big", 400);
     NearFourGibibytesEnv high;
-    TZipArchiver far(&application, &high);
+    TZipArchiver distant(&application, &high);
     std::vector<std::int32_t> seen;
-    far.OnMessage = [&](ui::TObject*, std::int32_t, const std::string&) {
-      if (far.LastErrorCode != 0) seen.push_back(far.LastErrorCode);
+    distant.OnMessage = [&](ui::TObject*, std::int32_t, const std::string&) {
+      if (distant.LastErrorCode != 0) seen.push_back(distant.LastErrorCode);
     };
-    far.TempDir = os::FromNativePath(JoinedFolder().string());
+    distant.TempDir = os::FromNativePath(JoinedFolder().string());
     std::string joined;
-    EXPECT_EQ(far.JoinDiskSet(os::FromNativePath(last.string()), joined), -7) << c.name;
+    EXPECT_EQ(distant.JoinDiskSet(os::FromNativePath(last.string()), joined), -7) << c.name;
     EXPECT_EQ(seen, std::vector<std::int32_t>{c.id}) << c.name;
     EXPECT_EQ(joined, "") << c.name;
     EXPECT_EQ(FilesIn(JoinedFolder()), 0) << c.name;

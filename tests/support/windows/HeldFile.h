@@ -2,9 +2,7 @@
 // deletion, so that a clean-up leaves it alone.
 #pragma once
 
-#define NOMINMAX
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
+#include "os/Windows.h"
 
 #include <filesystem>
 

@@ -71,6 +71,9 @@ class ExtractRun : public ::testing::Test {
     WriteFile(folder.path() / "files.zip", "");
     ZipFiles("a.bmp");
   }
+  // The component keeps what it loaded until the program ends; a test gives it back, so that
+  // no later test of the same process finds a stand-in by its bare name.
+  ~ExtractRun() override { z.UnloadUnzipLibrary(); }
   // An archive made by zip of the files named, which are written first.
   void ZipFiles(const std::string& names, const std::string& options = "") {
     for (std::size_t at = 0; at < names.size();) {

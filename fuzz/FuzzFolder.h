@@ -2,6 +2,7 @@
 #pragma once
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -11,13 +12,31 @@
 
 namespace fuzzing {
 
+// On a memory file system where there is one: the targets write and force files to disk for
+// every input.
+inline std::filesystem::path ScratchBase() {
+  std::error_code error;
+  if (std::filesystem::is_directory("/dev/shm", error) && access("/dev/shm", W_OK) == 0) {
+    return "/dev/shm";
+  }
+  return std::filesystem::temp_directory_path();
+}
+
+// Made at the first use, removed when the process ends.
 inline const std::filesystem::path& Scratch() {
-  static const std::filesystem::path folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kv7fuzz.XXXXXX").string();
+  struct Folder {
+    std::filesystem::path path;
+    ~Folder() {
+      std::error_code error;
+      std::filesystem::remove_all(path, error);
+    }
+  };
+  static const Folder folder = [] {
+    std::string pattern = (ScratchBase() / "kv7fuzz.XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    return std::filesystem::path(pattern);
+    return Folder{std::filesystem::path(pattern)};
   }();
-  return folder;
+  return folder.path;
 }
 
 inline std::string Write(const std::string& name, const std::uint8_t* data, std::size_t size) {

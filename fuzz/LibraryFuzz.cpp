@@ -1,35 +1,82 @@
 // The unzip library on arbitrary archives: after each input nothing was written outside the
-// target folder and no file is left half-written.
+// target folder, no file is left half-written, and every file written is one that the
+// component's reading of the archive lists, at its listed size.
 #include <cstring>
+#include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 
 #include "FuzzFolder.h"
+#include "os/AsciiCase.h"
+#include "os/CodePages.h"
+#include "unzlib/TargetFolder.h"
 #include "zip/UnzLib.h"
+#include "zip/ZipArch.h"
 
 extern "C" std::int32_t UNZ_CALLCONV UnzLibExec(void* block);
 
 namespace {
 
-// The last name parts of the entries the library worked on.
-std::set<std::string> reported;
+namespace fs = std::filesystem;
 
 std::int32_t UNZ_CALLCONV Answer(UnzipCallbackRecord* record) {
-  if (record->ActionCode == kUnzEntryStart) {
-    std::string name(record->TextBuffer, strnlen(record->TextBuffer, sizeof record->TextBuffer));
-    std::size_t slash = name.find_last_of("/\\");
-    reported.insert(slash == std::string::npos ? name : name.substr(slash + 1));
-  }
   // Overwrite and keep after a CRC error, so every path of the library runs.
   if (record->ActionCode == kUnzOverwrite) record->SizeValue = 1;
   if (record->ActionCode == kUnzCrcError) record->AuxValue = kUnzCrcKeep;
   return 0;
 }
 
+// An entry's uncompressed size, from its Zip64 extra field where the header's word says so.
+std::uint64_t SizeOf(const zip::ZipDirEntry& entry) {
+  if (entry.UnpackedSize != 0xFFFFFFFFu || !entry.ExtraField) return entry.UnpackedSize;
+  const std::uint8_t* extra = entry.ExtraField.get();
+  for (std::size_t at = 0; at + 4 <= entry.ExtraLength;) {
+    std::uint16_t id = static_cast<std::uint16_t>(extra[at] | extra[at + 1] << 8);
+    std::uint16_t length = static_cast<std::uint16_t>(extra[at + 2] | extra[at + 3] << 8);
+    if (id == 1 && length >= 8 && at + 4 + 8 <= entry.ExtraLength) {
+      std::uint64_t size = 0;
+      for (int i = 7; i >= 0; --i) size = size << 8 | extra[at + 4 + static_cast<std::size_t>(i)];
+      return size;
+    }
+    at += 4 + length;
+  }
+  return entry.UnpackedSize;
+}
+
+// The files the component's directory lists, by the name the library gives them (folded, with
+// '/' between parts): their sizes.
+std::multimap<std::string, std::uint64_t> Listed(const std::string& archive, bool& read) {
+  zip::TZipArchiver z(nullptr);
+  z.Unattended = true;
+  z.CodePage = zip::cpNone;  // the names as they stand; the library reads them itself
+  z.SetZipFileName(fuzzing::Backslashed(archive));
+  read = !z.ZipFileName().empty() && z.LastDiskNumber == 0;
+  std::multimap<std::string, std::uint64_t> listed;
+  for (const auto& entry : z.Entries) {
+    std::string name = entry->Name;
+    for (char& c : name) {
+      if (c == '\\') c = '/';
+    }
+    // UTF-8 when the entry says so, otherwise code page 437, as the library reads them.
+    if ((entry->GeneralFlags & 0x800) == 0) name = os::OemToAnsi(name);
+    listed.emplace(os::AsciiLowered(name), SizeOf(*entry));
+  }
+  return listed;
+}
+
+bool IsListed(const std::multimap<std::string, std::uint64_t>& listed, const std::string& name,
+              std::uint64_t size) {
+  auto [from, to] = listed.equal_range(os::AsciiLowered(name));
+  for (auto it = from; it != to; ++it) {
+    if (it->second == size) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  namespace fs = std::filesystem;
   std::string archive = fuzzing::Write("archive.zip", data, size);
   fs::path target = fuzzing::Scratch() / "target";
   fs::create_directories(target);
@@ -49,18 +96,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   block.SpecRecords = &record;
   block.RootFolder = root.data();
   block.CheckValue = kUnzCheckValue;
-  reported.clear();
   UnzLibExec(&block);
   for (const auto& entry : fs::directory_iterator(fuzzing::Scratch())) {
     std::string name = entry.path().filename().string();
     if (name != "archive.zip" && name != "target") std::abort();
   }
+  bool read = false;
+  std::multimap<std::string, std::uint64_t> listed = Listed(archive, read);
   for (const auto& entry : fs::recursive_directory_iterator(target)) {
-    // A file under the library's temporary name is left half-written, unless an entry of
-    // the archive carries that very name.
-    std::string name = entry.path().filename().string();
-    if (name.rfind(".unzlib-", 0) == 0 && reported.count(name) == 0) std::abort();
     if (entry.is_symlink()) std::abort();
+    if (!entry.is_regular_file()) continue;
+    // A pending file left behind is half-written; a folder of such a name is an entry's.
+    std::string name = entry.path().filename().string();
+    if (unzlib::IsTemporaryName(name)) std::abort();
+    std::string relative = fs::relative(entry.path(), target).generic_string();
+    if (read && !IsListed(listed, relative, entry.file_size())) std::abort();
   }
   fs::remove_all(target);
   return 0;

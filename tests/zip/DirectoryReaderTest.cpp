@@ -207,8 +207,11 @@ TEST_F(DirectoryReader, AnArchiveOfTwoAndAHalfGibibytesIsRead) {
   EXPECT_TRUE(messages.empty());
   EXPECT_EQ(z.ZipFileName(), os::FromNativePath(path.string()));
   ASSERT_EQ(z.EntryCount(), 2);
-  EXPECT_EQ(z.Entries[0]->PackedSize, kBig);
-  EXPECT_EQ(z.Entries[1]->LocalHeaderOffset, second);
+  // Copied out of the packed records, which a reference cannot bind to.
+  std::uint32_t packed = z.Entries[0]->PackedSize;
+  std::uint64_t offset = z.Entries[1]->LocalHeaderOffset;
+  EXPECT_EQ(packed, kBig);
+  EXPECT_EQ(offset, second);
   EXPECT_EQ(z.CentralDirStart, static_cast<std::int64_t>(central));
   EXPECT_EQ(z.ArchiveSize, static_cast<std::int64_t>(fs::file_size(path)));
   EXPECT_EQ(z.ArchiveStart, 0);

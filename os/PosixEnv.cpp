@@ -13,6 +13,7 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -85,6 +86,54 @@ void RemoveAbandonedCopies(const std::string& folder, const std::string& name) {
     ::close(fd);
   }
   ::closedir(dir);
+}
+
+// The writer's new copy beside the file, locked from the moment it exists: unnamed where the
+// file system makes unnamed files (its name, empty, comes from NameHeldCopy once it is
+// written), otherwise made by name and taken only while it is still the file of that name, so
+// another writer's clean-up never takes it for abandoned.
+int MakeHeldCopy(const std::string& folder, const std::string& name, std::string& copy) {
+  copy.clear();
+  // An unnamed file gets its name through /proc, where the system has one.
+  int fd = ::access("/proc/self/fd", X_OK) == 0
+               ? ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600)
+               : -1;
+  if (fd >= 0) {
+    ::flock(fd, LOCK_EX);
+    return fd;
+  }
+  for (int attempt = 0; attempt < 64; ++attempt) {
+    std::string pattern = folder + "/." + name + ".XXXXXX";
+    fd = ::mkstemp(pattern.data());
+    if (fd < 0) return -1;
+    struct stat held {};
+    struct stat named {};
+    if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &held) == 0 &&
+        ::lstat(pattern.c_str(), &named) == 0 && held.st_ino == named.st_ino &&
+        held.st_dev == named.st_dev) {
+      copy = pattern;
+      return fd;
+    }
+    ::close(fd);
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+// Gives an unnamed copy its name beside the file, as ".name.XXXXXX"; empty when it cannot.
+std::string NameHeldCopy(int fd, const std::string& folder, const std::string& name) {
+  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  static thread_local std::mt19937 random{std::random_device{}()};
+  std::string self = "/proc/self/fd/" + std::to_string(fd);
+  for (int attempt = 0; attempt < 64; ++attempt) {
+    std::string copy = folder + "/." + name + ".";
+    for (int i = 0; i < 6; ++i) copy += kLetters[random() % (sizeof kLetters - 1)];
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, copy.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      return copy;
+    }
+    if (errno != EEXIST) return std::string();
+  }
+  return std::string();
 }
 
 bool WriteAll(int fd, const std::string& contents) {
@@ -267,28 +316,34 @@ class PosixEnv final : public Env {
     std::string name =
         native.substr(native.rfind('/') == std::string::npos ? 0 : native.rfind('/') + 1);
     RemoveAbandonedCopies(folder, name);
-    std::string pattern = folder + "/." + name + ".XXXXXX";
-    int fd = ::mkstemp(pattern.data());
+    std::string copy;
+    int fd = MakeHeldCopy(folder, name, copy);
     if (fd < 0) return Fail();
     // Held until the new content has taken the file's place: a copy nobody holds was left by
     // a writer that died, and the next write removes it.
-    ::flock(fd, LOCK_EX);
     bool ok = WriteAll(fd, contents) && ::fsync(fd) == 0 && ::fchmod(fd, mode) == 0;
     if (ok && keepOwner && (info.st_uid != ::geteuid() || info.st_gid != ::getegid())) {
       // Only the administrator can hand the file back; others keep what the system gives.
       if (::fchown(fd, info.st_uid, info.st_gid) != 0) errno = 0;
     }
     int saved = errno;
+    if (ok && copy.empty()) {
+      copy = NameHeldCopy(fd, folder, name);
+      if (copy.empty()) {
+        ok = false;
+        saved = errno;
+      }
+    }
+    if (ok && ::rename(copy.c_str(), native.c_str()) != 0) {
+      ok = false;
+      saved = errno;
+    }
+    if (!ok && !copy.empty()) ::unlink(copy.c_str());
     if (::close(fd) != 0 && ok) {
       ok = false;
       saved = errno;
     }
-    if (ok && ::rename(pattern.c_str(), native.c_str()) != 0) {
-      ok = false;
-      saved = errno;
-    }
     if (!ok) {
-      ::unlink(pattern.c_str());
       errno = saved;
       return Fail();
     }

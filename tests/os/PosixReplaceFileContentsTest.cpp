@@ -1,8 +1,12 @@
 // What the POSIX form keeps of the file it replaces: its mode, a link to it, and refusal for
-// a user that may not write in its folder.
+// a user that may not write in its folder; and writers at once.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
 
 #include "TempFolder.h"
 #include "Unprivileged.h"
@@ -26,6 +30,30 @@ std::size_t EntriesIn(const std::filesystem::path& folder) {
   std::size_t count = 0;
   for ([[maybe_unused]] auto& entry : std::filesystem::directory_iterator(folder)) ++count;
   return count;
+}
+
+// Writers at once: each one's clean-up of abandoned copies leaves the others' copies alone, so
+// every write succeeds and the file is always one of the contents written. (Windows refuses
+// two replaces of one file at the same moment by itself.)
+TEST(ReplaceFileContents, WritersAtOnceNeverTakeEachOthersCopies) {
+  TempFolder folder;
+  auto file = folder.path() / "Aircraft.cfg";
+  std::string path = os::FromNativePath(file.string());
+  std::atomic<int> failures{0};
+  std::vector<std::thread> writers;
+  for (char letter : {'a', 'b', 'c', 'd'}) {
+    writers.emplace_back([&, letter] {
+      for (int i = 0; i < 150; ++i) {
+        if (!os::Env::Default()->ReplaceFileContents(path, std::string(100, letter))) ++failures;
+      }
+    });
+  }
+  for (std::thread& writer : writers) writer.join();
+  EXPECT_EQ(failures.load(), 0);
+  std::string last = ReadFile(file);
+  EXPECT_EQ(last.size(), 100u);
+  EXPECT_EQ(last, std::string(100, last[0]));
+  EXPECT_EQ(EntriesIn(folder.path()), 1u);
 }
 
 TEST(ReplaceFileContents, ReplacesTheWholeFileAndKeepsItsPermissions) {

@@ -111,4 +111,17 @@ TEST_F(MainWindow, InstallHasTheFocusWhenShown) {
   EXPECT_EQ(testing_support::FocusedIn(app::Form1->Widget()), app::Form1->Button1->Widget());
 }
 
+// Install disables itself when pressed: the keyboard moves on to Cancel, so a user without a
+// mouse can still end the program.
+TEST_F(MainWindow, TheFocusMovesOnToCancelWhenInstallIsDisabled) {
+  testing_support::ModalRecorder welcome([](const ui::ModalRequest&) {
+    app::Form2->Close();
+    return ui::mrNone;
+  });
+  app::Form1->Show();
+  ASSERT_EQ(testing_support::FocusedIn(app::Form1->Widget()), app::Form1->Button1->Widget());
+  app::Form1->Button1->SetEnabled(false);
+  EXPECT_EQ(testing_support::FocusedIn(app::Form1->Widget()), app::Form1->Button2->Widget());
+}
+
 }  // namespace

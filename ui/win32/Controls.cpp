@@ -194,6 +194,11 @@ bool TControl::Visible() const {
 }
 
 void TControl::SetEnabled(bool enabled) {
+  // A control that loses its use hands the keyboard on to the next one, as Tab would.
+  if (!enabled && ::GetFocus() == widget_) {
+    HWND next = ::GetNextDlgTabItem(::GetAncestor(widget_, GA_ROOT), widget_, FALSE);
+    if (next != nullptr && next != widget_) ::SetFocus(next);
+  }
   ::EnableWindow(widget_, enabled ? TRUE : FALSE);
 }
 bool TControl::Enabled() const {

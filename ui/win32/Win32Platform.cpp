@@ -64,8 +64,19 @@ TModalResult RunMessageBox(const ModalRequest& request) {
     }
   }
   HWND owner = request.owner != nullptr ? request.owner : ApplicationWindow();
+  HWND active = ::GetActiveWindow();
+  HWND focused = ::GetFocus();
   int answer = ::MessageBoxW(owner, os::Widen(request.text).c_str(),
                              os::Widen(request.caption).c_str(), flags);
+  // The keyboard goes back to the window the user worked in: to the control that had it, or
+  // to the next one that can take it.
+  if (active != nullptr && ::IsWindow(active) && ::IsWindowVisible(active)) {
+    ::SetForegroundWindow(active);
+    bool back = focused != nullptr && ::IsWindow(focused) && ::IsWindowEnabled(focused) &&
+                (focused == active || ::IsChild(active, focused));
+    HWND target = back ? focused : ::GetNextDlgTabItem(active, nullptr, FALSE);
+    if (target != nullptr) ::SetFocus(target);
+  }
   for (const auto& [id, result] : set.answers) {
     if (id == answer) return result;
   }

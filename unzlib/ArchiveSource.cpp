@@ -1,6 +1,7 @@
 #include "unzlib/ArchiveSource.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace unzlib {
 namespace {
@@ -37,9 +38,16 @@ zip_int64_t ArchiveSource::Read(void* data, zip_uint64_t length) {
     }
     count = std::min(count, end_ - from);
   }
-  if (count > 0 && !ReadAt(file_, from, data, static_cast<std::size_t>(count))) {
+  auto* into = static_cast<std::uint8_t*>(data);
+  // From the file up to the directory, then from the directory kept.
+  std::uint64_t fromFile = at_ < kept_ ? std::min(count, kept_ - at_) : 0;
+  if (fromFile > 0 && !ReadAt(file_, from, into, static_cast<std::size_t>(fromFile))) {
     zip_error_set(&error_, ZIP_ER_READ, 0);
     return -1;
+  }
+  if (count > fromFile) {
+    std::memcpy(into + fromFile, directory_.data() + (at_ + fromFile - kept_),
+                static_cast<std::size_t>(count - fromFile));
   }
   at_ += count;
   return static_cast<zip_int64_t>(count);

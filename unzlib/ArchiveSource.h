@@ -1,5 +1,7 @@
 // The archive as libzip reads it: the library's own open file, from where the archive begins,
-// so that libzip never opens the path again. While an entry is read through libzip, only the
+// so that libzip never opens the path again, up to the directory; from there on the directory
+// as the library read it (without comments) and an end record of its own, so that libzip reads
+// the very directory the library checked. While an entry is read through libzip, only the
 // bytes the library's own reading gives that entry can be read, and its first read must fall
 // in the entry's local header: libzip then reads the entry where the library placed it.
 #pragma once
@@ -7,6 +9,7 @@
 #include <zip.h>
 
 #include <cstdint>
+#include <string>
 
 #include "unzlib/TargetFolder.h"
 
@@ -14,9 +17,15 @@ namespace unzlib {
 
 class ArchiveSource {
  public:
-  // The file stays the caller's; the source must not outlive it.
-  ArchiveSource(const Handle& file, std::uint64_t shift, std::uint64_t size)
-      : file_(file), shift_(shift), size_(size) {}
+  // The file and the directory stay the caller's; the source must not outlive them. kept is
+  // how many bytes of the file, from the shift on, come before the directory.
+  ArchiveSource(const Handle& file, std::uint64_t shift, std::uint64_t kept,
+                const std::string& directory)
+      : file_(file),
+        shift_(shift),
+        kept_(kept),
+        directory_(directory),
+        size_(kept + directory.size()) {}
   ArchiveSource(const ArchiveSource&) = delete;
   ArchiveSource& operator=(const ArchiveSource&) = delete;
 
@@ -37,7 +46,9 @@ class ArchiveSource {
 
   const Handle& file_;
   std::uint64_t shift_;
-  std::uint64_t size_;  // from the shift to the end of the file
+  std::uint64_t kept_;
+  const std::string& directory_;
+  std::uint64_t size_;
   std::uint64_t at_ = 0;
   bool confined_ = false;
   bool firstRead_ = false;

@@ -121,10 +121,9 @@ bool Extraction::Open() {
   // libzip reads the same open file, from where the archive itself begins.
   zip_error_t error;
   zip_error_init(&error);
-  std::int64_t fileSize = SizeOf(archive_);
-  if (layout_.found && fileSize >= 0 && layout_.shift <= static_cast<std::uint64_t>(fileSize)) {
-    source_ = std::make_unique<ArchiveSource>(archive_, layout_.shift,
-                                              static_cast<std::uint64_t>(fileSize) - layout_.shift);
+  if (layout_.found) {
+    source_ = std::make_unique<ArchiveSource>(archive_, layout_.shift, layout_.directoryOffset,
+                                              layout_.directory);
     zip_source_t* source = source_->Create(&error);
     if (source != nullptr) {
       zip_ = zip_open_from_source(source, ZIP_RDONLY, &error);

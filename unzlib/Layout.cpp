@@ -73,6 +73,54 @@ bool FindDirectory(const Handle& file, std::uint64_t fileSize, Directory& direct
   return false;
 }
 
+void Put16(std::string& out, std::uint64_t value) {
+  out += static_cast<char>(value & 0xFF);
+  out += static_cast<char>((value >> 8) & 0xFF);
+}
+void Put32(std::string& out, std::uint64_t value) {
+  Put16(out, value & 0xFFFF);
+  Put16(out, (value >> 16) & 0xFFFF);
+}
+void Put64(std::string& out, std::uint64_t value) {
+  Put32(out, value & 0xFFFFFFFF);
+  Put32(out, value >> 32);
+}
+
+// The end records behind the directory kept for libzip: a Zip64 pair first where a figure
+// does not fit its 16 or 32 bits, then the end record without a comment.
+void EndDirectory(ArchiveLayout& layout) {
+  std::uint64_t entries = layout.entries.size();
+  std::uint64_t size = layout.directory.size();
+  std::uint64_t offset = layout.directoryOffset;
+  std::string& out = layout.directory;
+  bool zip64 = entries >= 0xFFFF || size >= kMax32 || offset >= kMax32;
+  if (zip64) {
+    std::uint64_t record = offset + size;
+    Put32(out, kZip64EndSignature);
+    Put64(out, kZip64EndSize - 12);
+    Put16(out, 45);
+    Put16(out, 45);
+    Put32(out, 0);
+    Put32(out, 0);
+    Put64(out, entries);
+    Put64(out, entries);
+    Put64(out, size);
+    Put64(out, offset);
+    Put32(out, kZip64LocatorSignature);
+    Put32(out, 0);
+    Put64(out, record);
+    Put32(out, 1);
+  }
+  Put32(out, kEndSignature);
+  Put16(out, 0);
+  Put16(out, 0);
+  Put16(out, zip64 ? 0xFFFF : entries);
+  Put16(out, zip64 ? 0xFFFF : entries);
+  Put32(out, zip64 ? kMax32 : size);
+  Put32(out, zip64 ? kMax32 : offset);
+  Put16(out, 0);
+}
+
 // The directory's bytes in order, read a piece at a time.
 class Pieces {
  public:
@@ -123,6 +171,7 @@ ArchiveLayout ReadLayout(const Handle& file) {
   std::uint64_t start = directory.end - directory.size;
   if (start < directory.offset) return layout;
   layout.shift = start - directory.offset;
+  layout.directoryOffset = directory.offset;
 
   // The directory is walked in pieces: it may be large (long comments), and only the names
   // and figures are kept.
@@ -143,6 +192,11 @@ ArchiveLayout ReadLayout(const Handle& file) {
     span.name.assign(reinterpret_cast<const char*>(name), nameLength);
     const std::uint8_t* extra = central.Next(extraLength);
     if (extra == nullptr) return layout;
+    std::size_t kept = layout.directory.size();
+    layout.directory.append(reinterpret_cast<const char*>(header), kCentralSize);
+    layout.directory[kept + 32] = layout.directory[kept + 33] = '\0';  // no comment
+    layout.directory.append(span.name);
+    layout.directory.append(reinterpret_cast<const char*>(extra), extraLength);
     // The Zip64 extra field holds, in this order, the figures that read 0xFFFFFFFF.
     for (std::size_t e = 0; e + 4 <= extraLength;) {
       std::uint16_t id = Get16(extra + e);
@@ -194,6 +248,7 @@ ArchiveLayout ReadLayout(const Handle& file) {
       next.sound = false;
     }
   }
+  EndDirectory(layout);
   layout.found = true;
   return layout;
 }

@@ -25,6 +25,11 @@ struct ArchiveLayout {
   bool found = false;              // an end record and a central directory that can be walked
   std::uint64_t shift = 0;         // bytes in front of the archive that its offsets do not count
   std::vector<EntrySpan> entries;  // in central-directory order
+  // Where the directory begins, counted from the shift, and the directory as libzip is given
+  // to read it: these entries' headers, names and extra fields without their comments (a
+  // directory of long comments costs nothing to keep), with an end record of its own.
+  std::uint64_t directoryOffset = 0;
+  std::string directory;
 };
 
 ArchiveLayout ReadLayout(const Handle& file);

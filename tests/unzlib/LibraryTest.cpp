@@ -654,24 +654,45 @@ std::string Behind(const std::string& front, std::string archive) {
   return front + archive;
 }
 
-// A directory at the end that libzip passes over for an earlier one: the two readings of the
-// archive disagree, and nothing is extracted.
-TEST_F(Library, TwoDirectoriesThatDisagreeRefuseTheArchive) {
+// An archive with a second, decoy directory: libzip is given the directory the library read
+// and checked, so only the entries the component lists come out, wherever the decoy lies.
+TEST_F(Library, ADecoyDirectoryIsNeverExtracted) {
   ZipBuilder decoy;
   decoy.Add("payload.bmp", std::string(200'000, 'p'), 3);
   decoy.entries[0].deflated = true;
   ZipBuilder listed;
   for (int i = 0; i < 10; ++i) listed.Add("empty" + std::to_string(i) + ".cfg", "", 3);
-  std::string bytes = Behind(decoy.Build(), listed.Build());
-  // libzip refuses an end record whose count on this disk differs from the total.
-  bytes[bytes.size() - 22 + 8] = 9;
-  WriteFile(folder.path() / "decoy.zip", bytes);
-  LibraryRun run = Run((folder.path() / "decoy.zip").string());
-  EXPECT_EQ(run.Exec(), 0);
-  std::vector<LibraryCall> messages = run.Of(kUnzMessage);
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].aux, 21);
-  EXPECT_TRUE(Files(Target()).empty());
+  std::map<std::string, std::string> tenEmpty;
+  for (int i = 0; i < 10; ++i) tenEmpty["empty" + std::to_string(i) + ".cfg"] = "";
+
+  // The decoy in front; the last end record's count on this disk, which libzip refuses in a
+  // directory of its own reading, differs from the total.
+  std::string before = Behind(decoy.Build(), listed.Build());
+  before[before.size() - 22 + 8] = 9;
+  // The decoy between the listed entries and their directory, reaching further into the file.
+  std::string whole = listed.Build();
+  std::size_t central = whole.find("PK\x01\x02");
+  std::string between = Behind(whole.substr(0, central), decoy.Build());
+  std::string directory = whole.substr(central, whole.size() - 22 - central);
+  std::string end = whole.substr(whole.size() - 22);
+  std::uint32_t moved = static_cast<std::uint32_t>(between.size());
+  std::memcpy(&end[16], &moved, 4);
+  between += directory + end;
+
+  struct Case {
+    const char* name;
+    std::string bytes;
+  } cases[] = {{"a decoy in front", before},
+               {"a decoy between the entries and their directory", between}};
+  for (const Case& c : cases) {
+    fs::remove_all(Target());
+    fs::create_directory(Target());
+    WriteFile(folder.path() / "decoy.zip", c.bytes);
+    LibraryRun run = Run((folder.path() / "decoy.zip").string());
+    EXPECT_EQ(run.Exec(), 10) << c.name;
+    EXPECT_TRUE(run.Of(kUnzMessage).empty()) << c.name;
+    EXPECT_EQ(Files(Target()), tenEmpty) << c.name;
+  }
 }
 
 TEST_F(Library, SixtyFiveThousandEntriesOfOneNameAreCheckedAndTheLastOneStays) {

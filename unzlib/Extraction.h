@@ -49,6 +49,8 @@ class Extraction {
   std::size_t peakBuffered() const { return peakBuffered_; }
   // How many times the run read a folder's entries.
   std::size_t folderReads() const { return names_.reads(); }
+  // The bytes of the archive's directory the run keeps for libzip.
+  std::size_t directoryKept() const { return layout_.directory.size(); }
 
  private:
   enum class Outcome { Ok, CrcMismatch, Damaged, WrongPassword, NotWritten, Stopped };

@@ -56,12 +56,13 @@ class LibraryRun {
     std::int32_t result;
     std::size_t folderReads;
     std::size_t peakBuffered;
+    std::size_t directoryKept;
   };
   Shape ExecWith(unzlib::Limits limits) {
     Prepare();
     unzlib::Extraction run(block, limits);
     std::int32_t result = run.Run();
-    return {result, run.folderReads(), run.peakBuffered()};
+    return {result, run.folderReads(), run.peakBuffered(), run.directoryKept()};
   }
 
   // The calls of one action, or all of them but progress.

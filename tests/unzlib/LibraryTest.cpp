@@ -631,6 +631,19 @@ TEST_F(Library, InMemoryBuffersStayWithinTheBoundWhateverTheEntries) {
   EXPECT_LE(shape.peakBuffered, kBound + (2u << 20));
 }
 
+// A directory of long comments: the run keeps the names and figures, not the comments.
+TEST_F(Library, ADirectoryOfLongCommentsCostsTheRunLittle) {
+  ZipBuilder builder;
+  for (int i = 0; i < 200; ++i) {
+    builder.Add("f" + std::to_string(i) + ".cfg", "x", 3);
+    builder.entries.back().comment = std::string(65535, 'c');
+  }
+  LibraryRun run = Run(Archive(builder));
+  LibraryRun::Shape shape = run.ExecWith({});
+  EXPECT_EQ(shape.result, 200);
+  EXPECT_LT(shape.directoryKept, 200u * 100);  // of a directory of 13 MB
+}
+
 // Moves an archive made by ZipBuilder (no comments) behind `by` bytes: its offsets then count
 // from the start of the file it is put in.
 std::string Behind(const std::string& front, std::string archive) {

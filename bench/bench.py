@@ -181,7 +181,18 @@ def main():
         pair(ours, ["unzip", "-o", "-q", archive, "-d", out], emptied(out)))
     os.remove(archive)
 
-    # 4. The installer's whole run against the extraction it does.
+    # 4. Many files in one folder: 20,000 empty files, every name looked up in any case.
+    files = 20000 // scale
+    archive = os.path.join(scratch, "many.zip")
+    with zipfile.ZipFile(archive, "w") as many:
+        for index in range(files):
+            many.writestr(f"texture/f{index:05d}.bmp", b"")
+    row(f"extract {files} empty files", "ziparch extract", "unzip -o -q",
+        pair([ziparch, "extract", archive, out, "--overwrite"],
+             ["unzip", "-o", "-q", "-j", archive, "-d", out], emptied(out)))
+    os.remove(archive)
+
+    # 5. The installer's whole run against the extraction it does.
     aircraft = os.path.join(scratch, "aircraft")
     data = os.path.join(aircraft, "kv7-VAL-data")
     os.makedirs(data)

@@ -102,6 +102,23 @@ class SpanJoin : public ::testing::Test {
     return z.JoinDiskSet(os::FromNativePath(given.string()), target);
   }
   std::filesystem::path JoinedFolder() const { return out.path() / "joined"; }
+  // A join of the set through other system services: its result, the message ids it
+  // reported, and the joined archive's path.
+  struct Outcome {
+    std::int32_t result;
+    std::vector<std::int32_t> messages;
+    std::string joined;
+  };
+  Outcome JoinThrough(os::Env& env, const std::filesystem::path& last) {
+    TZipArchiver joining(&application, &env);
+    Outcome outcome{0, {}, ""};
+    joining.OnMessage = [&](ui::TObject*, std::int32_t, const std::string&) {
+      if (joining.LastErrorCode != 0) outcome.messages.push_back(joining.LastErrorCode);
+    };
+    joining.TempDir = os::FromNativePath(JoinedFolder().string());
+    outcome.result = joining.JoinDiskSet(os::FromNativePath(last.string()), outcome.joined);
+    return outcome;
+  }
   int FilesIn(const std::filesystem::path& path) const {
     return static_cast<int>(std::distance(std::filesystem::directory_iterator(path),
                                           std::filesystem::directory_iterator()));
@@ -338,21 +355,15 @@ class FullDiskEnv : public os::EnvWrapper {
 
 TEST_F(SpanJoin, AFullDiskFailsTheJoinAndRemovesThePartialArchive) {
   FullDiskEnv full;
-  TZipArchiver filling(&application, &full);
-  std::vector<std::int32_t> seen;
-  filling.OnMessage = [&](ui::TObject*, std::int32_t, const std::string&) {
-    if (filling.LastErrorCode != 0) seen.push_back(filling.LastErrorCode);
-  };
   ZipBuilder builder = ThreeTextures();
   builder.entries[0].data = std::string(200'000, 'f');
   std::filesystem::path last = builder.WriteSet(folder.path(), "set", 64'000);
-  filling.TempDir = os::FromNativePath(JoinedFolder().string());
-  std::string joined;
-  EXPECT_EQ(filling.JoinDiskSet(os::FromNativePath(last.string()), joined), -7);
-  ASSERT_EQ(seen.size(), 1u);
-  EXPECT_GE(seen[0], 11018);
-  EXPECT_LE(seen[0], 11030);
-  EXPECT_EQ(joined, "");
+  Outcome outcome = JoinThrough(full, last);
+  EXPECT_EQ(outcome.result, -7);
+  ASSERT_EQ(outcome.messages.size(), 1u);
+  EXPECT_GE(outcome.messages[0], 11018);
+  EXPECT_LE(outcome.messages[0], 11030);
+  EXPECT_EQ(outcome.joined, "");
   EXPECT_EQ(FilesIn(JoinedFolder()), 0);
 }
 
@@ -393,15 +404,9 @@ TEST_F(SpanJoin, AFailedWriteIsReportedUnderItsOwnStep) {
   std::filesystem::path last = builder.WriteSet(folder.path(), "set", 4000);
   for (const Case& c : cases) {
     DiskOfRoomEnv disk(c.room);
-    TZipArchiver filling(&application, &disk);
-    std::vector<std::int32_t> seen;
-    filling.OnMessage = [&](ui::TObject*, std::int32_t, const std::string&) {
-      if (filling.LastErrorCode != 0) seen.push_back(filling.LastErrorCode);
-    };
-    filling.TempDir = os::FromNativePath(JoinedFolder().string());
-    std::string joined;
-    EXPECT_EQ(filling.JoinDiskSet(os::FromNativePath(last.string()), joined), -7) << c.name;
-    EXPECT_EQ(seen, std::vector<std::int32_t>{c.id}) << c.name;
+    Outcome outcome = JoinThrough(disk, last);
+    EXPECT_EQ(outcome.result, -7) << c.name;
+    EXPECT_EQ(outcome.messages, std::vector<std::int32_t>{c.id}) << c.name;
     EXPECT_EQ(FilesIn(JoinedFolder()), 0) << c.name;
   }
 }
@@ -429,16 +434,10 @@ TEST_F(SpanJoin, AJoinedArchivePastFourGibibytesIsRefused) {
       builder.Add("e" + std::to_string(i) + ".bmp", std::string(300, 'e'));
     std::filesystem::path last = builder.WriteSet(folder.path(), "big", 400);
     NearFourGibibytesEnv high;
-    TZipArchiver distant(&application, &high);
-    std::vector<std::int32_t> seen;
-    distant.OnMessage = [&](ui::TObject*, std::int32_t, const std::string&) {
-      if (distant.LastErrorCode != 0) seen.push_back(distant.LastErrorCode);
-    };
-    distant.TempDir = os::FromNativePath(JoinedFolder().string());
-    std::string joined;
-    EXPECT_EQ(distant.JoinDiskSet(os::FromNativePath(last.string()), joined), -7) << c.name;
-    EXPECT_EQ(seen, std::vector<std::int32_t>{c.id}) << c.name;
-    EXPECT_EQ(joined, "") << c.name;
+    Outcome outcome = JoinThrough(high, last);
+    EXPECT_EQ(outcome.result, -7) << c.name;
+    EXPECT_EQ(outcome.messages, std::vector<std::int32_t>{c.id}) << c.name;
+    EXPECT_EQ(outcome.joined, "") << c.name;
     EXPECT_EQ(FilesIn(JoinedFolder()), 0) << c.name;
     for (auto& part : std::filesystem::directory_iterator(folder.path())) {
       std::filesystem::remove(part.path());

@@ -1,7 +1,7 @@
 #include "os/ProgramFolder.h"
 
-#include <climits>
 #include <unistd.h>
+#include <climits>
 
 #include "os/Paths.h"
 

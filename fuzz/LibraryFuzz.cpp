@@ -11,7 +11,7 @@
 #include "os/AsciiCase.h"
 #include "os/CodePages.h"
 #include "unzlib/TargetFolder.h"
-#include "zip/UnzLib.h"
+#include "abi/UnzLib.h"
 #include "zip/ZipArch.h"
 
 extern "C" std::int32_t UNZ_CALLCONV UnzLibExec(void* block);

@@ -2,7 +2,7 @@
 // the callback, when there is one, and the run ends with the count so far.
 #include "unzlib/Codes.h"
 #include "unzlib/Extraction.h"
-#include "zip/UnzLib.h"
+#include "abi/UnzLib.h"
 
 // Only these two leave the library: a version script or a module definition lists them.
 #ifdef _WIN32

@@ -16,7 +16,7 @@
 #include "unzlib/Layout.h"
 #include "unzlib/Reporter.h"
 #include "unzlib/TargetFolder.h"
-#include "zip/UnzLib.h"
+#include "abi/UnzLib.h"
 
 namespace unzlib {
 

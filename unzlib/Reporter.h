@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "zip/UnzCallback.h"
+#include "abi/UnzCallback.h"
 
 namespace unzlib {
 

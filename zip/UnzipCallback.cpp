@@ -5,7 +5,7 @@
 
 #include "ui/ApplicationState.h"
 #include "zip/PasswordButtons.h"
-#include "zip/UnzCallback.h"
+#include "abi/UnzCallback.h"
 #include "zip/ZipArch.h"
 
 namespace zip {

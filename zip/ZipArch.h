@@ -21,8 +21,8 @@
 #include "ui/Exception.h"
 #include "ui/Graphics.h"
 #include "ui/ModalRun.h"
-#include "zip/UnzCallback.h"
-#include "zip/UnzLib.h"
+#include "abi/UnzCallback.h"
+#include "abi/UnzLib.h"
 #include "zip/ZipSets.h"
 
 namespace zip {

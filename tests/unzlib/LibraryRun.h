@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "unzlib/Extraction.h"
-#include "zip/UnzLib.h"
+#include "abi/UnzLib.h"
 
 extern "C" {
 std::int32_t UNZ_CALLCONV UnzLibExec(void* block);

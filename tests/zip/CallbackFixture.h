@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "TestApplication.h"
-#include "zip/UnzCallback.h"
+#include "abi/UnzCallback.h"
 #include "zip/ZipArch.h"
 
 namespace testing_support {

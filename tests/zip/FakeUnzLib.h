@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "zip/UnzLib.h"
+#include "abi/UnzLib.h"
 
 struct RecordedCall {
   int calls;

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "zip/UnzCallback.h"
+#include "abi/UnzCallback.h"
 
 extern "C" {
 

@@ -8,10 +8,11 @@
 #include <string>
 
 #include "FuzzFolder.h"
+#include "abi/UnzLib.h"
+#include "abi/ZipFormat.h"
 #include "os/AsciiCase.h"
 #include "os/CodePages.h"
 #include "unzlib/TargetFolder.h"
-#include "abi/UnzLib.h"
 #include "zip/ZipArch.h"
 
 extern "C" std::int32_t UNZ_CALLCONV UnzLibExec(void* block);
@@ -30,16 +31,15 @@ std::int32_t UNZ_CALLCONV Answer(UnzipCallbackRecord* record) {
 // An entry's uncompressed size, from its Zip64 extra field where the header's word says so.
 std::uint64_t SizeOf(const zip::ZipDirEntry& entry) {
   if (entry.UnpackedSize != 0xFFFFFFFFu || !entry.ExtraField) return entry.UnpackedSize;
+  using namespace zipformat;
   const std::uint8_t* extra = entry.ExtraField.get();
-  for (std::size_t at = 0; at + 4 <= entry.ExtraLength;) {
-    std::uint16_t id = static_cast<std::uint16_t>(extra[at] | extra[at + 1] << 8);
-    std::uint16_t length = static_cast<std::uint16_t>(extra[at + 2] | extra[at + 3] << 8);
-    if (id == 1 && length >= 8 && at + 4 + 8 <= entry.ExtraLength) {
-      std::uint64_t size = 0;
-      for (int i = 7; i >= 0; --i) size = size << 8 | extra[at + 4 + static_cast<std::size_t>(i)];
-      return size;
+  for (std::size_t at = 0; at + kExtraHeaderSize <= entry.ExtraLength;) {
+    std::uint16_t id = Get16(extra + at);
+    std::uint16_t length = Get16(extra + at + 2);
+    if (id == kZip64ExtraId && length >= 8 && at + kExtraHeaderSize + 8 <= entry.ExtraLength) {
+      return Get64(extra + at + kExtraHeaderSize);
     }
-    at += 4 + length;
+    at += kExtraHeaderSize + length;
   }
   return entry.UnpackedSize;
 }
@@ -59,7 +59,7 @@ std::multimap<std::string, std::uint64_t> Listed(const std::string& archive, boo
       if (c == '\\') c = '/';
     }
     // UTF-8 when the entry says so, otherwise code page 437, as the library reads them.
-    if ((entry->GeneralFlags & 0x800) == 0) name = os::OemToAnsi(name);
+    if ((entry->GeneralFlags & zipformat::kFlagUtf8) == 0) name = os::OemToAnsi(name);
     listed.emplace(os::AsciiLowered(name), SizeOf(*entry));
   }
   return listed;

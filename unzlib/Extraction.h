@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "abi/UnzLib.h"
 #include "unzlib/ArchiveSource.h"
 #include "unzlib/Codes.h"
 #include "unzlib/Layout.h"
 #include "unzlib/Reporter.h"
 #include "unzlib/TargetFolder.h"
-#include "abi/UnzLib.h"
 
 namespace unzlib {
 

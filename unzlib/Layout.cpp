@@ -4,34 +4,16 @@
 #include <cstring>
 #include <string>
 
+#include "abi/ZipFormat.h"
+
 namespace unzlib {
 namespace {
 
-constexpr std::uint32_t kEndSignature = 0x06054b50;
-constexpr std::uint32_t kZip64EndSignature = 0x06064b50;
-constexpr std::uint32_t kZip64LocatorSignature = 0x07064b50;
-constexpr std::uint32_t kCentralSignature = 0x02014b50;
-constexpr std::uint32_t kLocalSignature = 0x04034b50;
-constexpr std::size_t kEndSize = 22;
-constexpr std::size_t kLocatorSize = 20;
-constexpr std::size_t kZip64EndSize = 56;
-constexpr std::size_t kCentralSize = 46;
-constexpr std::size_t kLocalSize = 30;
-constexpr std::uint32_t kMax32 = 0xFFFFFFFF;
+using namespace zipformat;
 
 // Whether size bytes from start end by limit; figures from an archive never wrap here.
 bool EndsBy(std::uint64_t start, std::uint64_t size, std::uint64_t limit) {
   return start <= limit && size <= limit - start;
-}
-
-std::uint16_t Get16(const std::uint8_t* b) {
-  return static_cast<std::uint16_t>(b[0] | b[1] << 8);
-}
-std::uint32_t Get32(const std::uint8_t* b) {
-  return Get16(b) | static_cast<std::uint32_t>(Get16(b + 2)) << 16;
-}
-std::uint64_t Get64(const std::uint8_t* b) {
-  return Get32(b) | static_cast<std::uint64_t>(Get32(b + 4)) << 32;
 }
 
 struct Directory {
@@ -43,47 +25,34 @@ struct Directory {
 
 bool FindDirectory(const Handle& file, std::uint64_t fileSize, Directory& directory) {
   std::size_t window =
-      static_cast<std::size_t>(std::min<std::uint64_t>(fileSize, kEndSize + 65535));
-  if (window < kEndSize) return false;
+      static_cast<std::size_t>(std::min<std::uint64_t>(fileSize, kEndRecordSize + kLongestComment));
+  if (window < kEndRecordSize) return false;
   std::vector<std::uint8_t> tail(window);
   if (!ReadAt(file, fileSize - window, tail.data(), window)) return false;
-  for (std::size_t i = window - kEndSize + 1; i-- > 0;) {
+  for (std::size_t i = window - kEndRecordSize + 1; i-- > 0;) {
     const std::uint8_t* end = &tail[i];
-    if (Get32(end) != kEndSignature) continue;
+    if (Get32(end) != kEndRecordSignature) continue;
     std::uint64_t at = fileSize - window + i;
-    directory.entries = Get16(end + 10);
-    directory.size = Get32(end + 12);
-    directory.offset = Get32(end + 16);
+    directory.entries = Get16(end + kEndEntriesOfs);
+    directory.size = Get32(end + kEndDirectorySizeOfs);
+    directory.offset = Get32(end + kEndDirectoryOffsetOfs);
     directory.end = at;
     // A Zip64 archive keeps the true figures in its own end record, located just before.
-    std::uint8_t locator[kLocatorSize];
+    std::uint8_t locator[kZip64LocatorSize];
     std::uint8_t record[kZip64EndSize];
-    if (at >= kLocatorSize + kZip64EndSize &&
-        ReadAt(file, at - kLocatorSize, locator, kLocatorSize) &&
+    if (at >= kZip64LocatorSize + kZip64EndSize &&
+        ReadAt(file, at - kZip64LocatorSize, locator, kZip64LocatorSize) &&
         Get32(locator) == kZip64LocatorSignature &&
-        ReadAt(file, at - kLocatorSize - kZip64EndSize, record, kZip64EndSize) &&
+        ReadAt(file, at - kZip64LocatorSize - kZip64EndSize, record, kZip64EndSize) &&
         Get32(record) == kZip64EndSignature) {
-      directory.entries = Get64(record + 32);
-      directory.size = Get64(record + 40);
-      directory.offset = Get64(record + 48);
-      directory.end = at - kLocatorSize - kZip64EndSize;
+      directory.entries = Get64(record + kZip64EndEntriesOfs);
+      directory.size = Get64(record + kZip64EndDirectorySizeOfs);
+      directory.offset = Get64(record + kZip64EndDirectoryOffsetOfs);
+      directory.end = at - kZip64LocatorSize - kZip64EndSize;
     }
     return directory.size <= directory.end;
   }
   return false;
-}
-
-void Put16(std::string& out, std::uint64_t value) {
-  out += static_cast<char>(value & 0xFF);
-  out += static_cast<char>((value >> 8) & 0xFF);
-}
-void Put32(std::string& out, std::uint64_t value) {
-  Put16(out, value & 0xFFFF);
-  Put16(out, (value >> 16) & 0xFFFF);
-}
-void Put64(std::string& out, std::uint64_t value) {
-  Put32(out, value & 0xFFFFFFFF);
-  Put32(out, value >> 32);
 }
 
 // The end records behind the directory kept for libzip: a Zip64 pair first where a figure
@@ -93,32 +62,32 @@ void EndDirectory(ArchiveLayout& layout) {
   std::uint64_t size = layout.directory.size();
   std::uint64_t offset = layout.directoryOffset;
   std::string& out = layout.directory;
-  bool zip64 = entries >= 0xFFFF || size >= kMax32 || offset >= kMax32;
+  bool zip64 = entries >= kMax16 || size >= kMax32 || offset >= kMax32;
   if (zip64) {
     std::uint64_t record = offset + size;
-    Put32(out, kZip64EndSignature);
-    Put64(out, kZip64EndSize - 12);
-    Put16(out, 45);
-    Put16(out, 45);
-    Put32(out, 0);
-    Put32(out, 0);
-    Put64(out, entries);
-    Put64(out, entries);
-    Put64(out, size);
-    Put64(out, offset);
-    Put32(out, kZip64LocatorSignature);
-    Put32(out, 0);
-    Put64(out, record);
-    Put32(out, 1);
+    Append(out, kZip64EndSignature, 4);
+    Append(out, kZip64EndSize - (kZip64EndRecordSizeOfs + 8), 8);  // the bytes after it
+    Append(out, 45, 2);  // version made by and needed: 4.5, Zip64
+    Append(out, 45, 2);
+    Append(out, 0, 4);  // this disk, the directory's disk
+    Append(out, 0, 4);
+    Append(out, entries, 8);
+    Append(out, entries, 8);
+    Append(out, size, 8);
+    Append(out, offset, 8);
+    Append(out, kZip64LocatorSignature, 4);
+    Append(out, 0, 4);
+    Append(out, record, 8);
+    Append(out, 1, 4);  // disks in all
   }
-  Put32(out, kEndSignature);
-  Put16(out, 0);
-  Put16(out, 0);
-  Put16(out, zip64 ? 0xFFFF : entries);
-  Put16(out, zip64 ? 0xFFFF : entries);
-  Put32(out, zip64 ? kMax32 : size);
-  Put32(out, zip64 ? kMax32 : offset);
-  Put16(out, 0);
+  Append(out, kEndRecordSignature, 4);
+  Append(out, 0, 2);
+  Append(out, 0, 2);
+  Append(out, zip64 ? kMax16 : entries, 2);
+  Append(out, zip64 ? kMax16 : entries, 2);
+  Append(out, zip64 ? kMax32 : size, 4);
+  Append(out, zip64 ? kMax32 : offset, 4);
+  Append(out, 0, 2);  // no comment
 }
 
 // The directory's bytes in order, read a piece at a time.
@@ -177,33 +146,34 @@ ArchiveLayout ReadLayout(const Handle& file) {
   // and figures are kept.
   Pieces central(file, start, directory.size);
   for (std::uint64_t k = 0; k < directory.entries; ++k) {
-    const std::uint8_t* header = central.Next(kCentralSize);
-    if (header == nullptr || Get32(header) != kCentralSignature) return layout;
-    std::uint64_t packed = Get32(header + 20);
-    std::uint64_t unpacked = Get32(header + 24);
-    std::uint16_t nameLength = Get16(header + 28);
-    std::uint16_t extraLength = Get16(header + 30);
-    std::uint16_t commentLength = Get16(header + 32);
-    std::uint64_t offset = Get32(header + 42);
+    const std::uint8_t* header = central.Next(kCentralHeaderSize);
+    if (header == nullptr || Get32(header) != kCentralHeaderSignature) return layout;
+    std::uint64_t packed = Get32(header + kCentralPackedSizeOfs);
+    std::uint64_t unpacked = Get32(header + kCentralSizeOfs);
+    std::uint16_t nameLength = Get16(header + kCentralNameLengthOfs);
+    std::uint16_t extraLength = Get16(header + kCentralExtraLengthOfs);
+    std::uint16_t commentLength = Get16(header + kCentralCommentLengthOfs);
+    std::uint64_t offset = Get32(header + kCentralLocalHeaderOfs);
     EntrySpan span;
-    span.crc = Get32(header + 16);
+    span.crc = Get32(header + kCentralCrcOfs);
     const std::uint8_t* name = central.Next(nameLength);
     if (name == nullptr) return layout;
     span.name.assign(reinterpret_cast<const char*>(name), nameLength);
     const std::uint8_t* extra = central.Next(extraLength);
     if (extra == nullptr) return layout;
     std::size_t kept = layout.directory.size();
-    layout.directory.append(reinterpret_cast<const char*>(header), kCentralSize);
-    layout.directory[kept + 32] = layout.directory[kept + 33] = '\0';  // no comment
+    layout.directory.append(reinterpret_cast<const char*>(header), kCentralHeaderSize);
+    layout.directory[kept + kCentralCommentLengthOfs] = '\0';
+    layout.directory[kept + kCentralCommentLengthOfs + 1] = '\0';  // no comment
     layout.directory.append(span.name);
     layout.directory.append(reinterpret_cast<const char*>(extra), extraLength);
-    // The Zip64 extra field holds, in this order, the figures that read 0xFFFFFFFF.
-    for (std::size_t e = 0; e + 4 <= extraLength;) {
+    // The Zip64 extra field holds, in this order, the figures that read kMax32.
+    for (std::size_t e = 0; e + kExtraHeaderSize <= extraLength;) {
       std::uint16_t id = Get16(extra + e);
       std::uint16_t length = Get16(extra + e + 2);
-      if (e + 4 + length > extraLength) break;
-      if (id == 0x0001) {
-        const std::uint8_t* field = extra + e + 4;
+      if (e + kExtraHeaderSize + length > extraLength) break;
+      if (id == kZip64ExtraId) {
+        const std::uint8_t* field = extra + e + kExtraHeaderSize;
         std::size_t used = 0;
         auto take = [&](std::uint64_t& value) {
           if (value == kMax32 && used + 8 <= length) {
@@ -215,18 +185,20 @@ ArchiveLayout ReadLayout(const Handle& file) {
         take(packed);
         take(offset);
       }
-      e += 4 + length;
+      e += kExtraHeaderSize + length;
     }
     if (!central.Skip(commentLength)) return layout;
     span.dataSize = packed;
     span.size = unpacked;
-    std::uint8_t local[kLocalSize];
+    std::uint8_t local[kLocalHeaderSize];
     // A local header lies in front of the directory.
     if (EndsBy(layout.shift, offset, start)) span.header = offset + layout.shift;
-    span.sound = EndsBy(layout.shift, offset, start) && EndsBy(span.header, kLocalSize, start) &&
-                 ReadAt(file, span.header, local, kLocalSize) && Get32(local) == kLocalSignature;
+    span.sound =
+        EndsBy(layout.shift, offset, start) && EndsBy(span.header, kLocalHeaderSize, start) &&
+        ReadAt(file, span.header, local, kLocalHeaderSize) && Get32(local) == kLocalHeaderSignature;
     if (span.sound) {
-      span.dataStart = span.header + kLocalSize + Get16(local + 26) + Get16(local + 28);
+      span.dataStart = span.header + kLocalHeaderSize + Get16(local + kLocalNameLengthOfs) +
+                       Get16(local + kLocalExtraLengthOfs);
       span.sound = EndsBy(span.dataStart, span.dataSize, start);
     }
     layout.entries.push_back(std::move(span));

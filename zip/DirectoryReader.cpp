@@ -6,6 +6,7 @@
 #include <new>
 #include <optional>
 
+#include "abi/ZipFormat.h"
 #include "os/BufferedReader.h"
 #include "os/CodePages.h"
 #include "os/PathTests.h"
@@ -15,16 +16,12 @@
 namespace zip {
 namespace {
 
-constexpr std::int64_t kEndRecordSize = 22;
-constexpr std::int32_t kCentralHeaderSize = 46;
+using zipformat::kCentralHeaderSize;
+using zipformat::kEndRecordSize;
 // The end record with the longest comment it can have.
-constexpr std::int64_t kSearchWindow = kEndRecordSize + 65535;
+constexpr std::int64_t kSearchWindow = kEndRecordSize + zipformat::kLongestComment;
 
-std::uint32_t Word32(const std::uint8_t* bytes) {
-  std::uint32_t value;
-  std::memcpy(&value, bytes, 4);
-  return value;
-}
+using zipformat::Get32;
 
 // Some character after the last backslash or colon.
 bool HasFilePart(const std::string& name) {
@@ -69,8 +66,8 @@ bool TZipArchiver::LocateEndRecord(ZipEndRecord& record, bool raiseErrors) {
   labelNumber = LabelNumber(VolumeName);
 
   std::uint8_t marker[4];
-  if (env_->Read(InHandle.Get(), marker, 4) == 4 && Word32(marker) == kSpanMarkerSignature &&
-      env_->Read(InHandle.Get(), marker, 4) == 4 && Word32(marker) == kLocalHeaderSignature) {
+  if (env_->Read(InHandle.Get(), marker, 4) == 4 && Get32(marker) == kSpanMarkerSignature &&
+      env_->Read(InHandle.Get(), marker, 4) == 4 && Get32(marker) == kLocalHeaderSignature) {
     spanSignature = true;
     IsSpanned = true;
   }
@@ -101,7 +98,7 @@ bool TZipArchiver::LocateEndRecord(ZipEndRecord& record, bool raiseErrors) {
         throw EZipArchiver::CreateWithDisplay(kMsgSearchNotRead, true);
       }
       for (std::int32_t i = w - static_cast<std::int32_t>(kEndRecordSize); i >= 0; --i) {
-        if (Word32(&window[i]) != kEndRecordSignature) continue;
+        if (Get32(&window[i]) != kEndRecordSignature) continue;
         EndRecordOffset = ArchiveSize - w + i;
         std::memcpy(&record, &window[i], kEndRecordSize);
         std::int64_t recordEnd = std::int64_t{i} + kEndRecordSize + record.CommentLength;
@@ -158,11 +155,11 @@ void TZipArchiver::ReadCentralHeaders(const ZipEndRecord& end) {
       OpenDisk(DiskNumber + 1);
       reader.emplace(*env_, InHandle.Get());
     }
-    if (Word32(header) != kCentralHeaderSignature) {
+    if (Get32(header) != kCentralHeaderSignature) {
       throw EZipArchiver::CreateWithDisplay(kMsgHeaderSignature, true);
     }
     ZipDirHeader fields;
-    std::memcpy(&fields, header + 4, sizeof fields);
+    std::memcpy(&fields, header + zipformat::kCentralVersionMadeByOfs, sizeof fields);
 
     // The name is read into its record and converted there: no copy per entry.
     auto entry = std::make_unique<ZipDirEntry>();
@@ -171,8 +168,8 @@ void TZipArchiver::ReadCentralHeaders(const ZipEndRecord& end) {
     if (!readExactly(name.data(), fields.NameLength)) {
       throw EZipArchiver::CreateWithDisplay(kMsgNameShort, true);
     }
-    EntryVersion = header[4];
-    EntryHost = header[5];
+    EntryVersion = header[zipformat::kCentralVersionMadeByOfs];
+    EntryHost = header[zipformat::kCentralHostOfs];
 
     static_cast<ZipDirHeader&>(*entry) = fields;
     if (ConvertsEntryText()) name = os::OemToAnsi(name);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <random>
 
+#include "abi/ZipFormat.h"
 #include "os/AsciiCase.h"
 #include "zip/ZipArch.h"
 #include "zip/ZipMessages.h"
@@ -12,33 +13,12 @@
 namespace zip {
 namespace {
 
+using namespace zipformat;
+
 constexpr std::int32_t kBlockSize = 8192;
 constexpr std::int64_t kPageSize = 4096;
 constexpr std::int32_t kWideBlock = 1 << 20;
-constexpr std::int32_t kEndRecordSize = 22;
-constexpr std::int32_t kLocalHeaderSize = 30;
-constexpr std::int32_t kCentralHeaderSize = 46;
-constexpr std::int32_t kDescriptorSize = 16;
-constexpr std::uint16_t kDescriptorFollows = 8;
 constexpr int kTempNameAttempts = 64;
-
-std::uint16_t Get16(const std::uint8_t* bytes) {
-  return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
-}
-
-std::uint32_t Get32(const std::uint8_t* bytes) {
-  return Get16(bytes) | static_cast<std::uint32_t>(Get16(bytes + 2)) << 16;
-}
-
-void Put16(std::uint8_t* bytes, std::uint16_t value) {
-  bytes[0] = static_cast<std::uint8_t>(value);
-  bytes[1] = static_cast<std::uint8_t>(value >> 8);
-}
-
-void Put32(std::uint8_t* bytes, std::uint32_t value) {
-  Put16(bytes, static_cast<std::uint16_t>(value));
-  Put16(bytes + 2, static_cast<std::uint16_t>(value >> 16));
-}
 
 // The three characters in front of the extension read as a number; 0 when they are none.
 int PartNumber(const std::string& name) {
@@ -156,7 +136,7 @@ void TZipArchiver::ReadCentralHeader(std::uint8_t* header, std::int32_t lastDisk
   if (Get32(header) != kCentralHeaderSignature) {
     throw EZipArchiver::CreateWithDisplay(kMsgHeaderSignature, true);
   }
-  std::uint16_t nameLength = Get16(header + 28);
+  std::uint16_t nameLength = Get16(header + kCentralNameLengthOfs);
   if (nameLength > kBlockSize || joinIn_->Read(blockBuffer_.data(), nameLength) != nameLength) {
     throw EZipArchiver::CreateWithDisplay(kMsgNameShort, true);
   }
@@ -286,12 +266,12 @@ void TZipArchiver::JoinSteps(std::string& Target) {
   std::uint8_t header[kCentralHeaderSize];
   for (std::int32_t i = 0; i < n; ++i) {
     ReadCentralHeader(header, end.ThisDisk);
-    std::uint16_t nameLength = Get16(header + 28);
-    std::uint16_t extraLength = Get16(header + 30);
-    std::uint16_t commentLength = Get16(header + 32);
+    std::uint16_t nameLength = Get16(header + kCentralNameLengthOfs);
+    std::uint16_t extraLength = Get16(header + kCentralExtraLengthOfs);
+    std::uint16_t commentLength = Get16(header + kCentralCommentLengthOfs);
     JoinRecord& record = *JoinList[static_cast<std::size_t>(i)];
     record.EntryName = HeaderName(block, nameLength);
-    record.PackedSize = Get32(header + 20);
+    record.PackedSize = Get32(header + kCentralPackedSizeOfs);
     byteTotal += std::int64_t{nameLength} + record.PackedSize + extraLength + commentLength;
     if (!joinIn_->Skip(extraLength + commentLength)) {
       throw EZipArchiver::CreateWithDisplay(kMsgSearchNotPositioned, true);
@@ -319,10 +299,10 @@ void TZipArchiver::JoinSteps(std::string& Target) {
     if (Get32(local) != kLocalHeaderSignature) {
       throw EZipArchiver::CreateWithDisplay(kMsgLocalHeaderSignature, true);
     }
-    std::uint16_t flags = Get16(local + 6);
-    std::uint32_t packedSize = Get32(local + 18);
-    std::uint16_t nameLength = Get16(local + 26);
-    std::uint16_t extraLength = Get16(local + 28);
+    std::uint16_t flags = Get16(local + kLocalFlagsOfs);
+    std::uint32_t packedSize = Get32(local + kLocalPackedSizeOfs);
+    std::uint16_t nameLength = Get16(local + kLocalNameLengthOfs);
+    std::uint16_t extraLength = Get16(local + kLocalExtraLengthOfs);
     if (nameLength > kBlockSize || joinIn_->Read(block, nameLength) != nameLength) {
       throw EZipArchiver::CreateWithDisplay(kMsgLocalNameShort, true);
     }
@@ -331,7 +311,7 @@ void TZipArchiver::JoinSteps(std::string& Target) {
     record.NewOffset = OffsetField(joinOut_->Position(), kMsgLocalHeaderWrite);
     std::string shown = ToBackslashes(record.EntryName);
     if (OnMessage) OnMessage(this, 0, LookupMessage(kMsgCopying, "Copying: ") + shown);
-    bool descriptor = (flags & kDescriptorFollows) != 0;
+    bool descriptor = (flags & kFlagDescriptor) != 0;
     if (OnProgress) {
       std::int64_t size = std::int64_t{kLocalHeaderSize} + nameLength + extraLength + packedSize +
                           (descriptor ? kDescriptorSize : 0);
@@ -351,13 +331,13 @@ void TZipArchiver::JoinSteps(std::string& Target) {
   std::uint32_t centralStart = OffsetField(joinOut_->Position(), kMsgCentralHeaderWrite);
   for (std::int32_t i = 0; i < n; ++i) {
     ReadCentralHeader(header, -1);
-    std::uint16_t nameLength = Get16(header + 28);
-    std::uint16_t extraLength = Get16(header + 30);
-    std::uint16_t commentLength = Get16(header + 32);
+    std::uint16_t nameLength = Get16(header + kCentralNameLengthOfs);
+    std::uint16_t extraLength = Get16(header + kCentralExtraLengthOfs);
+    std::uint16_t commentLength = Get16(header + kCentralCommentLengthOfs);
     if (i == 0) centralStart = OffsetField(joinOut_->Position(), kMsgCentralHeaderWrite);
     std::int32_t k = FindJoinRecord(n, HeaderName(block, nameLength));
-    Put32(header + 42, JoinList[static_cast<std::size_t>(k)]->NewOffset);
-    Put16(header + 34, 0);
+    Put32(header + kCentralLocalHeaderOfs, JoinList[static_cast<std::size_t>(k)]->NewOffset);
+    Put16(header + kCentralDiskStartOfs, 0);
     WriteChecked(header, kCentralHeaderSize, kMsgCentralHeaderWrite);
     WriteChecked(block, nameLength, kMsgCentralHeaderWrite);
     CopyBlocks(extraLength, kMsgCentralExtraCopy);

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "abi/UnzCallback.h"
 #include "ui/ApplicationState.h"
 #include "zip/PasswordButtons.h"
-#include "abi/UnzCallback.h"
 #include "zip/ZipArch.h"
 
 namespace zip {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -11,6 +12,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "abi/UnzCallback.h"
+#include "abi/UnzLib.h"
+#include "abi/ZipFormat.h"
 #include "os/BufferedReader.h"
 #include "os/BufferedWriter.h"
 #include "os/Env.h"
@@ -21,8 +25,6 @@
 #include "ui/Exception.h"
 #include "ui/Graphics.h"
 #include "ui/ModalRun.h"
-#include "abi/UnzCallback.h"
-#include "abi/UnzLib.h"
 #include "zip/ZipSets.h"
 
 namespace zip {
@@ -104,10 +106,10 @@ enum TZipDiskAction { zdaOk, zdaErase, zdaReject, zdaCancel };
 static_assert(std::endian::native == std::endian::little,
               "archive structures are copied as they stand in the file");
 
-inline constexpr std::uint32_t kEndRecordSignature = 0x06054b50;
-inline constexpr std::uint32_t kCentralHeaderSignature = 0x02014b50;
-inline constexpr std::uint32_t kLocalHeaderSignature = 0x04034b50;
-inline constexpr std::uint32_t kSpanMarkerSignature = 0x08074b50;
+using zipformat::kCentralHeaderSignature;
+using zipformat::kEndRecordSignature;
+using zipformat::kLocalHeaderSignature;
+using zipformat::kSpanMarkerSignature;
 
 #pragma pack(push, 1)
 // The end-of-central-directory record without its comment.
@@ -142,8 +144,21 @@ struct ZipDirHeader {
   std::uint32_t LocalHeaderOffset;
 };
 #pragma pack(pop)
-static_assert(sizeof(ZipEndRecord) == 22);
-static_assert(sizeof(ZipDirHeader) == 42);
+// The records as the format names their fields.
+static_assert(sizeof(ZipEndRecord) == zipformat::kEndRecordSize);
+static_assert(offsetof(ZipEndRecord, ThisDisk) == zipformat::kEndThisDiskOfs);
+static_assert(offsetof(ZipEndRecord, CentralDirDisk) == zipformat::kEndDirectoryDiskOfs);
+static_assert(offsetof(ZipEndRecord, TotalEntries) == zipformat::kEndEntriesOfs);
+static_assert(offsetof(ZipEndRecord, CentralDirSize) == zipformat::kEndDirectorySizeOfs);
+static_assert(offsetof(ZipEndRecord, CentralDirOffset) == zipformat::kEndDirectoryOffsetOfs);
+static_assert(offsetof(ZipEndRecord, CommentLength) == zipformat::kEndCommentLengthOfs);
+// The central header without its signature.
+static_assert(sizeof(ZipDirHeader) == zipformat::kCentralHeaderSize - 4);
+static_assert(offsetof(ZipDirHeader, GeneralFlags) == zipformat::kCentralFlagsOfs - 4);
+static_assert(offsetof(ZipDirHeader, Crc32) == zipformat::kCentralCrcOfs - 4);
+static_assert(offsetof(ZipDirHeader, PackedSize) == zipformat::kCentralPackedSizeOfs - 4);
+static_assert(offsetof(ZipDirHeader, NameLength) == zipformat::kCentralNameLengthOfs - 4);
+static_assert(offsetof(ZipDirHeader, LocalHeaderOffset) == zipformat::kCentralLocalHeaderOfs - 4);
 
 // One central-directory entry as the component keeps it.
 struct ZipDirEntry : ZipDirHeader {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "unzlib/Extraction.h"
 #include "abi/UnzLib.h"
+#include "unzlib/Extraction.h"
 
 extern "C" {
 std::int32_t UNZ_CALLCONV UnzLibExec(void* block);

@@ -20,6 +20,7 @@
 
 #include "os/DosDateTime.h"
 #include "os/Env.h"
+#include "os/EnvErrors.h"
 #include "os/LetterCase.h"
 #include "os/Mounts.h"
 #include "os/Paths.h"
@@ -151,7 +152,7 @@ bool WriteAll(int fd, const std::string& contents) {
   return true;
 }
 
-class PosixEnv final : public Env {
+class PosixEnv final : public EnvErrors {
  public:
   std::uint32_t GetFileAttributes(const std::string& path) override {
     struct stat info {};
@@ -181,7 +182,7 @@ class PosixEnv final : public Env {
     struct stat info {};
     if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
       ::close(fd);
-      last_error_ = kErrorAccessDenied;
+      SetLastError(kErrorAccessDenied);
       return kInvalidHandle;
     }
     return fd;
@@ -276,7 +277,7 @@ class PosixEnv final : public Env {
   bool SetFileDate(FileHandle file, std::int32_t dosDateTime) override {
     std::time_t time = TimeFromDosDateTime(dosDateTime);
     if (time < 0) {
-      last_error_ = kErrorGenFailure;
+      SetLastError(kErrorGenFailure);
       return false;
     }
     struct timespec times[2];
@@ -461,7 +462,7 @@ class PosixEnv final : public Env {
     if (library == nullptr) {
       const char* why = ::dlerror();
       loader_error_ = why != nullptr ? why : "the library cannot be loaded";
-      last_error_ = kErrorFileNotFound;
+      SetLastError(kErrorFileNotFound);
     }
     return library;
   }
@@ -477,24 +478,9 @@ class PosixEnv final : public Env {
 
   std::string LoaderError() override { return loader_error_; }
 
-  std::uint32_t LastError() override { return last_error_; }
-  void SetLastError(std::uint32_t code) override { last_error_ = code; }
+  std::uint32_t SystemError() const override { return SystemErrorFromErrno(errno); }
 
  private:
-  bool Fail() {
-    last_error_ = SystemErrorFromErrno(errno);
-    return false;
-  }
-  bool FailWith(std::uint32_t code) {
-    last_error_ = code;
-    return false;
-  }
-  std::int32_t FailCount() {
-    Fail();
-    return -1;
-  }
-
-  std::uint32_t last_error_ = 0;
   std::uint32_t error_mode_ = 0;
   std::string loader_error_;
 };

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "os/Env.h"
+#include "os/EnvErrors.h"
 #include "os/WindowsReplace.h"
 #include "os/WindowsText.h"
 
@@ -121,7 +122,7 @@ bool WriteAll(HANDLE file, const std::string& contents) {
   return true;
 }
 
-class WindowsEnv final : public Env {
+class WindowsEnv final : public EnvErrors {
  public:
   std::uint32_t GetFileAttributes(const std::string& path) override {
     if (path.empty()) return FailWith(kErrorFileNotFound), kInvalidAttributes;
@@ -151,7 +152,7 @@ class WindowsEnv final : public Env {
     // which callers tell apart from other failures by one code.
     if (file == kInvalidHandle &&
         ::GetFileAttributesW(Widen(path).c_str()) != INVALID_FILE_ATTRIBUTES) {
-      last_error_ = kErrorAlreadyExists;
+      SetLastError(kErrorAlreadyExists);
     }
     return file;
   }
@@ -379,7 +380,7 @@ class WindowsEnv final : public Env {
                                 LOAD_WITH_ALTERED_SEARCH_PATH);
     if (library == nullptr) {
       Fail();
-      loader_error_ = MessageOf(last_error_);
+      loader_error_ = MessageOf(LastError());
     }
     return reinterpret_cast<LibraryHandle>(library);
   }
@@ -395,8 +396,7 @@ class WindowsEnv final : public Env {
 
   std::string LoaderError() override { return loader_error_; }
 
-  std::uint32_t LastError() override { return last_error_; }
-  void SetLastError(std::uint32_t code) override { last_error_ = code; }
+  std::uint32_t SystemError() const override { return ::GetLastError(); }
 
  private:
   FileHandle Open(const std::string& path, DWORD access, DWORD share, DWORD disposition,
@@ -426,20 +426,6 @@ class WindowsEnv final : public Env {
     return message;
   }
 
-  bool Fail() {
-    last_error_ = ::GetLastError();
-    return false;
-  }
-  bool FailWith(std::uint32_t code) {
-    last_error_ = code;
-    return false;
-  }
-  std::int32_t FailCount() {
-    Fail();
-    return -1;
-  }
-
-  std::uint32_t last_error_ = 0;
   std::string loader_error_;
 };
 

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <optional>
-#include <random>
 
 #include "os/AsciiCase.h"
 #include "unzlib/TargetFolder.h"
@@ -198,31 +197,23 @@ Existing LookUp(const Folder& folder, const std::string& name) {
   return existing;
 }
 
-bool PendingFile::Create(const Folder& folder) {
-  Discard();
-  folder_ = folder;
-  // Seeded once: a run makes a temporary name for every file it writes.
-  static thread_local std::mt19937 random{std::random_device{}()};
-  for (int attempt = 0; attempt < 64; ++attempt) {
-    std::string name = TemporaryName(static_cast<std::uint32_t>(random()));
-    int fd = ::openat(folder.native(), name.c_str(),
-                      O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0 && errno != EEXIST) return false;
-    if (fd < 0) continue;
-    Handle file(fd);
-    // Held while it is pending, so that another run leaves it alone; one that took it for
-    // abandoned in the moment before has removed it, and the next name is tried.
-    struct stat held {};
-    struct stat named {};
-    if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &held) == 0 &&
-        ::fstatat(folder.native(), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-        held.st_ino == named.st_ino && held.st_dev == named.st_dev) {
-      file_ = std::move(file);
-      temporary_ = name;
-      return true;
-    }
+Handle CreateHeld(const Folder& folder, const std::string& name, bool& taken) {
+  int fd = ::openat(folder.native(), name.c_str(),
+                    O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  taken = fd < 0 && errno == EEXIST;
+  if (fd < 0) return Handle();
+  Handle file(fd);
+  // Locked, so that another run leaves it alone; one that took it for abandoned in the moment
+  // before has removed it, and the next name is tried.
+  struct stat held {};
+  struct stat named {};
+  if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &held) == 0 &&
+      ::fstatat(folder.native(), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+      held.st_ino == named.st_ino && held.st_dev == named.st_dev) {
+    return file;
   }
-  return false;
+  taken = true;
+  return Handle();
 }
 
 bool PendingFile::Write(const void* data, std::size_t count) {

@@ -108,6 +108,9 @@ Folder OpenFolders(const Folder& folder, const std::vector<std::string>& parts, 
 bool SystemMatchesAnyCase();
 std::string IdentityOf(const Folder& folder);
 std::vector<std::string> ReadEntries(const Folder& folder);
+// A new file of that name in the folder, held as a pending file is; invalid, with taken set
+// when the name is someone else's, otherwise when no file can be made there.
+Handle CreateHeld(const Folder& folder, const std::string& name, bool& taken);
 
 // What stands under a name in a folder, a link not followed.
 struct Existing {

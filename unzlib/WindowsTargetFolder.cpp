@@ -2,11 +2,7 @@
 // on the way is held open without sharing its deletion, so none of them can be renamed or
 // swapped for a link while the path is used, and a folder that is a link (a junction or a
 // symbolic link) is refused when it is opened. Names match in any letter case by themselves.
-#define NOMINMAX
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
-
-#include <random>
+#include "os/WindowsText.h"
 
 #include "unzlib/TargetFolder.h"
 
@@ -17,22 +13,8 @@ HANDLE Native(const Handle& handle) {
   return reinterpret_cast<HANDLE>(handle.get());
 }
 
-std::wstring Widen(const std::string& text) {
-  if (text.empty()) return std::wstring();
-  int size = static_cast<int>(text.size());
-  int length = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  ::MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), length);
-  return wide;
-}
-
-std::string Narrow(const wchar_t* text) {
-  int length = ::WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-  if (length <= 1) return std::string();
-  std::string narrow(static_cast<std::size_t>(length - 1), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, text, -1, narrow.data(), length, nullptr, nullptr);
-  return narrow;
-}
+using os::Narrow;
+using os::Widen;
 
 // Seconds since 1970 as the system's file time, and back.
 constexpr std::int64_t kEpochDifference = 11644473600LL;
@@ -177,7 +159,7 @@ std::vector<std::string> ReadEntries(const Folder& folder) {
   HANDLE search = ::FindFirstFileW(Widen(folder.path() + "\\*").c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return names;
   do {
-    std::string name = Narrow(found.cFileName);
+    std::string name = Narrow(found.cFileName, wcslen(found.cFileName));
     if (name == "." || name == "..") continue;
     // A pending file is held without sharing its deletion: only an abandoned one goes.
     if (IsTemporaryName(name) && (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
@@ -203,27 +185,15 @@ Existing LookUp(const Folder& folder, const std::string& name) {
   return existing;
 }
 
-bool PendingFile::Create(const Folder& folder) {
-  Discard();
-  folder_ = folder;
-  // Seeded once: a run makes a temporary name for every file it writes.
-  static thread_local std::mt19937 random{std::random_device{}()};
-  for (int attempt = 0; attempt < 64; ++attempt) {
-    std::string name = TemporaryName(static_cast<std::uint32_t>(random()));
-    // CREATE_NEW fails on any name that exists, a link's included.
-    HANDLE file =
-        ::CreateFileW(Widen(folder.path() + "\\" + name).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
-                      nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file != INVALID_HANDLE_VALUE) {
-      file_ = Handle(reinterpret_cast<std::intptr_t>(file));
-      temporary_ = name;
-      return true;
-    }
-    if (::GetLastError() != ERROR_FILE_EXISTS && ::GetLastError() != ERROR_ALREADY_EXISTS) {
-      return false;
-    }
-  }
-  return false;
+Handle CreateHeld(const Folder& folder, const std::string& name, bool& taken) {
+  // CREATE_NEW fails on any name that exists, a link's included; no sharing, so that another
+  // run cannot delete it while it is pending.
+  HANDLE file =
+      ::CreateFileW(Widen(folder.path() + "\\" + name).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                    nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  taken = file == INVALID_HANDLE_VALUE &&
+          (::GetLastError() == ERROR_FILE_EXISTS || ::GetLastError() == ERROR_ALREADY_EXISTS);
+  return file == INVALID_HANDLE_VALUE ? Handle() : Handle(reinterpret_cast<std::intptr_t>(file));
 }
 
 bool PendingFile::Write(const void* data, std::size_t count) {

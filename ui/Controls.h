@@ -37,11 +37,22 @@ class TControl : public TComponent {
   // The window system's own window of the control (a Qt widget or an HWND); for the
   // layer's own code and for tests.
   TWindowHandle Widget() const { return widget_; }
+  // Whether the user can tab to the control: the window system's own word for it.
+  bool TakesFocus() const;
+  // The controls below this one in the order the user tabs through them.
+  std::vector<TControl*> TabOrderBelow() const;
 
  protected:
   TControl(TComponent* owner, TControl* parent, TWindowHandle widget);
 
  private:
+  // The control tree, the same in every form: a control joins its parent's children and takes
+  // its font; it leaves the tree with its components, and a child that outlives it is handed
+  // to Orphan, which keeps its native window from going with this one's.
+  void EnterTree();
+  void LeaveTree();
+  void Orphan();
+
   TControl* parent_;
   TWindowHandle widget_;
   std::vector<TControl*> children_;
@@ -115,6 +126,8 @@ class TBitBtn : public TButton {
   bool HasGlyph() const;
 
  private:
+  // The kind's picture, as the window system shows it.
+  void ShowKind();
   TBitBtnKind kind_ = TBitBtnKind::bkCustom;
 };
 

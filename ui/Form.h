@@ -77,6 +77,8 @@ class TForm : public TControl {
   void ApplyBorder();
   void ApplyTabOrderAndFocus();
   void FitToControls();
+  // The window's inner area made that size, as the border allows.
+  void ResizeToFit(int width, int height);
   void CloseRequested();
 
   TBorderStyle borderStyle_ = TBorderStyle::bsSizeable;

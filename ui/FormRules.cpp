@@ -1,5 +1,6 @@
 // What a window does on every platform: its handlers, showing, closing, the modal run's
 // request and result, and the buttons that Enter and Esc press.
+#include <algorithm>
 #include <string>
 
 #include "ui/Application.h"
@@ -92,6 +93,17 @@ TButton* TForm::DefaultButton() const {
 
 TButton* TForm::CancelButton() const {
   return FindButton(*this, [](const TButton& button) { return button.Cancel(); });
+}
+
+// An auto-sized window takes the size that holds all its controls.
+void TForm::FitToControls() {
+  int right = 0;
+  int bottom = 0;
+  for (TControl* child : Controls()) {
+    right = std::max(right, child->Left() + child->Width());
+    bottom = std::max(bottom, child->Top() + child->Height());
+  }
+  ResizeToFit(right, bottom);
 }
 
 }  // namespace ui

@@ -15,7 +15,6 @@
 #include <QTextDocument>
 #include <QValidator>
 #include <QWidget>
-#include <algorithm>
 
 #include "ui/Form.h"
 #include "ui/HandlerGuard.h"
@@ -100,28 +99,24 @@ class MemoWidget : public QPlainTextEdit {
 
 TControl::TControl(TComponent* owner, TControl* parent, QWidget* widget)
     : TComponent(owner), parent_(parent), widget_(widget) {
-  if (parent_ != nullptr) {
-    widget_->setParent(parent_->widget_);
-    parent_->children_.push_back(this);
-    font_ = parent_->font_;
-  }
+  if (parent_ != nullptr) widget_->setParent(parent_->widget_);
+  EnterTree();
   widget_->setFont(ToQFont(font_));
   widget_->setFocusPolicy(Qt::NoFocus);
 }
 
 TControl::~TControl() {
-  DestroyComponents();
-  if (parent_ != nullptr) {
-    auto& siblings = parent_->children_;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
-  }
-  // A child that outlives this control keeps its widget: the toolkit would delete it with
-  // ours.
-  for (TControl* child : children_) {
-    child->parent_ = nullptr;
-    child->widget_->setParent(nullptr);
-  }
+  LeaveTree();
   delete widget_;
+}
+
+// The toolkit would delete a child's widget with ours.
+void TControl::Orphan() {
+  widget_->setParent(nullptr);
+}
+
+bool TControl::TakesFocus() const {
+  return widget_->focusPolicy() != Qt::NoFocus;
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
@@ -285,33 +280,21 @@ void TButton::Click() {
 
 TBitBtn::TBitBtn(TComponent* owner, TControl* parent) : TButton(owner, parent) {}
 
-void TBitBtn::SetKind(TBitBtnKind kind) {
-  kind_ = kind;
+void TBitBtn::ShowKind() {
   auto* button = static_cast<QPushButton*>(Widget());
   QStyle::StandardPixmap picture = QStyle::SP_CustomBase;
-  switch (kind) {
+  switch (kind_) {
     case TBitBtnKind::bkOK:
       picture = QStyle::SP_DialogOkButton;
-      SetCaption("OK");
-      ModalResult = 1;
-      SetDefault(true);
       break;
     case TBitBtnKind::bkCancel:
       picture = QStyle::SP_DialogCancelButton;
-      SetCaption("Cancel");
-      ModalResult = 2;
-      SetCancel(true);
       break;
     case TBitBtnKind::bkNo:
       picture = QStyle::SP_DialogNoButton;
-      SetCaption("&No");
-      ModalResult = 7;
-      SetCancel(true);
       break;
     case TBitBtnKind::bkAbort:
       picture = QStyle::SP_BrowserStop;
-      SetCaption("Abort");
-      ModalResult = 3;
       break;
     case TBitBtnKind::bkCustom:
       button->setIcon(QIcon());
@@ -381,12 +364,6 @@ std::vector<std::string> TMemo::Lines() const {
   if (text.isEmpty()) return lines;
   for (const QString& line : text.split('\n')) lines.push_back(line.toUtf8().toStdString());
   return lines;
-}
-
-std::string TMemo::Text() const {
-  std::string text;
-  for (const std::string& line : Lines()) text += line + "\r\n";
-  return text;
 }
 
 void TMemo::SetReadOnly(bool readOnly) {

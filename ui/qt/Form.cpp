@@ -50,20 +50,6 @@ class FormWidget : public QWidget {
   TForm* form_;
 };
 
-namespace {
-
-void CollectTabOrder(const TControl& parent, std::vector<TControl*>& order) {
-  std::vector<TControl*> children = parent.Controls();
-  std::stable_sort(children.begin(), children.end(),
-                   [](TControl* a, TControl* b) { return a->TabOrder() < b->TabOrder(); });
-  for (TControl* child : children) {
-    if (child->Widget()->focusPolicy() != Qt::NoFocus) order.push_back(child);
-    CollectTabOrder(*child, order);
-  }
-}
-
-}  // namespace
-
 TForm::TForm(TComponent* owner) : TControl(owner, nullptr, new FormWidget(this)) {
   // A window means a window system, also before any application object exists.
   SetPlatform(&WindowSystemPlatform());
@@ -120,17 +106,11 @@ void TForm::ApplyBorder() {
   if (wasVisible) widget->show();
 }
 
-void TForm::FitToControls() {
-  int right = 0;
-  int bottom = 0;
-  for (TControl* child : Controls()) {
-    right = std::max(right, child->Left() + child->Width());
-    bottom = std::max(bottom, child->Top() + child->Height());
-  }
+void TForm::ResizeToFit(int width, int height) {
   if (borderStyle_ != TBorderStyle::bsSizeable) {
-    Widget()->setFixedSize(right, bottom);
+    Widget()->setFixedSize(width, height);
   } else {
-    Widget()->resize(right, bottom);
+    Widget()->resize(width, height);
   }
 }
 
@@ -148,8 +128,7 @@ void TForm::PlaceAndShow() {
 }
 
 void TForm::ApplyTabOrderAndFocus() {
-  std::vector<TControl*> order;
-  CollectTabOrder(*this, order);
+  std::vector<TControl*> order = TabOrderBelow();
   for (std::size_t i = 1; i < order.size(); ++i) {
     QWidget::setTabOrder(order[i - 1]->Widget(), order[i]->Widget());
   }

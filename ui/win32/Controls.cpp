@@ -123,28 +123,26 @@ TControl::TControl(TComponent* owner, TControl* parent, TWindowHandle widget)
   win32::Attach(widget_, this);
   if (parent_ != nullptr) {
     ::SetParent(widget_, parent_->widget_);
-    parent_->children_.push_back(this);
-    font_ = parent_->font_;
     ::ShowWindow(widget_, SW_SHOWNA);
   }
+  EnterTree();
   ::SendMessageW(widget_, WM_SETFONT, reinterpret_cast<WPARAM>(win32::FontFor(font_)), FALSE);
 }
 
 TControl::~TControl() {
-  DestroyComponents();
-  if (parent_ != nullptr) {
-    auto& siblings = parent_->children_;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
-  }
-  // A child that outlives this control keeps its window: the system would destroy it with
-  // ours.
-  for (TControl* child : children_) {
-    child->parent_ = nullptr;
-    ::SetParent(child->widget_, win32::ParkingWindow());
-  }
+  LeaveTree();
   win32::Attach(widget_, nullptr);
   win32::ClearPainter(widget_);
   ::DestroyWindow(widget_);
+}
+
+// The system would destroy a child's window with ours.
+void TControl::Orphan() {
+  ::SetParent(widget_, win32::ParkingWindow());
+}
+
+bool TControl::TakesFocus() const {
+  return (::GetWindowLongPtrW(widget_, GWL_STYLE) & WS_TABSTOP) != 0;
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
@@ -330,31 +328,7 @@ TBitBtn::TBitBtn(TComponent* owner, TControl* parent) : TButton(owner, parent) {
   });
 }
 
-void TBitBtn::SetKind(TBitBtnKind kind) {
-  kind_ = kind;
-  switch (kind) {
-    case TBitBtnKind::bkOK:
-      SetCaption("OK");
-      ModalResult = 1;
-      SetDefault(true);
-      break;
-    case TBitBtnKind::bkCancel:
-      SetCaption("Cancel");
-      ModalResult = 2;
-      SetCancel(true);
-      break;
-    case TBitBtnKind::bkNo:
-      SetCaption("&No");
-      ModalResult = 7;
-      SetCancel(true);
-      break;
-    case TBitBtnKind::bkAbort:
-      SetCaption("Abort");
-      ModalResult = 3;
-      break;
-    case TBitBtnKind::bkCustom:
-      break;
-  }
+void TBitBtn::ShowKind() {
   ::InvalidateRect(Widget(), nullptr, TRUE);
 }
 
@@ -431,12 +405,6 @@ std::vector<std::string> TMemo::Lines() const {
     at = end + 2;
   }
   return lines;
-}
-
-std::string TMemo::Text() const {
-  std::string text;
-  for (const std::string& line : Lines()) text += line + "\r\n";
-  return text;
 }
 
 void TMemo::SetReadOnly(bool readOnly) {

@@ -25,18 +25,6 @@ class FormWindow {
 
 namespace {
 
-void CollectTabOrder(const TControl& parent, std::vector<TControl*>& order) {
-  std::vector<TControl*> children = parent.Controls();
-  std::stable_sort(children.begin(), children.end(),
-                   [](TControl* a, TControl* b) { return a->TabOrder() < b->TabOrder(); });
-  for (TControl* child : children) {
-    if ((::GetWindowLongPtrW(child->Widget(), GWL_STYLE) & WS_TABSTOP) != 0) {
-      order.push_back(child);
-    }
-    CollectTabOrder(*child, order);
-  }
-}
-
 DWORD StyleFor(TBorderStyle border, TBorderIcons icons, bool visible) {
   DWORD style = WS_CAPTION | WS_CLIPCHILDREN | (visible ? WS_VISIBLE : 0);
   if (border == TBorderStyle::bsDialog) {
@@ -119,14 +107,8 @@ void TForm::ApplyBorder() {
   ResizeClient(window, width, height);
 }
 
-void TForm::FitToControls() {
-  int right = 0;
-  int bottom = 0;
-  for (TControl* child : Controls()) {
-    right = std::max(right, child->Left() + child->Width());
-    bottom = std::max(bottom, child->Top() + child->Height());
-  }
-  ResizeClient(Widget(), right, bottom);
+void TForm::ResizeToFit(int width, int height) {
+  ResizeClient(Widget(), width, height);
 }
 
 void TForm::PlaceAndShow() {
@@ -151,8 +133,7 @@ void TForm::PlaceAndShow() {
 }
 
 void TForm::ApplyTabOrderAndFocus() {
-  std::vector<TControl*> order;
-  CollectTabOrder(*this, order);
+  std::vector<TControl*> order = TabOrderBelow();
   // Tab follows the order of the windows among their siblings.
   for (std::size_t i = 1; i < order.size(); ++i) {
     if (::GetParent(order[i]->Widget()) == ::GetParent(order[i - 1]->Widget())) {

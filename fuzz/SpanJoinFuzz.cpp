@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool empty = std::filesystem::is_empty(out);
   if (result != 0 && (!empty || !target.empty())) std::abort();
   if (result == 0 && (empty || target.empty())) std::abort();
-  if (z.InHandle.IsOpen() || z.OutHandle.IsOpen() || !z.JoinList.empty()) std::abort();
+  if (z.InHandle.IsOpen() || z.OutHandle.IsOpen()) std::abort();
   std::filesystem::remove_all(out);
   return 0;
 }

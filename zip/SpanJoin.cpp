@@ -7,6 +7,7 @@
 
 #include "abi/ZipFormat.h"
 #include "os/AsciiCase.h"
+#include "zip/DiskSetJoin.h"
 #include "zip/ZipArch.h"
 #include "zip/ZipMessages.h"
 
@@ -56,34 +57,28 @@ std::uint32_t OffsetField(std::int64_t position, std::int32_t id) {
 
 }  // namespace
 
-void TZipArchiver::CreateJoinList(std::int32_t n) {
-  JoinList.clear();
-  joinIndex_.clear();
-  JoinList.reserve(static_cast<std::size_t>(n));
-  for (std::int32_t i = 0; i < n; ++i) JoinList.push_back(std::make_unique<JoinRecord>());
+void DiskSetJoin::CreateJoinList(std::int32_t n) {
+  records_.clear();
+  index_.clear();
+  records_.reserve(static_cast<std::size_t>(n));
+  for (std::int32_t i = 0; i < n; ++i) records_.push_back(std::make_unique<JoinRecord>());
 }
 
-void TZipArchiver::FreeJoinList() {
-  while (!JoinList.empty()) JoinList.pop_back();
-  JoinList.shrink_to_fit();
-  joinIndex_.clear();
-}
-
-std::int32_t TZipArchiver::FindJoinRecord(std::int32_t n, const std::string& name) {
+std::int32_t DiskSetJoin::FindJoinRecord(std::int32_t n, const std::string& name) {
   // The records by name, letters folded, each name's records in list order: the first not
   // yet matched in this pass is the one, found in constant time even when every entry of a
   // large set carries the same name.
-  if (joinIndex_.empty() && n > 0) {
+  if (index_.empty() && n > 0) {
     for (std::int32_t i = 0; i < n; ++i) {
-      joinIndex_[FoldedName(JoinList[static_cast<std::size_t>(i)]->EntryName)].records.push_back(i);
+      index_[FoldedName(records_[static_cast<std::size_t>(i)]->EntryName)].records.push_back(i);
     }
   }
-  auto found = joinIndex_.find(FoldedName(name));
-  if (found != joinIndex_.end()) {
+  auto found = index_.find(FoldedName(name));
+  if (found != index_.end()) {
     NameRecords& records = found->second;
     while (records.next < records.records.size()) {
       std::int32_t i = records.records[records.next++];
-      JoinRecord& record = *JoinList[static_cast<std::size_t>(i)];
+      JoinRecord& record = *records_[static_cast<std::size_t>(i)];
       if (record.Used) continue;
       record.Used = true;
       return i;
@@ -92,91 +87,90 @@ std::int32_t TZipArchiver::FindJoinRecord(std::int32_t n, const std::string& nam
   throw EZipArchiver::CreateWithDisplay(kMsgEntryNotInDirectory, true);
 }
 
-void TZipArchiver::StartJoinPass() {
-  for (auto& record : JoinList) record->Used = false;
-  for (auto& [name, records] : joinIndex_) records.next = 0;
+void DiskSetJoin::StartJoinPass() {
+  for (auto& record : records_) record->Used = false;
+  for (auto& [name, records] : index_) records.next = 0;
 }
 
-std::int32_t TZipArchiver::FailedStep(std::int32_t fallback) const {
-  for (const PendingStep& step : pendingSteps_) {
-    if (step.end > joinOut_->Taken()) return step.id;
+std::int32_t DiskSetJoin::FailedStep(std::int32_t fallback) const {
+  for (const PendingStep& step : pending_) {
+    if (step.end > out_->Taken()) return step.id;
   }
   return fallback;
 }
 
-void TZipArchiver::WriteChecked(const void* bytes, std::int32_t count, std::int32_t id) {
-  givenToJoinOut_ += count;
+void DiskSetJoin::WriteChecked(const void* bytes, std::int32_t count, std::int32_t id) {
+  given_ += count;
   // Steps written out are forgotten; the list stays as short as the buffer is small.
   std::size_t done = 0;
-  while (done < pendingSteps_.size() && pendingSteps_[done].end <= joinOut_->Taken()) ++done;
-  pendingSteps_.erase(pendingSteps_.begin(),
-                      pendingSteps_.begin() + static_cast<std::ptrdiff_t>(done));
-  pendingSteps_.push_back({givenToJoinOut_, id});
-  if (!joinOut_->Write(bytes, count)) throw EZipArchiver::CreateWithDisplay(FailedStep(id), true);
-  if (OnProgress && WriteProgress) OnProgress(this, ptAdvance, "", count);
+  while (done < pending_.size() && pending_[done].end <= out_->Taken()) ++done;
+  pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(done));
+  pending_.push_back({given_, id});
+  if (!out_->Write(bytes, count)) throw EZipArchiver::CreateWithDisplay(FailedStep(id), true);
+  if (z_.OnProgress && writeProgress_) z_.OnProgress(&z_, ptAdvance, "", count);
 }
 
-void TZipArchiver::OpenJoinDisk(std::int32_t n) {
-  joinIn_.reset();
-  OpenDisk(n);
-  joinIn_ = std::make_unique<os::BufferedReader>(*env_, InHandle.Get());
+void DiskSetJoin::OpenJoinDisk(std::int32_t n) {
+  in_.reset();
+  z_.OpenDisk(n);
+  in_ = std::make_unique<os::BufferedReader>(z_.Env(), z_.InHandle.Get());
 }
 
-void TZipArchiver::ReadHeader(void* into, std::int32_t count, std::int32_t id,
-                              std::int32_t lastDisk) {
-  while (joinIn_->Read(into, count) != count) {
-    bool beyond = lastDisk >= 0 ? DiskNumber >= lastDisk : !joinIn_->AtEnd();
+void DiskSetJoin::ReadHeader(void* into, std::int32_t count, std::int32_t id,
+                             std::int32_t lastDisk) {
+  while (in_->Read(into, count) != count) {
+    bool beyond = lastDisk >= 0 ? z_.DiskNumber >= lastDisk : !in_->AtEnd();
     if (beyond) throw EZipArchiver::CreateWithDisplay(id, true);
-    OpenJoinDisk(DiskNumber + 1);
+    OpenJoinDisk(z_.DiskNumber + 1);
   }
 }
 
-void TZipArchiver::ReadCentralHeader(std::uint8_t* header, std::int32_t lastDisk) {
+void DiskSetJoin::ReadCentralHeader(std::uint8_t* header, std::int32_t lastDisk) {
   ReadHeader(header, kCentralHeaderSize, kMsgHeaderShort, lastDisk);
   if (Get32(header) != kCentralHeaderSignature) {
     throw EZipArchiver::CreateWithDisplay(kMsgHeaderSignature, true);
   }
   std::uint16_t nameLength = Get16(header + kCentralNameLengthOfs);
-  if (nameLength > kBlockSize || joinIn_->Read(blockBuffer_.data(), nameLength) != nameLength) {
+  if (nameLength > kBlockSize || in_->Read(block_.data(), nameLength) != nameLength) {
     throw EZipArchiver::CreateWithDisplay(kMsgNameShort, true);
   }
 }
 
-std::int64_t TZipArchiver::MoveDirect(std::int64_t count, std::int32_t id) {
-  std::int64_t from = env_->Seek(InHandle.Get(), 0, os::SeekOrigin::Current);
-  std::int64_t to = env_->Seek(OutHandle.Get(), 0, os::SeekOrigin::Current);
+std::int64_t DiskSetJoin::MoveDirect(std::int64_t count, std::int32_t id) {
+  std::int64_t from = z_.Env().Seek(z_.InHandle.Get(), 0, os::SeekOrigin::Current);
+  std::int64_t to = z_.Env().Seek(z_.OutHandle.Get(), 0, os::SeekOrigin::Current);
   if (from < 0 || to < 0) throw EZipArchiver::CreateWithDisplay(id, true);
   // The system copies page for page where both sides lie alike in their pages; the marker
   // that a join drops shifts everything by four bytes, and then one large read and write is
   // cheaper than the system's copy of pages that straddle.
   if (from % kPageSize == to % kPageSize) {
-    std::int64_t got = env_->CopyRange(InHandle.Get(), OutHandle.Get(), count);
+    std::int64_t got = z_.Env().CopyRange(z_.InHandle.Get(), z_.OutHandle.Get(), count);
     if (got >= 0) return got;
   }
-  if (wideBuffer_.empty()) wideBuffer_.resize(kWideBlock);
+  if (wide_.empty()) wide_.resize(kWideBlock);
   std::int32_t piece = static_cast<std::int32_t>(std::min<std::int64_t>(count, kWideBlock));
-  std::int32_t got = env_->Read(InHandle.Get(), wideBuffer_.data(), piece);
+  std::int32_t got = z_.Env().Read(z_.InHandle.Get(), wide_.data(), piece);
   if (got < 0) throw EZipArchiver::CreateWithDisplay(id, true);
-  if (got > 0 && env_->Write(OutHandle.Get(), wideBuffer_.data(), got) != got) {
+  if (got > 0 && z_.Env().Write(z_.OutHandle.Get(), wide_.data(), got) != got) {
     throw EZipArchiver::CreateWithDisplay(id, true);
   }
   return got;
 }
 
-void TZipArchiver::CopyBlocks(std::int64_t count, std::int32_t id) {
-  std::uint8_t* block = blockBuffer_.data();
+void DiskSetJoin::CopyBlocks(std::int64_t count, std::int32_t id) {
+  std::uint8_t* block = block_.data();
   while (count > 0) {
     std::int64_t piece = std::min<std::int64_t>(count, kBlockSize);
     // Nobody watches the bytes go by: they move in large pieces, once the buffered ones are
     // out.
-    if (!OnProgress) {
-      std::size_t buffered = joinIn_->Buffered();
+    if (!z_.OnProgress) {
+      std::size_t buffered = in_->Buffered();
       if (buffered == 0) {
-        if (!joinOut_->Flush()) throw EZipArchiver::CreateWithDisplay(FailedStep(id), true);
+        if (!out_->Flush()) throw EZipArchiver::CreateWithDisplay(FailedStep(id), true);
         std::int64_t got = MoveDirect(count, id);
         if (got == 0) {
-          if (!joinIn_->AtEnd()) throw EZipArchiver::CreateWithDisplay(id, true);
-          OpenJoinDisk(DiskNumber + 1);
+          if (!in_->AtEnd()) throw EZipArchiver::CreateWithDisplay(id, true);
+          OpenJoinDisk(z_.DiskNumber + 1);
         }
         count -= got;
         continue;
@@ -184,15 +178,158 @@ void TZipArchiver::CopyBlocks(std::int64_t count, std::int32_t id) {
       piece = std::min<std::int64_t>(piece, static_cast<std::int64_t>(buffered));
     }
     std::int32_t wanted = static_cast<std::int32_t>(piece);
-    std::int32_t got = joinIn_->Read(block, wanted);
+    std::int32_t got = in_->Read(block, wanted);
     if (got != wanted) {
-      if (!joinIn_->AtEnd()) throw EZipArchiver::CreateWithDisplay(id, true);
-      OpenJoinDisk(DiskNumber + 1);
+      if (!in_->AtEnd()) throw EZipArchiver::CreateWithDisplay(id, true);
+      OpenJoinDisk(z_.DiskNumber + 1);
     }
     if (got > 0) {
       WriteChecked(block, got, id);
       count -= got;
     }
+  }
+}
+
+void DiskSetJoin::Run(std::string& Target) {
+  Target = z_.MakeTempArchiveName("", "", &z_.OutHandle);
+  if (Target.empty()) throw EZipArchiver::CreateWithDisplay(kMsgNoTempName, true);
+  if (!z_.OutHandle.IsOpen()) throw EZipArchiver::CreateWithDisplay(kMsgJoinedNotCreated, true);
+  out_ = std::make_unique<os::BufferedWriter>(z_.Env(), z_.OutHandle.Get());
+  pending_.clear();
+  given_ = 0;
+  block_.assign(kBlockSize, 0);
+  std::uint8_t* block = block_.data();
+
+  // The end record: on a removable drive the last disk is asked for until it is in the drive;
+  // a numbered part without one is the wrong part.
+  ZipEndRecord end{};
+  std::uint32_t drive = os::kDriveRemovable;
+  for (;;) {
+    if (drive == os::kDriveFixed || drive == os::kDriveRemote) {
+      int number = PartNumber(z_.ReadFileName);
+      if (number == 1) throw EZipArchiver::CreateWithDisplay(kMsgFirstDiskOfSet, true);
+      throw EZipArchiver::CreateWithNumber(kMsgLaterDiskOfSet, number);
+    }
+    drive = z_.PromptForDisk();
+    z_.ForceDiskPrompt = true;
+    if (z_.LocateEndRecord(end, false)) break;
+  }
+  date_ = z_.Env().GetFileDate(z_.InHandle.Get());
+  z_.LastDiskNumber = end.ThisDisk;
+  z_.DiskNumber = end.ThisDisk;
+  if (end.CentralDirDisk != end.ThisDisk) z_.OpenDisk(end.CentralDirDisk);
+  if (z_.Env().Seek(z_.InHandle.Get(), end.CentralDirOffset, os::SeekOrigin::Begin) < 0) {
+    throw EZipArchiver::CreateWithDisplay(kMsgSearchNotPositioned, true);
+  }
+  in_ = std::make_unique<os::BufferedReader>(z_.Env(), z_.InHandle.Get());
+
+  // First pass: every entry's name and compressed size.
+  const std::int32_t n = end.TotalEntries;
+  CreateJoinList(n);
+  std::int64_t byteTotal = 0;
+  std::uint8_t header[kCentralHeaderSize];
+  for (std::int32_t i = 0; i < n; ++i) {
+    ReadCentralHeader(header, end.ThisDisk);
+    std::uint16_t nameLength = Get16(header + kCentralNameLengthOfs);
+    std::uint16_t extraLength = Get16(header + kCentralExtraLengthOfs);
+    std::uint16_t commentLength = Get16(header + kCentralCommentLengthOfs);
+    JoinRecord& record = *records_[static_cast<std::size_t>(i)];
+    record.EntryName = HeaderName(block, nameLength);
+    record.PackedSize = Get32(header + kCentralPackedSizeOfs);
+    byteTotal += std::int64_t{nameLength} + record.PackedSize + extraLength + commentLength;
+    if (!in_->Skip(extraLength + commentLength)) {
+      throw EZipArchiver::CreateWithDisplay(kMsgSearchNotPositioned, true);
+    }
+  }
+
+  OpenJoinDisk(0);
+  writeProgress_ = true;
+  if (z_.OnProgress) {
+    z_.OnProgress(&z_, ptEntryTotal, "", n);
+    // A total past 2 GiB is told as the largest the event carries.
+    z_.OnProgress(&z_, ptByteTotal, "",
+                  static_cast<std::int32_t>(std::min<std::int64_t>(byteTotal, INT32_MAX)));
+  }
+  std::uint8_t marker[4];
+  if (in_->Read(marker, 4) != 4 || Get32(marker) != kSpanMarkerSignature) {
+    throw EZipArchiver::CreateWithDisplay(kMsgNoSpanMarker, true);
+  }
+
+  // The entries, in the order their local headers follow one another on the disks.
+  StartJoinPass();
+  std::uint8_t local[kLocalHeaderSize];
+  for (std::int32_t i = 0; i < n; ++i) {
+    ReadHeader(local, kLocalHeaderSize, kMsgLocalHeaderShort, -1);
+    if (Get32(local) != kLocalHeaderSignature) {
+      throw EZipArchiver::CreateWithDisplay(kMsgLocalHeaderSignature, true);
+    }
+    std::uint16_t flags = Get16(local + kLocalFlagsOfs);
+    std::uint32_t packedSize = Get32(local + kLocalPackedSizeOfs);
+    std::uint16_t nameLength = Get16(local + kLocalNameLengthOfs);
+    std::uint16_t extraLength = Get16(local + kLocalExtraLengthOfs);
+    if (nameLength > kBlockSize || in_->Read(block, nameLength) != nameLength) {
+      throw EZipArchiver::CreateWithDisplay(kMsgLocalNameShort, true);
+    }
+    std::int32_t k = FindJoinRecord(n, HeaderName(block, nameLength));
+    JoinRecord& record = *records_[static_cast<std::size_t>(k)];
+    record.NewOffset = OffsetField(out_->Position(), kMsgLocalHeaderWrite);
+    std::string shown = ToBackslashes(record.EntryName);
+    if (z_.OnMessage) z_.OnMessage(&z_, 0, z_.LookupMessage(kMsgCopying, "Copying: ") + shown);
+    bool descriptor = (flags & kFlagDescriptor) != 0;
+    if (z_.OnProgress) {
+      std::int64_t size = std::int64_t{kLocalHeaderSize} + nameLength + extraLength + packedSize +
+                          (descriptor ? kDescriptorSize : 0);
+      z_.OnProgress(&z_, ptEntryStart, shown, static_cast<std::int32_t>(size));
+    }
+    WriteChecked(local, kLocalHeaderSize, kMsgLocalHeaderWrite);
+    WriteChecked(block, nameLength, kMsgLocalHeaderWrite);
+    CopyBlocks(extraLength, kMsgLocalExtraCopy);
+    // A header written before its size was known says 0; the directory knows the size.
+    CopyBlocks(packedSize != 0 ? packedSize : record.PackedSize, kMsgDataCopy);
+    if (descriptor) CopyBlocks(kDescriptorSize, kMsgDescriptorCopy);
+  }
+  writeProgress_ = false;
+
+  // The central directory, which follows the last entry, with each entry's new place.
+  StartJoinPass();
+  std::uint32_t centralStart = OffsetField(out_->Position(), kMsgCentralHeaderWrite);
+  for (std::int32_t i = 0; i < n; ++i) {
+    ReadCentralHeader(header, -1);
+    std::uint16_t nameLength = Get16(header + kCentralNameLengthOfs);
+    std::uint16_t extraLength = Get16(header + kCentralExtraLengthOfs);
+    std::uint16_t commentLength = Get16(header + kCentralCommentLengthOfs);
+    if (i == 0) centralStart = OffsetField(out_->Position(), kMsgCentralHeaderWrite);
+    std::int32_t k = FindJoinRecord(n, HeaderName(block, nameLength));
+    Put32(header + kCentralLocalHeaderOfs, records_[static_cast<std::size_t>(k)]->NewOffset);
+    Put16(header + kCentralDiskStartOfs, 0);
+    WriteChecked(header, kCentralHeaderSize, kMsgCentralHeaderWrite);
+    WriteChecked(block, nameLength, kMsgCentralHeaderWrite);
+    CopyBlocks(extraLength, kMsgCentralExtraCopy);
+    CopyBlocks(commentLength, kMsgCommentShort);
+  }
+
+  // The end record, now of a single disk; its other counts stay as the last disk gave them.
+  end.ThisDisk = 0;
+  end.CentralDirDisk = 0;
+  end.CentralDirOffset = centralStart;
+  WriteChecked(&end, kEndRecordSize, kMsgEndRecordWrite);
+  if (!in_->Skip(kEndRecordSize)) {
+    throw EZipArchiver::CreateWithDisplay(kMsgSearchNotPositioned, true);
+  }
+  CopyBlocks(end.CommentLength, kMsgArchiveCommentCopy);
+  if (!out_->Flush()) {
+    throw EZipArchiver::CreateWithDisplay(FailedStep(kMsgEndRecordWrite), true);
+  }
+}
+
+DiskSetJoin::~DiskSetJoin() {
+  in_.reset();
+  z_.InHandle.Close();
+  if (z_.OutHandle.IsOpen()) {
+    if (out_) out_->Flush();
+    out_.reset();
+    z_.Env().SetFileDate(z_.OutHandle.Get(), date_);
+    z_.OutHandle.Close();
   }
 }
 
@@ -226,192 +363,48 @@ std::string TZipArchiver::MakeTempArchiveName(const std::string& Prefix,
   return std::string();
 }
 
-void TZipArchiver::JoinSteps(std::string& Target) {
-  Target = MakeTempArchiveName("", "", &OutHandle);
-  if (Target.empty()) throw EZipArchiver::CreateWithDisplay(kMsgNoTempName, true);
-  if (!OutHandle.IsOpen()) throw EZipArchiver::CreateWithDisplay(kMsgJoinedNotCreated, true);
-  joinOut_ = std::make_unique<os::BufferedWriter>(*env_, OutHandle.Get());
-  pendingSteps_.clear();
-  givenToJoinOut_ = 0;
-  blockBuffer_.assign(kBlockSize, 0);
-  std::uint8_t* block = blockBuffer_.data();
-
-  // The end record: on a removable drive the last disk is asked for until it is in the drive;
-  // a numbered part without one is the wrong part.
-  ZipEndRecord end{};
-  std::uint32_t drive = os::kDriveRemovable;
-  for (;;) {
-    if (drive == os::kDriveFixed || drive == os::kDriveRemote) {
-      int number = PartNumber(ReadFileName);
-      if (number == 1) throw EZipArchiver::CreateWithDisplay(kMsgFirstDiskOfSet, true);
-      throw EZipArchiver::CreateWithNumber(kMsgLaterDiskOfSet, number);
-    }
-    drive = PromptForDisk();
-    ForceDiskPrompt = true;
-    if (LocateEndRecord(end, false)) break;
-  }
-  JoinDate = env_->GetFileDate(InHandle.Get());
-  LastDiskNumber = end.ThisDisk;
-  DiskNumber = end.ThisDisk;
-  if (end.CentralDirDisk != end.ThisDisk) OpenDisk(end.CentralDirDisk);
-  if (env_->Seek(InHandle.Get(), end.CentralDirOffset, os::SeekOrigin::Begin) < 0) {
-    throw EZipArchiver::CreateWithDisplay(kMsgSearchNotPositioned, true);
-  }
-  joinIn_ = std::make_unique<os::BufferedReader>(*env_, InHandle.Get());
-
-  // First pass: every entry's name and compressed size.
-  const std::int32_t n = end.TotalEntries;
-  CreateJoinList(n);
-  std::int64_t byteTotal = 0;
-  std::uint8_t header[kCentralHeaderSize];
-  for (std::int32_t i = 0; i < n; ++i) {
-    ReadCentralHeader(header, end.ThisDisk);
-    std::uint16_t nameLength = Get16(header + kCentralNameLengthOfs);
-    std::uint16_t extraLength = Get16(header + kCentralExtraLengthOfs);
-    std::uint16_t commentLength = Get16(header + kCentralCommentLengthOfs);
-    JoinRecord& record = *JoinList[static_cast<std::size_t>(i)];
-    record.EntryName = HeaderName(block, nameLength);
-    record.PackedSize = Get32(header + kCentralPackedSizeOfs);
-    byteTotal += std::int64_t{nameLength} + record.PackedSize + extraLength + commentLength;
-    if (!joinIn_->Skip(extraLength + commentLength)) {
-      throw EZipArchiver::CreateWithDisplay(kMsgSearchNotPositioned, true);
-    }
-  }
-
-  OpenJoinDisk(0);
-  WriteProgress = true;
-  if (OnProgress) {
-    OnProgress(this, ptEntryTotal, "", n);
-    // A total past 2 GiB is told as the largest the event carries.
-    OnProgress(this, ptByteTotal, "",
-               static_cast<std::int32_t>(std::min<std::int64_t>(byteTotal, INT32_MAX)));
-  }
-  std::uint8_t marker[4];
-  if (joinIn_->Read(marker, 4) != 4 || Get32(marker) != kSpanMarkerSignature) {
-    throw EZipArchiver::CreateWithDisplay(kMsgNoSpanMarker, true);
-  }
-
-  // The entries, in the order their local headers follow one another on the disks.
-  StartJoinPass();
-  std::uint8_t local[kLocalHeaderSize];
-  for (std::int32_t i = 0; i < n; ++i) {
-    ReadHeader(local, kLocalHeaderSize, kMsgLocalHeaderShort, -1);
-    if (Get32(local) != kLocalHeaderSignature) {
-      throw EZipArchiver::CreateWithDisplay(kMsgLocalHeaderSignature, true);
-    }
-    std::uint16_t flags = Get16(local + kLocalFlagsOfs);
-    std::uint32_t packedSize = Get32(local + kLocalPackedSizeOfs);
-    std::uint16_t nameLength = Get16(local + kLocalNameLengthOfs);
-    std::uint16_t extraLength = Get16(local + kLocalExtraLengthOfs);
-    if (nameLength > kBlockSize || joinIn_->Read(block, nameLength) != nameLength) {
-      throw EZipArchiver::CreateWithDisplay(kMsgLocalNameShort, true);
-    }
-    std::int32_t k = FindJoinRecord(n, HeaderName(block, nameLength));
-    JoinRecord& record = *JoinList[static_cast<std::size_t>(k)];
-    record.NewOffset = OffsetField(joinOut_->Position(), kMsgLocalHeaderWrite);
-    std::string shown = ToBackslashes(record.EntryName);
-    if (OnMessage) OnMessage(this, 0, LookupMessage(kMsgCopying, "Copying: ") + shown);
-    bool descriptor = (flags & kFlagDescriptor) != 0;
-    if (OnProgress) {
-      std::int64_t size = std::int64_t{kLocalHeaderSize} + nameLength + extraLength + packedSize +
-                          (descriptor ? kDescriptorSize : 0);
-      OnProgress(this, ptEntryStart, shown, static_cast<std::int32_t>(size));
-    }
-    WriteChecked(local, kLocalHeaderSize, kMsgLocalHeaderWrite);
-    WriteChecked(block, nameLength, kMsgLocalHeaderWrite);
-    CopyBlocks(extraLength, kMsgLocalExtraCopy);
-    // A header written before its size was known says 0; the directory knows the size.
-    CopyBlocks(packedSize != 0 ? packedSize : record.PackedSize, kMsgDataCopy);
-    if (descriptor) CopyBlocks(kDescriptorSize, kMsgDescriptorCopy);
-  }
-  WriteProgress = false;
-
-  // The central directory, which follows the last entry, with each entry's new place.
-  StartJoinPass();
-  std::uint32_t centralStart = OffsetField(joinOut_->Position(), kMsgCentralHeaderWrite);
-  for (std::int32_t i = 0; i < n; ++i) {
-    ReadCentralHeader(header, -1);
-    std::uint16_t nameLength = Get16(header + kCentralNameLengthOfs);
-    std::uint16_t extraLength = Get16(header + kCentralExtraLengthOfs);
-    std::uint16_t commentLength = Get16(header + kCentralCommentLengthOfs);
-    if (i == 0) centralStart = OffsetField(joinOut_->Position(), kMsgCentralHeaderWrite);
-    std::int32_t k = FindJoinRecord(n, HeaderName(block, nameLength));
-    Put32(header + kCentralLocalHeaderOfs, JoinList[static_cast<std::size_t>(k)]->NewOffset);
-    Put16(header + kCentralDiskStartOfs, 0);
-    WriteChecked(header, kCentralHeaderSize, kMsgCentralHeaderWrite);
-    WriteChecked(block, nameLength, kMsgCentralHeaderWrite);
-    CopyBlocks(extraLength, kMsgCentralExtraCopy);
-    CopyBlocks(commentLength, kMsgCommentShort);
-  }
-
-  // The end record, now of a single disk; its other counts stay as the last disk gave them.
-  end.ThisDisk = 0;
-  end.CentralDirDisk = 0;
-  end.CentralDirOffset = centralStart;
-  WriteChecked(&end, kEndRecordSize, kMsgEndRecordWrite);
-  if (!joinIn_->Skip(kEndRecordSize)) {
-    throw EZipArchiver::CreateWithDisplay(kMsgSearchNotPositioned, true);
-  }
-  CopyBlocks(end.CommentLength, kMsgArchiveCommentCopy);
-  if (!joinOut_->Flush()) {
-    throw EZipArchiver::CreateWithDisplay(FailedStep(kMsgEndRecordWrite), true);
-  }
-}
-
 std::int32_t TZipArchiver::JoinDiskSet(const std::string& ArchiveName, std::string& Target) {
   std::int32_t result = 0;
   bool wasBusy = Busy;
   Busy = true;
   DiskNumber = -1;
   ForceDiskPrompt = false;
-  WriteProgress = false;
   ReadFileName = ArchiveName;
   InHandle.Close();
   OutHandle.Close();
   {
     BusyCursorScope busy(*this);
-    try {
-      DriveRoot = WithTrailingBackslash(env_->VolumeRootOf(env_->FullPathName(ArchiveName)));
-      JoinSteps(Target);
-    } catch (const EZipArchiver& error) {
-      ReportException(error);
-      result = -7;
-    } catch (const std::bad_alloc&) {
-      ReportMessage(kMsgOutOfMemory, "");
-      result = -8;
-    } catch (const std::exception& error) {
-      ReportMessage(kMsgJoinFailed, error.what());
-      result = -9;
-    } catch (...) {
-      ReportMessage(kMsgJoinFailed, "");
-      result = -9;
-    }
-
-    try {
-      if (OnProgress) OnProgress(this, ptRunEnd, "", 0);
-    } catch (...) {
-      // The clean-up goes on whatever the handler does.
-    }
-    FreeJoinList();
-    joinIn_.reset();
-    InHandle.Close();
-    if (OutHandle.IsOpen()) {
-      if (joinOut_) joinOut_->Flush();
-      joinOut_.reset();
-      env_->SetFileDate(OutHandle.Get(), JoinDate);
-      OutHandle.Close();
-      if (result != 0) {
-        env_->DeleteFile(Target);
-        Target.clear();
+    bool created = false;
+    {
+      DiskSetJoin join(*this);
+      try {
+        DriveRoot = WithTrailingBackslash(env_->VolumeRootOf(env_->FullPathName(ArchiveName)));
+        join.Run(Target);
+      } catch (const EZipArchiver& error) {
+        ReportException(error);
+        result = -7;
+      } catch (const std::bad_alloc&) {
+        ReportMessage(kMsgOutOfMemory, "");
+        result = -8;
+      } catch (const std::exception& error) {
+        ReportMessage(kMsgJoinFailed, error.what());
+        result = -9;
+      } catch (...) {
+        ReportMessage(kMsgJoinFailed, "");
+        result = -9;
       }
+      try {
+        if (OnProgress) OnProgress(this, ptRunEnd, "", 0);
+      } catch (...) {
+        // The clean-up goes on whatever the handler does.
+      }
+      created = OutHandle.IsOpen();
     }
-    joinOut_.reset();
-    blockBuffer_.clear();
-    blockBuffer_.shrink_to_fit();
-    pendingSteps_.clear();
-    pendingSteps_.shrink_to_fit();
-    wideBuffer_.clear();
-    wideBuffer_.shrink_to_fit();
+    // The join's state and files are gone; a failed join's archive goes too.
+    if (created && result != 0) {
+      env_->DeleteFile(Target);
+      Target.clear();
+    }
     Busy = wasBusy;
   }
   return result;

@@ -9,14 +9,11 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "abi/UnzCallback.h"
 #include "abi/UnzLib.h"
 #include "abi/ZipFormat.h"
-#include "os/BufferedReader.h"
-#include "os/BufferedWriter.h"
 #include "os/Env.h"
 #include "os/File.h"
 #include "os/TextCut.h"
@@ -340,10 +337,6 @@ class TZipArchiver : public ui::TComponent {
   // The loader's words on the last library that could not be loaded.
   std::string LoaderError;
 
-  // Working state of a join.
-  std::vector<std::unique_ptr<JoinRecord>> JoinList;
-  std::int32_t JoinDate = 0;
-  bool WriteProgress = false;
   // A failure inside the library's callback, kept until the library has returned.
   std::exception_ptr CallbackError;
   ui::TCursor SavedCursor = ui::crDefault;
@@ -422,21 +415,6 @@ class TZipArchiver : public ui::TComponent {
  private:
   void ReadCentralHeaders(const ZipEndRecord& end);
 
-  // The join's steps.
-  void CreateJoinList(std::int32_t n);
-  void FreeJoinList();
-  std::int32_t FindJoinRecord(std::int32_t n, const std::string& name);
-  void StartJoinPass();
-  void WriteChecked(const void* bytes, std::int32_t count, std::int32_t id);
-  void CopyBlocks(std::int64_t count, std::int32_t id);
-  void JoinSteps(std::string& Target);
-  // Reads count bytes; moves on to the next disk while the disk file ends first, up to the
-  // end record's disk when lastDisk is given, else as long as a short read is at the end.
-  void ReadHeader(void* into, std::int32_t count, std::int32_t id, std::int32_t lastDisk);
-  void OpenJoinDisk(std::int32_t n);
-  // A central header and its name, into BlockBuffer, as ReadHeader reads.
-  void ReadCentralHeader(std::uint8_t* header, std::int32_t lastDisk);
-
   os::Env* env_;
   std::string zipFileName_;
   std::string dllDirectory_;
@@ -444,28 +422,6 @@ class TZipArchiver : public ui::TComponent {
   std::uint32_t passwordReqCount_ = 1;
   std::string versionInfo_ = "1.60 N";
   std::vector<std::string> fSpecArgs_;
-  // Buffered access to InHandle and OutHandle while a join runs.
-  std::unique_ptr<os::BufferedReader> joinIn_;
-  std::unique_ptr<os::BufferedWriter> joinOut_;
-  // The steps whose bytes wait in joinOut_'s buffer: where each ends among the bytes given
-  // to it, and its message. A write that fails later is reported under the step it failed in.
-  struct PendingStep {
-    std::int64_t end;
-    std::int32_t id;
-  };
-  std::vector<PendingStep> pendingSteps_;
-  std::int64_t givenToJoinOut_ = 0;
-  std::int32_t FailedStep(std::int32_t fallback) const;
-  std::vector<std::uint8_t> blockBuffer_;
-  // Moves up to count bytes from InHandle to OutHandle, past both buffers: the count moved, 0
-  // at the end of the disk file.
-  std::int64_t MoveDirect(std::int64_t count, std::int32_t id);
-  std::vector<std::uint8_t> wideBuffer_;
-  struct NameRecords {
-    std::vector<std::int32_t> records;
-    std::size_t next = 0;
-  };
-  std::unordered_map<std::string, NameRecords> joinIndex_;
   // The texts of the running call's parameter block.
   std::vector<std::unique_ptr<char[]>> blockTexts_;
   char* BlockText(const std::string& text, std::size_t size = 0);

@@ -211,7 +211,6 @@ TEST_F(SpanJoin, TheWrongPartOrABrokenSetFailsAndLeavesNothing) {
     EXPECT_EQ(FilesIn(JoinedFolder()), 0) << c.name;
     EXPECT_FALSE(z.InHandle.IsOpen());
     EXPECT_FALSE(z.OutHandle.IsOpen());
-    EXPECT_TRUE(z.JoinList.empty());
   }
   // A part without an end record on a fixed drive names its number in the message.
   testing_support::StringTableScope shipped(ui::ShippedStrings());

@@ -1,6 +1,7 @@
 // The unzip library on arbitrary archives: after each input nothing was written outside the
 // target folder, no file is left half-written, and every file written is one that the
 // component's reading of the archive lists, at its listed size.
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -44,6 +45,18 @@ std::uint64_t SizeOf(const zip::ZipDirEntry& entry) {
   return entry.UnpackedSize;
 }
 
+// A name as the library makes its path: "." and empty parts dropped, letters folded.
+std::string PathOf(const std::string& name) {
+  std::string path;
+  for (std::size_t at = 0; at <= name.size();) {
+    std::size_t end = std::min(name.find('/', at), name.size());
+    std::string part = name.substr(at, end - at);
+    if (!part.empty() && part != ".") path += (path.empty() ? "" : "/") + part;
+    at = end + 1;
+  }
+  return os::AsciiLowered(path);
+}
+
 // The files the component's directory lists, by the name the library gives them (folded, with
 // '/' between parts): their sizes.
 std::multimap<std::string, std::uint64_t> Listed(const std::string& archive, bool& read) {
@@ -60,14 +73,14 @@ std::multimap<std::string, std::uint64_t> Listed(const std::string& archive, boo
     }
     // UTF-8 when the entry says so, otherwise code page 437, as the library reads them.
     if ((entry->GeneralFlags & zipformat::kFlagUtf8) == 0) name = os::OemToAnsi(name);
-    listed.emplace(os::AsciiLowered(name), SizeOf(*entry));
+    listed.emplace(PathOf(name), SizeOf(*entry));
   }
   return listed;
 }
 
 bool IsListed(const std::multimap<std::string, std::uint64_t>& listed, const std::string& name,
               std::uint64_t size) {
-  auto [from, to] = listed.equal_range(os::AsciiLowered(name));
+  auto [from, to] = listed.equal_range(PathOf(name));
   for (auto it = from; it != to; ++it) {
     if (it->second == size) return true;
   }

@@ -74,6 +74,7 @@ class Extraction::Sink {
 
   std::uint32_t crc() const { return crc_; }
   std::uint64_t written() const { return written_; }
+  bool whole() const { return written_ == declared_; }
   bool grown() const { return grown_; }
   bool writeFailed() const { return writeFailed_; }
 
@@ -487,6 +488,11 @@ Extraction::Outcome Extraction::Library(zip_uint64_t index, const char* password
     }
   }
   zip_fclose(file);
+  // libzip checks the CRC, not the size: data that ends early is damaged as on every path.
+  if (outcome == Outcome::Ok && !sink.whole()) {
+    why = "its data is shorter than it says";
+    outcome = Outcome::Damaged;
+  }
   return outcome;
 }
 

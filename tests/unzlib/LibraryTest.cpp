@@ -708,6 +708,31 @@ TEST_F(Library, ADecoyDirectoryIsNeverExtracted) {
   }
 }
 
+// An entry read through libzip whose data ends before its declared size, with a CRC that
+// matches what is there, is damaged as on the library's own paths: no file of another size
+// than the listed one is written.
+TEST_F(Library, DataShorterThanDeclaredIsDamagedOnEveryPath) {
+  WriteFile(folder.path() / "short.cfg", std::string(3000, 's'));
+  ASSERT_EQ(Shell("zip -q -P secret locked.zip short.cfg && zip -q plain.zip short.cfg").status, 0);
+  for (const char* name : {"locked.zip", "plain.zip"}) {
+    std::string bytes = ReadFile(folder.path() / name);
+    std::size_t central = bytes.find("PK\x01\x02");
+    ASSERT_NE(central, std::string::npos);
+    std::uint32_t larger = 62537;
+    std::memcpy(&bytes[central + 24], &larger, 4);
+    WriteFile(folder.path() / "short.zip", bytes);
+    fs::remove_all(Target());
+    fs::create_directory(Target());
+    LibraryRun run = Run((folder.path() / "short.zip").string());
+    run.password = "secret";
+    EXPECT_EQ(run.Exec(), 0) << name;
+    std::vector<LibraryCall> skipped = run.Of(kUnzSkipped);
+    ASSERT_EQ(skipped.size(), 1u) << name;
+    EXPECT_EQ(skipped[0].size, 7) << name;
+    EXPECT_TRUE(Files(Target()).empty()) << name;
+  }
+}
+
 TEST_F(Library, SixtyFiveThousandEntriesOfOneNameAreCheckedAndTheLastOneStays) {
   ZipBuilder builder;
   for (int i = 0; i < 65'535; ++i) builder.Add("same.cfg", std::to_string(i), 3);

@@ -57,6 +57,9 @@ std::string PathOf(const std::string& name) {
   return os::AsciiLowered(path);
 }
 
+// The key of entries listed by their size alone: no path is empty.
+constexpr char kSizeOnly[] = "";
+
 // The files the component's directory lists, by the name the library gives them (folded, with
 // '/' between parts): their sizes.
 std::multimap<std::string, std::uint64_t> Listed(const std::string& archive, bool& read) {
@@ -71,18 +74,26 @@ std::multimap<std::string, std::uint64_t> Listed(const std::string& archive, boo
     for (char& c : name) {
       if (c == '\\') c = '/';
     }
-    // UTF-8 when the entry says so, otherwise code page 437, as the library reads them.
-    if ((entry->GeneralFlags & zipformat::kFlagUtf8) == 0) name = os::OemToAnsi(name);
-    listed.emplace(PathOf(name), SizeOf(*entry));
+    // UTF-8 when the entry says so, otherwise code page 437, as the library reads them. Code
+    // page 437 draws the control bytes and DEL as symbols, which the OEM conversion leaves: such a
+    // name is listed by its size alone.
+    bool oem = (entry->GeneralFlags & zipformat::kFlagUtf8) == 0;
+    bool drawn = oem && std::any_of(name.begin(), name.end(), [](char c) {
+                   return (c > 0 && static_cast<unsigned char>(c) < 0x20) || c == 0x7F;
+                 });
+    if (oem) name = os::OemToAnsi(name);
+    listed.emplace(drawn ? kSizeOnly : PathOf(name), SizeOf(*entry));
   }
   return listed;
 }
 
 bool IsListed(const std::multimap<std::string, std::uint64_t>& listed, const std::string& name,
               std::uint64_t size) {
-  auto [from, to] = listed.equal_range(PathOf(name));
-  for (auto it = from; it != to; ++it) {
-    if (it->second == size) return true;
+  for (const std::string& key : {PathOf(name), std::string(kSizeOnly)}) {
+    auto [from, to] = listed.equal_range(key);
+    for (auto it = from; it != to; ++it) {
+      if (it->second == size) return true;
+    }
   }
   return false;
 }

@@ -78,4 +78,10 @@ void TIniFile::WriteValue(const std::string& section, const std::string& key,
   if (!env_->ReplaceFileContents(fileName_, text)) throw refused;
 }
 
+void TIniFile::WriteText(const std::string& text) {
+  if (!env_->ReplaceFileContents(fileName_, text)) {
+    throw ui::Exception("Unable to write to " + fileName_);
+  }
+}
+
 }  // namespace app

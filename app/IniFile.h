@@ -20,6 +20,11 @@ class TIniFile {
   // Raises ui::Exception "Unable to write to <file name>" when the system refuses the write.
   void WriteValue(const std::string& section, const std::string& key, const std::string& value);
 
+  // The whole file, empty when it cannot be read; and its whole new content, in one
+  // replacement, refused as WriteValue is.
+  std::string Text() const { return ReadText(); }
+  void WriteText(const std::string& text);
+
   const std::string& FileName() const { return fileName_; }
 
  private:

@@ -1,6 +1,8 @@
 // The installer's fixed names and texts.
 #pragma once
 
+#include <string>
+
 namespace app {
 
 inline constexpr char kDataFolder[] = ".\\kv7-VAL-data";
@@ -20,5 +22,14 @@ inline constexpr char kNoTextureFolderMessage[] =
     "Error: Cant create the texture folder %s (is a file of that name in the way?). "
     "Nothing was extracted.";
 inline constexpr char kNoTextureFolderStatus[] = "Error-Cant create the texture folder !";
+
+// The start checks' words, the installer's and the remover's.
+inline constexpr char kNoAircraftCfgMessage[] = "Error: Cant find Aircraft.cfg file !!!";
+inline constexpr char kNoAircraftCfgStatus[] = "Error-Cant find Aircraft.cfg file!";
+inline std::string WrongAircraftMessage(const std::string& found) {
+  return std::string("Error: Wrong Aircraft.cfg file (need \"") + kBaseModel + "\" but found \"" +
+         found + "\" !)";
+}
+inline constexpr char kWrongAircraftStatus[] = "Error-Wrong Aircraft.cfg file !!!";
 
 }  // namespace app

@@ -26,14 +26,12 @@ void TForm1::FormCreate(ui::TObject*) {
     return;
   }
   if (!os::IsExistingFile(env, kAircraftCfg)) {
-    fail("Error: Cant find Aircraft.cfg file !!!", "Error-Cant find Aircraft.cfg file!");
+    fail(kNoAircraftCfgMessage, kNoAircraftCfgStatus);
     return;
   }
   std::string sim = TIniFile(kAircraftCfg, env_).ReadValue("fltsim.0", "sim");
   if (sim != kBaseModel) {
-    fail(std::string("Error: Wrong Aircraft.cfg file (need \"") + kBaseModel + "\" but found \"" +
-             sim + "\" !)",
-         "Error-Wrong Aircraft.cfg file !!!");
+    fail(WrongAircraftMessage(sim), kWrongAircraftStatus);
     return;
   }
 

@@ -21,6 +21,8 @@ inline constexpr FileHandle kInvalidHandle = -1;
 // Attribute bits as the file system reports them.
 inline constexpr std::uint32_t kAttrReadOnly = 0x01;
 inline constexpr std::uint32_t kAttrDirectory = 0x10;
+// A link (a symbolic link, or on Windows a junction): the attributes are the link's own.
+inline constexpr std::uint32_t kAttrReparsePoint = 0x400;
 inline constexpr std::uint32_t kInvalidAttributes = 0xFFFFFFFF;
 
 // Error codes kept as the last error, in the system's numbering.
@@ -83,6 +85,8 @@ class Env {
   virtual std::int64_t CopyRange(FileHandle from, FileHandle to, std::int64_t count) = 0;
   virtual bool Close(FileHandle file) = 0;
   virtual bool DeleteFile(const std::string& path) = 0;
+  // Removes an empty folder; false for one that holds anything.
+  virtual bool RemoveFolder(const std::string& path) = 0;
 
   // Last-write time packed as the zip format keeps it: date in the high word, time in the
   // low word, local time, two-second steps; -1 on failure.

@@ -35,6 +35,7 @@ class EnvWrapper : public Env {
   }
   bool Close(FileHandle file) override { return target_->Close(file); }
   bool DeleteFile(const std::string& path) override { return target_->DeleteFile(path); }
+  bool RemoveFolder(const std::string& path) override { return target_->RemoveFolder(path); }
   std::int32_t GetFileDate(FileHandle file) override { return target_->GetFileDate(file); }
   bool SetFileDate(FileHandle file, std::int32_t dosDateTime) override {
     return target_->SetFileDate(file, dosDateTime);

@@ -155,12 +155,15 @@ bool WriteAll(int fd, const std::string& contents) {
 class PosixEnv final : public EnvErrors {
  public:
   std::uint32_t GetFileAttributes(const std::string& path) override {
+    std::string native = path.empty() ? std::string() : Native(path);
     struct stat info {};
-    if (path.empty() || ::stat(Native(path).c_str(), &info) != 0) {
+    if (path.empty() || ::stat(native.c_str(), &info) != 0) {
       Fail();
       return kInvalidAttributes;
     }
     std::uint32_t attributes = 0;
+    struct stat own {};
+    if (::lstat(native.c_str(), &own) == 0 && S_ISLNK(own.st_mode)) attributes |= kAttrReparsePoint;
     if (S_ISDIR(info.st_mode)) attributes |= kAttrDirectory;
     // The owner's write bit stands for the read-only attribute, so a file is read-only for
     // everybody alike, the system's administrator included.
@@ -260,6 +263,11 @@ class PosixEnv final : public EnvErrors {
 
   bool Close(FileHandle file) override {
     if (::close(static_cast<int>(file)) != 0) return Fail();
+    return true;
+  }
+
+  bool RemoveFolder(const std::string& path) override {
+    if (::rmdir(Native(path).c_str()) != 0) return Fail();
     return true;
   }
 

@@ -201,6 +201,9 @@ class WindowsEnv final : public EnvErrors {
   bool DeleteFile(const std::string& path) override {
     return ::DeleteFileW(Widen(path).c_str()) != 0 || Fail();
   }
+  bool RemoveFolder(const std::string& path) override {
+    return ::RemoveDirectoryW(Widen(path).c_str()) != 0 || Fail();
+  }
 
   std::int32_t GetFileDate(FileHandle file) override {
     FILETIME written, local;

@@ -8,6 +8,7 @@
 #include "ModalRecorder.h"
 #include "WindowFixture.h"
 #include "app/InstallState.h"
+#include "app/Remover.h"
 #include "os/EnvWrapper.h"
 #include "ui/StringResources.h"
 #include "zip/PasswordDlg.h"
@@ -104,6 +105,25 @@ TEST_F(InstallRun, ANormalInstallFillsTheTextureFolderAndReportsTheCount) {
   EXPECT_TRUE(app::Form1->Button2->Enabled());
   EXPECT_NE(ReadFile(aircraft.path() / "Aircraft.cfg").find("[fltsim.3]\r\ntitle=Kestrow"),
             std::string::npos);
+}
+
+// Installed and removed, the aircraft folder is as it was; the next install takes the same
+// number again.
+TEST_F(InstallRun, InstalledThenRemovedThenInstalledAgainIntoTheSameNumber) {
+  MakeArchive();
+  for (int round = 0; round < 2; ++round) {
+    Start(kTwoVariations);
+    ASSERT_EQ(app::SlotNumber, 3) << round;
+    app::Form1->Button1->Click();
+    ExpectTextures(aircraft.path() / "texture.3");
+    delete app::Form2;
+    delete app::Form1;
+    if (round == 1) break;
+    boxes->requests.clear();
+    app::RunRemover();
+    EXPECT_EQ(ReadFile(aircraft.path() / "Aircraft.cfg"), kTwoVariations);
+    EXPECT_FALSE(fs::exists(aircraft.path() / "texture.3"));
+  }
 }
 
 TEST_F(InstallRun, OverwritingAnInstalledCopyReplacesItsFilesAndMakesAMissingFolder) {

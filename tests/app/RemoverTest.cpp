@@ -1,0 +1,165 @@
+// kv7-VAL-Remove in a real aircraft folder: the repaint's archive made by zip, the boxes
+// answered through the responder.
+#include <gtest/gtest.h>
+
+#include "Commands.h"
+#include "ModalRecorder.h"
+#include "TestApplication.h"
+#include "WindowFixture.h"
+#include "app/Remover.h"
+#include "os/Env.h"
+#include "os/Paths.h"
+
+namespace {
+
+using testing_support::AircraftFolder;
+using testing_support::ModalRecorder;
+using testing_support::Quoted;
+using testing_support::ReadFile;
+using testing_support::RunCommand;
+using testing_support::WriteFile;
+
+namespace fs = std::filesystem;
+
+constexpr char kBase[] = "[fltsim.0]\r\nsim=kv7mx\r\n\r\n[fltsim.1]\r\ntitle=a\r\ntexture=1\r\n";
+constexpr char kCopy[] =
+    "\r\n[fltsim.2]\r\ntitle=Kestrow KV-7 D Veldmark Air Lines\r\ntexture=2\r\n"
+    "ui_variation=KV-7 D Veldmark Air Lines\r\n";
+
+class Remover : public ::testing::Test {
+ protected:
+  Remover() {
+    fs::create_directories(aircraft.path() / "paint");
+    WriteFile(aircraft.path() / "paint" / "kv7_t.bmp", std::string(5000, 'k'));
+    WriteFile(aircraft.path() / "paint" / "texture.cfg", "[fltsim]\r\n");
+    EXPECT_EQ(RunCommand("cd " + Quoted(aircraft.path().string()) +
+                         " && zip -q -j kv7-VAL-data/kv7-VAL_files.zip paint/*")
+                  .status,
+              0);
+    fs::remove_all(aircraft.path() / "paint");
+  }
+  // The repaint's files in texture.N, as the installer puts them.
+  void Installed(const std::string& folder) {
+    fs::create_directory(aircraft.path() / folder);
+    WriteFile(aircraft.path() / folder / "kv7_t.bmp", std::string(5000, 'k'));
+    WriteFile(aircraft.path() / folder / "texture.cfg", "[fltsim]\r\n");
+  }
+  // Runs the remover with the question answered so; the boxes' texts.
+  std::vector<std::string> Remove(ui::TModalResult answer = ui::mrYes) {
+    ModalRecorder boxes([answer](const ui::ModalRequest& request) {
+      return request.kind == ui::ModalKind::Confirmation ? answer : ui::mrOk;
+    });
+    app::RunRemover();
+    std::vector<std::string> texts;
+    for (const ui::ModalRequest& request : boxes.requests) texts.push_back(request.text);
+    return texts;
+  }
+  std::string Cfg() const { return ReadFile(aircraft.path() / "Aircraft.cfg"); }
+
+  AircraftFolder aircraft{nullptr};
+  testing_support::TestApplication application;
+};
+
+TEST_F(Remover, TheSectionAndTheRepaintsFilesGoAndTheFileIsAsBefore) {
+  WriteFile(aircraft.path() / "Aircraft.cfg", std::string(kBase) + kCopy);
+  Installed("texture.2");
+  std::vector<std::string> texts = Remove();
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_NE(texts[0].find("[fltsim.2]"), std::string::npos) << texts[0];
+  EXPECT_NE(texts[0].find("texture.2"), std::string::npos) << texts[0];
+  EXPECT_EQ(Cfg(), kBase);
+  EXPECT_FALSE(fs::exists(aircraft.path() / "texture.2"));
+  EXPECT_NE(texts[1].find("2 of the repaint's files were removed from texture.2, and the "
+                          "emptied folder too."),
+            std::string::npos)
+      << texts[1];
+}
+
+TEST_F(Remover, TextureFoldersKeepWhatIsNotTheRepaints) {
+  struct Case {
+    const char* name;
+    std::string cfg;
+    std::function<void(const fs::path&)> prepare;
+    std::vector<std::string> left;  // in texture.2
+    const char* said;
+  } cases[] = {
+      {"a file of the user's",
+       std::string(kBase) + kCopy,
+       [](const fs::path& folder) { WriteFile(folder / "texture.2" / "mine.bmp", "mine"); },
+       {"mine.bmp"},
+       "the folder stays with the files that are not the repaint's"},
+      {"a folder another variation names",
+       std::string(kBase) + kCopy + "\r\n[fltsim.3]\r\ntitle=c\r\ntexture=2\r\n",
+       [](const fs::path&) {},
+       {"kv7_t.bmp", "texture.cfg"},
+       "another variation uses it"},
+      {"no archive to tell the files by",
+       std::string(kBase) + kCopy,
+       [](const fs::path& folder) { fs::remove(folder / "kv7-VAL-data" / "kv7-VAL_files.zip"); },
+       {"kv7_t.bmp", "texture.cfg"},
+       "without the repaint's archive"},
+  };
+  for (const Case& c : cases) {
+    WriteFile(aircraft.path() / "Aircraft.cfg", c.cfg);
+    Installed("texture.2");
+    c.prepare(aircraft.path());
+    std::vector<std::string> texts = Remove();
+    ASSERT_EQ(texts.size(), 2u) << c.name;
+    EXPECT_NE(texts[1].find(c.said), std::string::npos) << c.name << ": " << texts[1];
+    std::vector<std::string> left;
+    for (auto& entry : fs::directory_iterator(aircraft.path() / "texture.2")) {
+      left.push_back(entry.path().filename().string());
+    }
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, c.left) << c.name;
+    EXPECT_EQ(Cfg().find("ui_variation=KV-7 D Veldmark"), std::string::npos) << c.name;
+    fs::remove_all(aircraft.path() / "texture.2");
+  }
+}
+
+TEST_F(Remover, RefusalsChangeNothing) {
+  struct Case {
+    const char* name;
+    std::string cfg;
+    bool readOnly;
+    ui::TModalResult answer;
+    std::vector<std::string> texts;
+  } cases[] = {
+      {"not installed",
+       kBase,
+       false,
+       ui::mrYes,
+       {"The KV-7 D Veldmark Air Lines variation is not installed in this aircraft. Nothing was "
+        "changed."}},
+      {"another aircraft",
+       "[fltsim.0]\r\nsim=C208ex\r\n",
+       false,
+       ui::mrYes,
+       {"Error: Wrong Aircraft.cfg file (need \"kv7mx\" but found \"C208ex\" !)"}},
+      {"the question answered No", std::string(kBase) + kCopy, false, ui::mrNo, {}},
+      {"the question cancelled", std::string(kBase) + kCopy, false, ui::mrCancel, {}},
+      {"a read-only Aircraft.cfg",
+       std::string(kBase) + kCopy,
+       true,
+       ui::mrYes,
+       {"Unable to write to .\\Aircraft.cfg"}},
+  };
+  for (const Case& c : cases) {
+    fs::path cfg = aircraft.path() / "Aircraft.cfg";
+    if (fs::exists(cfg)) fs::permissions(cfg, fs::perms::owner_write, fs::perm_options::add);
+    WriteFile(cfg, c.cfg);
+    Installed("texture.2");
+    if (c.readOnly) fs::permissions(cfg, fs::perms::owner_write, fs::perm_options::remove);
+    std::vector<std::string> texts = Remove(c.answer);
+    // The question, when it came, is not among the refusals' words.
+    if (!texts.empty() && texts[0].rfind("Remove the ", 0) == 0) texts.erase(texts.begin());
+    EXPECT_EQ(texts, c.texts) << c.name;
+    EXPECT_EQ(Cfg(), c.cfg) << c.name;
+    EXPECT_TRUE(fs::exists(aircraft.path() / "texture.2" / "kv7_t.bmp")) << c.name;
+  }
+  fs::permissions(aircraft.path() / "Aircraft.cfg", fs::perms::owner_write, fs::perm_options::add);
+  fs::remove(aircraft.path() / "Aircraft.cfg");
+  EXPECT_EQ(Remove(), std::vector<std::string>{"Error: Cant find Aircraft.cfg file !!!"});
+}
+
+}  // namespace

@@ -104,10 +104,10 @@ void RunRemover(os::Env* env) {
     folders += (folders.empty() ? "" : ", ") + FolderOf(copy).substr(2);
   }
   std::string question = std::string("Remove the ") + kVariationName +
-                         " variation from this aircraft?\n\nIts section " +
-                         SectionsText(removal.copies) +
-                         " goes from Aircraft.cfg, and the variations after it move up one "
-                         "number.";
+                         " variation from this aircraft?\n\n" + SectionsText(removal.copies) +
+                         " goes from Aircraft.cfg";
+  question +=
+      removal.renumbered > 0 ? ", and the variations after it move up to close the gap." : ".";
   if (!folders.empty()) {
     question += " The repaint's files go from " + folders + "; files of your own stay.";
   }

@@ -70,6 +70,7 @@ VariationRemoval PlanRemoval(const std::string& text, const std::string& variati
       ++removed;
     } else if (removed > 0) {
       numberOf[line] = n - removed;
+      ++removal.renumbered;
     }
   }
   // A section that was the file's last takes the blank line in front of it along, as the

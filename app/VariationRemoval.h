@@ -17,6 +17,7 @@ struct InstalledCopy {
 struct VariationRemoval {
   std::vector<InstalledCopy> copies;  // in section order; none when nothing is installed
   std::string text;                   // the file without them
+  int renumbered = 0;                 // sections after them, numbered down
   // The texture= values of the sections that stay: their folders are not touched.
   std::vector<std::string> keptTextures;
 };

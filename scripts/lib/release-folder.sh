@@ -1,8 +1,14 @@
 # What scripts/release may replace: only what an earlier release made. Sourced.
 
+# The remover shipped beside the installer file named.
+remover_of() {
+  printf '%s\n' "${1/Install/Remove}"
+}
+
 # The items a release folder holds, for the installer file named.
 release_items() {
-  printf '%s\n' "$1" kv7-VAL-data kv7-VAL-data/UNZLIB.DLL kv7-VAL-data/kv7-VAL_files.zip
+  printf '%s\n' "$1" "$(remover_of "$1")" kv7-VAL-data kv7-VAL-data/UNZLIB.DLL \
+    kv7-VAL-data/kv7-VAL_files.zip
 }
 
 # True when FOLDER is missing, empty, or holds exactly the items of an earlier release for
@@ -14,8 +20,18 @@ release_folder_is_replaceable() {
   local found
   found=$(cd "$folder" && find . -mindepth 1 | sed 's|^\./||' | LC_ALL=C sort)
   [ -z "$found" ] && return 0
-  [ "$found" = "$(release_items "$program" | LC_ALL=C sort)" ] || return 1
+  # An earlier release, with the remover or from before it shipped.
+  local remover
+  remover=$(remover_of "$program")
+  local without
+  without=$(release_items "$program" | grep -vxF "$remover" | LC_ALL=C sort)
+  if [ "$found" = "$without" ]; then
+    remover=$program
+  elif [ "$found" != "$(release_items "$program" | LC_ALL=C sort)" ]; then
+    return 1
+  fi
   [ -f "$folder/$program" ] && [ ! -L "$folder/$program" ] &&
+    [ -f "$folder/$remover" ] && [ ! -L "$folder/$remover" ] &&
     [ -f "$folder/kv7-VAL-data/UNZLIB.DLL" ] && [ ! -L "$folder/kv7-VAL-data/UNZLIB.DLL" ] &&
     [ -f "$folder/kv7-VAL-data/kv7-VAL_files.zip" ] &&
     [ ! -L "$folder/kv7-VAL-data/kv7-VAL_files.zip" ]
@@ -34,7 +50,7 @@ release_package_is_replaceable() {
 # Removes the items of an earlier release from FOLDER, and nothing else.
 remove_release_items() {
   local folder=$1 program=$2
-  rm -f "$folder/$program" "$folder/kv7-VAL-data/UNZLIB.DLL" \
+  rm -f "$folder/$program" "$folder/$(remover_of "$program")" "$folder/kv7-VAL-data/UNZLIB.DLL" \
     "$folder/kv7-VAL-data/kv7-VAL_files.zip"
   [ -d "$folder/kv7-VAL-data" ] && rmdir "$folder/kv7-VAL-data"
   return 0

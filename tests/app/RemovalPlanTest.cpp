@@ -81,6 +81,7 @@ TEST(RemovalPlan, TellsEachCopysTextureFolderAndTheFoldersThatStayNamed) {
   EXPECT_EQ(removal.copies[0].texture, "3");
   EXPECT_EQ(removal.copies[1].texture, "VAL");
   EXPECT_EQ(removal.keptTextures, std::vector<std::string>{"3"});
+  EXPECT_EQ(removal.renumbered, 1);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ expect() {  # expect WHAT yes|no COMMAND...
 release() {  # a folder laid out as a release for the program named
   mkdir -p "$1/kv7-VAL-data"
   echo program >"$1/$2"
+  echo remover >"$1/${2/Install/Remove}"
   echo library >"$1/kv7-VAL-data/UNZLIB.DLL"
   echo archive >"$1/kv7-VAL-data/kv7-VAL_files.zip"
 }
@@ -31,6 +32,10 @@ release "$work/earlier" kv7-VAL-Install
 expect "an earlier release" yes release_folder_is_replaceable "$work/earlier" kv7-VAL-Install
 expect "a release of the other form" no release_folder_is_replaceable "$work/earlier" \
   kv7-VAL-Install.exe
+release "$work/older" kv7-VAL-Install
+rm "$work/older/kv7-VAL-Remove"
+expect "a release from before the remover" yes release_folder_is_replaceable "$work/older" \
+  kv7-VAL-Install
 release "$work/extra" kv7-VAL-Install
 echo mine >"$work/extra/notes.txt"
 expect "a release with a file of the author's" no release_folder_is_replaceable "$work/extra" \
@@ -48,7 +53,8 @@ expect "an earlier release's items removed, the folder kept" yes \
   test -d "$work/earlier" -a -z "$(ls -A "$work/earlier")"
 
 release "$work/pack" kv7-VAL-Install.exe
-(cd "$work/pack" && zip -q -r -X "$work/pack.zip" kv7-VAL-Install.exe kv7-VAL-data)
+(cd "$work/pack" &&
+  zip -q -r -X "$work/pack.zip" kv7-VAL-Install.exe kv7-VAL-Remove.exe kv7-VAL-data)
 expect "an earlier release's zip" yes release_package_is_replaceable "$work/pack.zip" \
   kv7-VAL-Install.exe
 expect "no zip" yes release_package_is_replaceable "$work/none.zip" kv7-VAL-Install.exe

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Commands.h"
+#include "Links.h"
 #include "ModalRecorder.h"
 #include "TestApplication.h"
 #include "WindowFixture.h"
@@ -115,6 +116,21 @@ TEST_F(Remover, TextureFoldersKeepWhatIsNotTheRepaints) {
     EXPECT_EQ(Cfg().find("ui_variation=KV-7 D Veldmark"), std::string::npos) << c.name;
     fs::remove_all(aircraft.path() / "texture.2");
   }
+}
+
+// A texture folder that is a link leads nowhere: what it points at stays whole.
+TEST_F(Remover, ALinkedTextureFolderIsNeverFollowed) {
+  fs::create_directory(aircraft.path() / "elsewhere");
+  WriteFile(aircraft.path() / "elsewhere" / "kv7_t.bmp", "not the repaint's");
+  testing_support::PlantLink(aircraft.path() / "elsewhere", aircraft.path() / "texture.2");
+  if (!fs::is_symlink(aircraft.path() / "texture.2")) GTEST_SKIP() << "no links here";
+  WriteFile(aircraft.path() / "Aircraft.cfg", std::string(kBase) + kCopy);
+  std::vector<std::string> texts = Remove();
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_NE(texts[1].find("it is a link"), std::string::npos) << texts[1];
+  EXPECT_EQ(ReadFile(aircraft.path() / "elsewhere" / "kv7_t.bmp"), "not the repaint's");
+  EXPECT_TRUE(fs::is_symlink(aircraft.path() / "texture.2"));
+  EXPECT_EQ(Cfg(), kBase);
 }
 
 TEST_F(Remover, RefusalsChangeNothing) {

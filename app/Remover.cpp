@@ -53,6 +53,11 @@ std::string EmptyFolder(os::Env* env, const InstalledCopy& copy,
   std::string folder = FolderOf(copy);
   std::string shown = folder.substr(2);  // without ".\"
   if (copy.texture.empty()) return "The aircraft's own texture folder was left alone.";
+  // One folder beside Aircraft.cfg, by a name no system trims or reads as a path.
+  if (copy.texture.find_first_of("\\/:") != std::string::npos || copy.texture.back() == '.' ||
+      copy.texture.back() == ' ') {
+    return "The folder " + shown + " was left alone: its name is not one of a texture folder.";
+  }
   if (std::find(kept.begin(), kept.end(), copy.texture) != kept.end()) {
     return "The folder " + shown + " stays: another variation uses it.";
   }

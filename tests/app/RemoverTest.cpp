@@ -133,6 +133,23 @@ TEST_F(Remover, ALinkedTextureFolderIsNeverFollowed) {
   EXPECT_EQ(Cfg(), kBase);
 }
 
+// A texture= value that names a path leads nowhere either: the folder it would reach keeps
+// its files.
+TEST_F(Remover, ATextureValueThatNamesAPathTouchesNothing) {
+  Installed("elsewhere");
+  fs::create_directory(aircraft.path() / "texture.2");
+  WriteFile(aircraft.path() / "Aircraft.cfg", std::string(kBase) +
+                                                  "\r\n[fltsim.2]\r\ntexture=2\\..\\elsewhere\r\n"
+                                                  "ui_variation=KV-7 D Veldmark Air Lines\r\n");
+  std::vector<std::string> texts = Remove();
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_NE(texts[1].find("its name is not one of a texture folder"), std::string::npos)
+      << texts[1];
+  EXPECT_TRUE(fs::exists(aircraft.path() / "elsewhere" / "kv7_t.bmp"));
+  EXPECT_TRUE(fs::exists(aircraft.path() / "elsewhere" / "texture.cfg"));
+  EXPECT_EQ(Cfg(), kBase);
+}
+
 TEST_F(Remover, RefusalsChangeNothing) {
   struct Case {
     const char* name;

@@ -14,7 +14,10 @@ struct EntryPath {
 
 // False, with the reason, for a name that could reach outside the target folder or that no
 // file system takes: absolute, with a drive letter or a colon, with a ".." part or a part
-// made of dots and blanks only, or with no name at all. "." and empty parts are dropped.
+// made of dots and blanks only, or with no name at all; and, on every system alike, a name
+// that Windows would rewrite or not take: a part that ends in a dot or a blank, names a
+// device (CON, PRN, AUX, NUL, COM1, LPT1 and the like, with any extension) or holds <>"|?* or
+// a control character. "." and empty parts are dropped.
 bool SplitEntryName(const std::string& name, EntryPath& path, std::string& why);
 
 // Whether a name matches a file specification: letters compared without regard to ASCII

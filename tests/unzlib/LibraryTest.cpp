@@ -14,6 +14,7 @@
 #include "PeakMemory.h"
 #include "TempFolder.h"
 #include "ZipBuilder.h"
+#include "unzlib/Names.h"
 
 namespace {
 
@@ -731,6 +732,35 @@ TEST_F(Library, DataShorterThanDeclaredIsDamagedOnEveryPath) {
     EXPECT_EQ(skipped[0].size, 7) << name;
     EXPECT_TRUE(Files(Target()).empty()) << name;
   }
+}
+
+// Names that Windows would rewrite or not take are refused on every system alike.
+TEST_F(Library, NamesWindowsWouldRewriteAreRefusedOnEverySystem) {
+  for (const char* refused :
+       {"texture.cfg.", "texture.cfg ", "sub./a.bmp",       "CON",       "nul.txt",
+        "Aux.tar.gz",   "prn .cfg",     "texture/COM1.bmp", "lpt9",      "COM\xC2\xB9.txt",
+        "CONIN$",       "conout$.log",  "a<b.bmp",          "a>b",       "a\"b",
+        "a|b",          "what?.bmp",    "star*.bmp",        "tab\there", "bell\x07.bmp"}) {
+    unzlib::EntryPath path;
+    std::string why;
+    EXPECT_FALSE(unzlib::SplitEntryName(refused, path, why)) << refused;
+  }
+  for (const char* accepted :
+       {"texture.cfg", "CONSOLE.bmp", "nullable.cfg", "com10.bmp", "lpt.bmp", "auxiliary/a.bmp",
+        ".hidden", "a b.bmp", "Grüße.cfg", "texture/./kv7_t.bmp"}) {
+    unzlib::EntryPath path;
+    std::string why;
+    EXPECT_TRUE(unzlib::SplitEntryName(accepted, path, why)) << accepted << ": " << why;
+  }
+  // Extracted, "texture.cfg." would have replaced texture.cfg on Windows.
+  ZipBuilder builder;
+  builder.Add("texture.cfg", "the repaint's", 3).Add("texture.cfg.", "evil", 3);
+  LibraryRun run = Run(Archive(builder));
+  run.block.Header.OverwriteFlag = kUnzTrue;
+  EXPECT_EQ(run.Exec(), 1);
+  EXPECT_EQ(run.Of(kUnzSkipped), (std::vector<LibraryCall>{{kUnzSkipped, "texture.cfg.", 1, 1}}));
+  EXPECT_EQ(Files(Target()),
+            (std::map<std::string, std::string>{{"texture.cfg", "the repaint's"}}));
 }
 
 TEST_F(Library, SixtyFiveThousandEntriesOfOneNameAreCheckedAndTheLastOneStays) {

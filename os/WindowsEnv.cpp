@@ -374,13 +374,14 @@ class WindowsEnv final : public EnvErrors {
   LibraryHandle LoadLibrary(const std::string& path) override {
     // A bare name is looked for in the program's folder and the system's, never in the
     // working folder, where anyone could have put a file of that name; a path is one of ours,
-    // and what it needs is looked for beside it.
+    // and what it imports comes from beside it or from the system's folder, never from the
+    // working folder or the PATH.
     bool bare = path.find_first_of("\\/") == std::string::npos;
     std::wstring wide = Widen(path);
     HMODULE library =
         bare ? ::LoadLibraryExW(wide.c_str(), nullptr, LOAD_LIBRARY_SEARCH_DEFAULT_DIRS)
              : ::LoadLibraryExW(Widen(FullPathName(path)).c_str(), nullptr,
-                                LOAD_WITH_ALTERED_SEARCH_PATH);
+                                LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
     if (library == nullptr) {
       Fail();
       loader_error_ = MessageOf(LastError());

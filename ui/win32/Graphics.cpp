@@ -198,8 +198,10 @@ void DrawPicture(HDC dc, int x, int y, const TBitmap& picture) {
   HDC source = ::CreateCompatibleDC(dc);
   HGDIOBJ previous = ::SelectObject(source, data->bitmap);
   if (picture.Transparent) {
-    ::TransparentBlt(dc, x, y, data->width, data->height, source, 0, 0, data->width, data->height,
-                     ColorToRGB(picture.TransparentColor));
+    // gdi32's own: msimg32 is no known system DLL, and one planted beside the program would
+    // be loaded in its place.
+    ::GdiTransparentBlt(dc, x, y, data->width, data->height, source, 0, 0, data->width,
+                        data->height, ColorToRGB(picture.TransparentColor));
   } else {
     ::BitBlt(dc, x, y, data->width, data->height, source, 0, 0, SRCCOPY);
   }

@@ -1,5 +1,7 @@
 #include "app/Pictures.h"
 
+#include <algorithm>
+
 namespace app {
 namespace {
 
@@ -29,13 +31,13 @@ void DrawAirliner(ui::TCanvas& canvas, int left, int top, int scale, ui::TColor 
   canvas.Polygon({at(88, 38), at(93, 39), at(95, 42), at(88, 42)});
 }
 
-// A 32 x 32 icon with nothing on it yet: every pixel in the transparent colour.
-ui::TBitmap BlankIcon() {
-  ui::TBitmap icon(32, 32, ui::TPixelFormat::pf4bit);
+// An icon with nothing on it yet: every pixel in the transparent colour.
+ui::TBitmap BlankIcon(int size = 32) {
+  ui::TBitmap icon(size, size, ui::TPixelFormat::pf4bit);
   icon.Transparent = true;
   icon.TransparentColor = ui::clFuchsia;
   icon.Canvas().BrushColor = ui::clFuchsia;
-  icon.Canvas().FillRect(0, 0, 32, 32);
+  icon.Canvas().FillRect(0, 0, size, size);
   return icon;
 }
 
@@ -89,12 +91,18 @@ ui::TBitmap SetupIcon() {
 }
 
 ui::TBitmap ProgramIcon() {
-  ui::TBitmap icon = BlankIcon();
+  return ProgramIconAt(32);
+}
+
+ui::TBitmap ProgramIconAt(int size) {
+  ui::TBitmap icon = BlankIcon(size);
   ui::TCanvas& canvas = icon.Canvas();
   canvas.PenColor = ui::clNavy;
+  canvas.PenWidth = std::max(1, size / 32);
   canvas.BrushColor = ui::clBlue;
-  canvas.Ellipse(0, 0, 32, 32);
-  DrawAirliner(canvas, 1, 2, 30, ui::clWhite, ui::clRed);
+  canvas.Ellipse(0, 0, size, size);
+  canvas.PenWidth = 1;
+  DrawAirliner(canvas, size / 32, size / 16, size * 30 / 32, ui::clWhite, ui::clRed);
   return icon;
 }
 

@@ -11,5 +11,7 @@ ui::TBitmap WelcomeLogo();
 ui::TBitmap SetupIcon();
 // 32 x 32, the program's icon.
 ui::TBitmap ProgramIcon();
+// The program's icon drawn at size x size, for the icon file Explorer shows.
+ui::TBitmap ProgramIconAt(int size);
 
 }  // namespace app

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/FolderRights.h"
 #include "app/IniFile.h"
 #include "app/InstallTexts.h"
 #include "app/VariationRemoval.h"
@@ -97,6 +98,7 @@ void RunRemover(os::Env* env) {
     ui::ShowMessage(WrongAircraftMessage(sim));
     return;
   }
+  if (CheckFolderRights(*env, "remover") != FolderRights::Writable) return;
   VariationRemoval removal = PlanRemoval(profile.Text(), kVariationName);
   if (removal.copies.empty()) {
     ui::ShowMessage(std::string("The ") + kVariationName +

@@ -2,11 +2,13 @@
 // front of it, and the section the variation will go to.
 #include <string>
 
+#include "app/FolderRights.h"
 #include "app/IniFile.h"
 #include "app/InstallState.h"
 #include "app/InstallTexts.h"
 #include "app/MainForm.h"
 #include "os/PathTests.h"
+#include "ui/Application.h"
 #include "ui/MessageBoxes.h"
 
 namespace app {
@@ -33,6 +35,19 @@ void TForm1::FormCreate(ui::TObject*) {
   if (sim != kBaseModel) {
     fail(WrongAircraftMessage(sim), kWrongAircraftStatus);
     return;
+  }
+  // Before any question about the slot: a copy started with administrator rights asks again.
+  switch (CheckFolderRights(env, "installer")) {
+    case FolderRights::Writable:
+      break;
+    case FolderRights::StartedElevated:
+      Button1->SetEnabled(false);
+      ui::Application()->Terminate();
+      return;
+    case FolderRights::NotWritable:
+      Label2->SetCaption(NoWriteAccessStatus(env));
+      Button1->SetEnabled(false);
+      return;
   }
 
   // The first section without keys is the free slot; an installed copy below it may be

@@ -122,8 +122,17 @@ class Env {
   virtual bool GetDiskFreeSpace(const std::string& root, std::uint32_t& sectorsPerCluster,
                                 std::uint32_t& bytesPerSector, std::uint32_t& freeClusters,
                                 std::uint32_t& totalClusters) = 0;
-  // Which failures the system reports in dialogs of its own; returns the previous mode.
+  // Which failures the system reports in dialogs of its own, for the calling thread only;
+  // returns the thread's previous mode.
   virtual std::uint32_t SetErrorMode(std::uint32_t mode) = 0;
+
+  // Administrator rights: whether the system can start this program again with rights that it
+  // lacks now, through the system's own elevation prompt. False where the system has no such
+  // prompt, and for a program that has those rights already.
+  virtual bool CanStartElevated() = 0;
+  // Starts this program again with administrator rights in the current folder; false when the
+  // user declined the prompt or the system refused.
+  virtual bool StartElevated() = 0;
 
   // Loads a library by path, or by bare name through the system's library search, with every
   // symbol bound now and kept to itself; null on failure, with LoaderError telling why.

@@ -71,6 +71,8 @@ class EnvWrapper : public Env {
                                      totalClusters);
   }
   std::uint32_t SetErrorMode(std::uint32_t mode) override { return target_->SetErrorMode(mode); }
+  bool CanStartElevated() override { return target_->CanStartElevated(); }
+  bool StartElevated() override { return target_->StartElevated(); }
   LibraryHandle LoadLibrary(const std::string& path) override { return target_->LoadLibrary(path); }
   void* GetProcAddress(LibraryHandle library, const std::string& name) override {
     return target_->GetProcAddress(library, name);

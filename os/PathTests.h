@@ -1,4 +1,5 @@
-// Whether a path names an existing folder or an existing file.
+// Whether a path names an existing folder or an existing file, and whether a folder takes
+// new files.
 #pragma once
 
 #include <string>
@@ -11,5 +12,8 @@ namespace os {
 bool IsExistingFolder(Env& env, const std::string& path);
 // False for an empty or missing path and for a folder.
 bool IsExistingFile(Env& env, const std::string& path);
+// Whether a new file can be made in the folder: one is made there and deleted again. False
+// for a folder the system protects or that is read-only, and for a missing one.
+bool IsWritableFolder(Env& env, const std::string& folder);
 
 }  // namespace os

@@ -461,6 +461,10 @@ class PosixEnv final : public EnvErrors {
     return std::exchange(error_mode_, mode);
   }
 
+  // No elevation prompt here: whoever may write a folder is settled outside the program.
+  bool CanStartElevated() override { return false; }
+  bool StartElevated() override { return FailWith(kErrorAccessDenied); }
+
   LibraryHandle LoadLibrary(const std::string& path) override {
     // A bare name goes to the system's search as it is; a path is one of ours.
     bool bare = path.find_first_of("\\/") == std::string::npos;
@@ -489,7 +493,8 @@ class PosixEnv final : public EnvErrors {
   std::uint32_t SystemError() const override { return SystemErrorFromErrno(errno); }
 
  private:
-  std::uint32_t error_mode_ = 0;
+  // The error mode is the calling thread's, as on Windows.
+  static inline thread_local std::uint32_t error_mode_ = 0;
   std::string loader_error_;
 };
 

@@ -7,13 +7,18 @@
 
 namespace os {
 
-std::string ProgramFolder() {
+std::string ProgramFile() {
   char path[PATH_MAX];
   ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
   if (length <= 0) return std::string();
-  std::string native(path, static_cast<std::size_t>(length));
-  std::size_t slash = native.rfind('/');
-  return FromNativePath(slash == 0 ? "/" : native.substr(0, slash));
+  return FromNativePath(std::string(path, static_cast<std::size_t>(length)));
+}
+
+std::string ProgramFolder() {
+  std::string file = ProgramFile();
+  std::size_t slash = file.rfind('\\');
+  if (slash == std::string::npos) return std::string();
+  return slash == 0 ? "\\" : file.substr(0, slash);
 }
 
 }  // namespace os

@@ -5,6 +5,8 @@
 
 namespace os {
 
+// The program file, in the backslash form; empty when the system cannot tell.
+std::string ProgramFile();
 // The folder of the program file, in the backslash form; empty when the system cannot tell.
 std::string ProgramFolder();
 

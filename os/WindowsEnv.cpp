@@ -12,6 +12,8 @@
 
 #include "os/Env.h"
 #include "os/EnvErrors.h"
+#include "os/ProgramFolder.h"
+#include "os/WindowsElevation.h"
 #include "os/WindowsReplace.h"
 #include "os/WindowsText.h"
 
@@ -369,7 +371,19 @@ class WindowsEnv final : public EnvErrors {
     return true;
   }
 
-  std::uint32_t SetErrorMode(std::uint32_t mode) override { return ::SetErrorMode(mode); }
+  // The thread's own mode: another thread's loads and disk checks keep theirs.
+  std::uint32_t SetErrorMode(std::uint32_t mode) override {
+    DWORD previous = 0;
+    if (!::SetThreadErrorMode(mode, &previous)) return Fail(), 0;
+    return previous;
+  }
+
+  bool CanStartElevated() override { return !RunsElevated(); }
+  bool StartElevated() override {
+    std::string program = ProgramFile();
+    if (program.empty() || !StartProgramElevated(program, CurrentFolder())) return Fail();
+    return true;
+  }
 
   LibraryHandle LoadLibrary(const std::string& path) override {
     // A bare name is looked for in the program's folder and the system's, never in the

@@ -7,18 +7,20 @@
 
 namespace os {
 
-std::string ProgramFolder() {
+std::string ProgramFile() {
   std::vector<wchar_t> path(MAX_PATH);
   for (;;) {
     DWORD length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
     if (length == 0) return std::string();
-    if (length < path.size()) {
-      std::wstring file(path.data(), length);
-      std::wstring::size_type slash = file.find_last_of(L"\\/");
-      return slash == std::wstring::npos ? std::string() : Narrow(file.substr(0, slash));
-    }
+    if (length < path.size()) return Narrow(path.data(), length);
     path.resize(path.size() * 2);
   }
+}
+
+std::string ProgramFolder() {
+  std::string file = ProgramFile();
+  std::string::size_type slash = file.find_last_of("\\/");
+  return slash == std::string::npos ? std::string() : file.substr(0, slash);
 }
 
 }  // namespace os

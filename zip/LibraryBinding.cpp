@@ -21,7 +21,8 @@ void TZipArchiver::LoadUnzipLibrary() {
   std::string path = kLibraryName;
   std::string inFolder = DLLDirectory() + "\\" + kLibraryName;
   if (!DLLDirectory().empty() && os::IsExistingFile(*env_, inFolder)) path = inFolder;
-  env_->SetErrorMode(kQuietErrorMode);
+  // The mode this thread had comes back afterwards, whatever its caller had set.
+  std::uint32_t previousMode = env_->SetErrorMode(kQuietErrorMode);
   try {
     DllHandle = env_->LoadLibrary(path);
     if (reinterpret_cast<std::uintptr_t>(DllHandle) <= kLastErrorHandle) {
@@ -39,7 +40,7 @@ void TZipArchiver::LoadUnzipLibrary() {
   } catch (...) {
     // Loading reports what it can and never fails its caller.
   }
-  env_->SetErrorMode(0);
+  env_->SetErrorMode(previousMode);
 }
 
 void TZipArchiver::UnloadUnzipLibrary() {

@@ -22,10 +22,14 @@ namespace fs = std::filesystem;
 TEST_F(ExtractRun, TheLibraryComesFromItsFolderOrTheSystemsSearch) {
   z.SetDLLDirectory(FakeFolder("v160") + "\\");
   z.Trace = true;
+  // The caller's own error mode is given back, not the system's default.
+  std::uint32_t callers = loader.SetErrorMode(1);
+  loader.errorModes.clear();
   z.LoadUnzipLibrary();
   ASSERT_NE(z.DllHandle, nullptr);
   EXPECT_EQ(loader.loads.back(), FakeFolder("v160") + "\\UNZLIB.DLL");
-  EXPECT_EQ(loader.errorModes, (std::vector<std::uint32_t>{3, 0}));
+  EXPECT_EQ(loader.errorModes, (std::vector<std::uint32_t>{3, 1}));
+  loader.SetErrorMode(callers);
   EXPECT_EQ(messages, std::vector<std::int32_t>{10701});
   EXPECT_NE(z.UnzExec, nullptr);
   EXPECT_EQ(z.UnzipLibraryVersion(), 160);

@@ -1,13 +1,14 @@
 #include "ui/Application.h"
 
-#include <vector>
-
+#include "os/ProgramFolder.h"
 #include "os/WindowsText.h"
 #include "ui/ApplicationState.h"
 #include "ui/Form.h"
 #include "ui/ModalRun.h"
 #include "ui/Platform.h"
 #include "ui/win32/Windows.h"
+
+#include <commctrl.h>
 
 namespace ui {
 namespace {
@@ -22,15 +23,6 @@ void ProcessWin32Messages() {
   }
 }
 
-std::string ProgramFile() {
-  std::vector<wchar_t> path(MAX_PATH);
-  for (;;) {
-    DWORD length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length < path.size()) return os::Narrow(path.data(), length);
-    path.resize(path.size() * 2);
-  }
-}
-
 }  // namespace
 
 TApplication* Application() {
@@ -38,8 +30,11 @@ TApplication* Application() {
 }
 
 TApplication::TApplication(int&, char**) : TComponent(nullptr) {
+  // The controls of the version the program's manifest names (6, as Windows draws them today).
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+  ::InitCommonControlsEx(&controls);
   win32::RegisterWindowClass();
-  title_ = TitleFromProgramFile(ProgramFile());
+  title_ = TitleFromProgramFile(os::ProgramFile());
   // The application's own window: never shown, the owner of boxes of no window.
   handle_ = ::CreateWindowExW(0, win32::kWindowClass, os::Widen(title_).c_str(), WS_POPUP, 0, 0, 0,
                               0, nullptr, nullptr, win32::Instance(), nullptr);

@@ -7,12 +7,25 @@ remover_of() {
 
 # The items a release folder holds, for the installer file named.
 release_items() {
-  printf '%s\n' "$1" "$(remover_of "$1")" kv7-VAL-data kv7-VAL-data/UNZLIB.DLL \
+  printf '%s\n' "$1" "$(remover_of "$1")" README.txt kv7-VAL-data kv7-VAL-data/UNZLIB.DLL \
     kv7-VAL-data/kv7-VAL_files.zip
 }
 
+# The items of a release, sorted, without the ones named after the program (earlier releases
+# came without the remover, and before that without the readme).
+release_items_without() {
+  local program=$1
+  shift
+  release_items "$program" | grep -vxF -f <(printf '%s\n' "$@" "/") | LC_ALL=C sort
+}
+
+# The forms an earlier release for PROGRAM may have, one per line of "ITEM ITEM" left out.
+earlier_release_forms() {
+  printf '%s\n' "" "README.txt" "$(remover_of "$1") README.txt"
+}
+
 # True when FOLDER is missing, empty, or holds exactly the items of an earlier release for
-# PROGRAM (kv7-VAL-Install or kv7-VAL-Install.exe).
+# PROGRAM (kv7-VAL-Install or kv7-VAL-Install.exe), each a file and none a link.
 release_folder_is_replaceable() {
   local folder=$1 program=$2
   [ -e "$folder" ] || [ -L "$folder" ] || return 0
@@ -20,21 +33,18 @@ release_folder_is_replaceable() {
   local found
   found=$(cd "$folder" && find . -mindepth 1 | sed 's|^\./||' | LC_ALL=C sort)
   [ -z "$found" ] && return 0
-  # An earlier release, with the remover or from before it shipped.
-  local remover
-  remover=$(remover_of "$program")
-  local without
-  without=$(release_items "$program" | grep -vxF "$remover" | LC_ALL=C sort)
-  if [ "$found" = "$without" ]; then
-    remover=$program
-  elif [ "$found" != "$(release_items "$program" | LC_ALL=C sort)" ]; then
-    return 1
-  fi
-  [ -f "$folder/$program" ] && [ ! -L "$folder/$program" ] &&
-    [ -f "$folder/$remover" ] && [ ! -L "$folder/$remover" ] &&
-    [ -f "$folder/kv7-VAL-data/UNZLIB.DLL" ] && [ ! -L "$folder/kv7-VAL-data/UNZLIB.DLL" ] &&
-    [ -f "$folder/kv7-VAL-data/kv7-VAL_files.zip" ] &&
-    [ ! -L "$folder/kv7-VAL-data/kv7-VAL_files.zip" ]
+  local left matched=false
+  while read -r left; do
+    # shellcheck disable=SC2086
+    [ "$found" = "$(release_items_without "$program" $left)" ] && matched=true
+  done < <(earlier_release_forms "$program")
+  $matched || return 1
+  [ -d "$folder/kv7-VAL-data" ] && [ ! -L "$folder/kv7-VAL-data" ] || return 1
+  local item
+  while read -r item; do
+    [ "$item" = kv7-VAL-data ] && continue
+    [ -f "$folder/$item" ] && [ ! -L "$folder/$item" ] || return 1
+  done <<<"$found"
 }
 
 # True when PACKAGE is missing or is the zip of an earlier release for PROGRAM.
@@ -42,16 +52,55 @@ release_package_is_replaceable() {
   local package=$1 program=$2
   [ -e "$package" ] || [ -L "$package" ] || return 0
   [ -f "$package" ] && [ ! -L "$package" ] || return 1
-  local listed
+  local listed left
   listed=$(unzip -Z1 "$package" 2>/dev/null | sed 's|/$||' | LC_ALL=C sort) || return 1
-  [ "$listed" = "$(release_items "$program" | LC_ALL=C sort)" ]
+  while read -r left; do
+    # shellcheck disable=SC2086
+    [ "$listed" = "$(release_items_without "$program" $left)" ] && return 0
+  done < <(earlier_release_forms "$program")
+  return 1
 }
 
 # Removes the items of an earlier release from FOLDER, and nothing else.
 remove_release_items() {
   local folder=$1 program=$2
-  rm -f "$folder/$program" "$folder/$(remover_of "$program")" "$folder/kv7-VAL-data/UNZLIB.DLL" \
-    "$folder/kv7-VAL-data/kv7-VAL_files.zip"
+  rm -f "$folder/$program" "$folder/$(remover_of "$program")" "$folder/README.txt" \
+    "$folder/kv7-VAL-data/UNZLIB.DLL" "$folder/kv7-VAL-data/kv7-VAL_files.zip"
   [ -d "$folder/kv7-VAL-data" ] && rmdir "$folder/kv7-VAL-data"
   return 0
+}
+
+# The readme for simmers, for PLATFORM windows (CR LF line ends, as Notepad wants them) or
+# linux: the lines of the other platform left out.
+write_readme() {  # PLATFORM FILE
+  local platform=$1 file=$2 other=windows
+  [ "$platform" = windows ] && other=linux
+  local template
+  template=$(dirname "${BASH_SOURCE[0]}")/../../app/README-simmers.txt
+  if [ "$platform" = windows ]; then
+    sed -e "/^\[$other\]/d" -e "s/^\[$platform\]//" -e 's/$/\r/' "$template" >"$file"
+  else
+    sed -e "/^\[$other\]/d" -e "s/^\[$platform\]//" "$template" >"$file"
+  fi
+}
+
+# Writes the release into FOLDER, which holds no items of an earlier one: the programs, the
+# data folder with the library and the archive, the readme; for windows also FOLDER.zip with
+# all of it at its top, which is what the author publishes and simmers download.
+write_release() {  # FOLDER PLATFORM PROGRAM REMOVER LIBRARY ARCHIVE
+  local out=$1 platform=$2 program=$3 remover=$4 library=$5 archive=$6
+  local strip=()
+  # What users download carries no debugging information.
+  [ "$platform" = windows ] && strip=(-s --strip-program=x86_64-w64-mingw32-strip)
+  mkdir -p "$out/kv7-VAL-data"
+  install -m 755 "${strip[@]}" "$program" "$out/$(basename "$program")"
+  install -m 755 "${strip[@]}" "$remover" "$out/$(basename "$remover")"
+  install -m 644 "${strip[@]}" "$library" "$out/kv7-VAL-data/UNZLIB.DLL"
+  install -m 644 "$archive" "$out/kv7-VAL-data/kv7-VAL_files.zip"
+  write_readme "$platform" "$out/README.txt"
+  if [ "$platform" = windows ]; then
+    rm -f "$out.zip"
+    (cd "$out" && zip -q -r -X "$out.zip" "$(basename "$program")" "$(basename "$remover")" \
+      README.txt kv7-VAL-data)
+  fi
 }

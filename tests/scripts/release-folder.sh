@@ -21,6 +21,7 @@ release() {  # a folder laid out as a release for the program named
   mkdir -p "$1/kv7-VAL-data"
   echo program >"$1/$2"
   echo remover >"$1/${2/Install/Remove}"
+  echo readme >"$1/README.txt"
   echo library >"$1/kv7-VAL-data/UNZLIB.DLL"
   echo archive >"$1/kv7-VAL-data/kv7-VAL_files.zip"
 }
@@ -33,9 +34,20 @@ expect "an earlier release" yes release_folder_is_replaceable "$work/earlier" kv
 expect "a release of the other form" no release_folder_is_replaceable "$work/earlier" \
   kv7-VAL-Install.exe
 release "$work/older" kv7-VAL-Install
+rm "$work/older/README.txt"
+expect "a release from before the readme" yes release_folder_is_replaceable "$work/older" \
+  kv7-VAL-Install
 rm "$work/older/kv7-VAL-Remove"
 expect "a release from before the remover" yes release_folder_is_replaceable "$work/older" \
   kv7-VAL-Install
+release "$work/odd" kv7-VAL-Install
+rm "$work/odd/kv7-VAL-Remove"
+expect "a release without its remover but with the readme" no \
+  release_folder_is_replaceable "$work/odd" kv7-VAL-Install
+release "$work/readme-link" kv7-VAL-Install
+ln -sf "$work/a-file" "$work/readme-link/README.txt"
+expect "a release whose readme is a link" no release_folder_is_replaceable \
+  "$work/readme-link" kv7-VAL-Install
 release "$work/extra" kv7-VAL-Install
 echo mine >"$work/extra/notes.txt"
 expect "a release with a file of the author's" no release_folder_is_replaceable "$work/extra" \
@@ -54,9 +66,12 @@ expect "an earlier release's items removed, the folder kept" yes \
 
 release "$work/pack" kv7-VAL-Install.exe
 (cd "$work/pack" &&
-  zip -q -r -X "$work/pack.zip" kv7-VAL-Install.exe kv7-VAL-Remove.exe kv7-VAL-data)
+  zip -q -r -X "$work/pack.zip" kv7-VAL-Install.exe kv7-VAL-Remove.exe README.txt kv7-VAL-data &&
+  zip -q -r -X "$work/before-readme.zip" kv7-VAL-Install.exe kv7-VAL-Remove.exe kv7-VAL-data)
 expect "an earlier release's zip" yes release_package_is_replaceable "$work/pack.zip" \
   kv7-VAL-Install.exe
+expect "a zip from before the readme" yes release_package_is_replaceable \
+  "$work/before-readme.zip" kv7-VAL-Install.exe
 expect "no zip" yes release_package_is_replaceable "$work/none.zip" kv7-VAL-Install.exe
 (cd "$work/own" && zip -q -r "$work/own.zip" textures)
 expect "a zip of the author's" no release_package_is_replaceable "$work/own.zip" \

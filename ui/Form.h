@@ -73,6 +73,8 @@ class TForm : public TControl {
   friend class FormWindow;
   void ShowForModalRun();
   void EndModalRun();
+  // Gives the window system's copy of the icon back, before the window goes.
+  void ReleaseIcon();
   void PlaceAndShow();
   void ApplyBorder();
   void ApplyTabOrderAndFocus();

@@ -26,6 +26,7 @@ TButton* FindButton(const TControl& parent, Predicate predicate) {
 
 TForm::~TForm() {
   DestroyComponents();
+  ReleaseIcon();
 }
 
 void TForm::SetBorderStyle(TBorderStyle style) {

@@ -80,6 +80,9 @@ int TForm::ClientHeight() const {
   return Widget()->height();
 }
 
+// Qt keeps the window's icon with the widget.
+void TForm::ReleaseIcon() {}
+
 void TForm::SetIcon(const TBitmap& icon) {
   icon_ = icon;
   Widget()->setWindowIcon(QIcon(ToPixmap(icon_)));

@@ -18,7 +18,11 @@ TApplication* theApplication = nullptr;
 void ProcessWin32Messages() {
   MSG message;
   while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-    if (message.message == WM_QUIT) break;
+    if (message.message == WM_QUIT) {
+      // Left for the message loop, which ends the program.
+      ::PostQuitMessage(static_cast<int>(message.wParam));
+      break;
+    }
     win32::DispatchOne(message);
   }
 }

@@ -228,6 +228,8 @@ TLabel::TLabel(TComponent* owner, TControl* parent)
 void TLabel::SetCaption(const std::string& caption) {
   SetWindowTextUtf8(Widget(), caption);
   if (autoSize_) FitLabel(*this);
+  // The control drew the new text at once, cut at its old width: drawn again whole.
+  ::InvalidateRect(Widget(), nullptr, TRUE);
 }
 
 std::string TLabel::Caption() const {

@@ -82,6 +82,10 @@ int TForm::ClientHeight() const {
   return Height();
 }
 
+void TForm::ReleaseIcon() {
+  SetIcon(TBitmap());
+}
+
 void TForm::SetIcon(const TBitmap& icon) {
   icon_ = icon;
   HICON made = win32::IconOf(icon_);
@@ -154,6 +158,12 @@ void TForm::Hide() {
 }
 
 void TForm::ShowForModalRun() {
+  // Owned by the main form, a modal form stays in front of it and goes with it.
+  TApplication* application = Application();
+  TForm* main = application != nullptr ? application->MainForm() : nullptr;
+  if (main != nullptr && main != this) {
+    ::SetWindowLongPtrW(Widget(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(main->Widget()));
+  }
   modal_ = true;
   modalResult_ = mrNone;
   if (OnShow) RunGuarded([this] { OnShow(this); });

@@ -53,6 +53,25 @@ ButtonSet ButtonsFor(const ModalRequest& request) {
   return {MB_OK, {{IDOK, mrOk}}};
 }
 
+// A form of ours that the user sees and may use.
+bool IsUsableForm(HWND window) {
+  return window != nullptr && ::IsWindowVisible(window) && ::IsWindowEnabled(window) &&
+         dynamic_cast<TForm*>(win32::ControlOf(window)) != nullptr;
+}
+
+// The box belongs to the form the user works in, which waits disabled behind it: the active
+// form, else the main form when it is shown, else the application's hidden window.
+HWND BoxOwner() {
+  HWND active = ::GetActiveWindow();
+  if (IsUsableForm(active)) return active;
+  TApplication* application = Application();
+  if (application != nullptr && application->MainForm() != nullptr &&
+      IsUsableForm(application->MainForm()->Widget())) {
+    return application->MainForm()->Widget();
+  }
+  return ApplicationWindow();
+}
+
 TModalResult RunMessageBox(const ModalRequest& request) {
   ButtonSet set = ButtonsFor(request);
   UINT flags = set.type | IconFlag(request.icon) | MB_SETFOREGROUND;
@@ -63,7 +82,7 @@ TModalResult RunMessageBox(const ModalRequest& request) {
       flags |= i == 1 ? MB_DEFBUTTON2 : i == 2 ? MB_DEFBUTTON3 : MB_DEFBUTTON1;
     }
   }
-  HWND owner = request.owner != nullptr ? request.owner : ApplicationWindow();
+  HWND owner = request.owner != nullptr ? request.owner : BoxOwner();
   HWND active = ::GetActiveWindow();
   HWND focused = ::GetFocus();
   int answer = ::MessageBoxW(owner, os::Widen(request.text).c_str(),
@@ -108,7 +127,13 @@ TModalResult RunWindow(TForm& form) {
   std::vector<HWND> disabled = DisableOthers(form.Widget());
   MSG message;
   while (form.ModalResult() == mrNone && !ApplicationEnded() && ::IsWindowVisible(form.Widget())) {
-    if (::GetMessageW(&message, nullptr, 0, 0) <= 0) break;
+    BOOL got = ::GetMessageW(&message, nullptr, 0, 0);
+    if (got == 0) {
+      // The program is asked to end: the run ends, and the loop around it sees the request.
+      ::PostQuitMessage(static_cast<int>(message.wParam));
+      break;
+    }
+    if (got < 0) break;
     win32::DispatchOne(message);
   }
   for (HWND window : disabled) ::EnableWindow(window, TRUE);

@@ -44,6 +44,26 @@ void KeepWithinMaxLength(TEdit& edit, HWND window) {
   ::SendMessageW(window, EM_SETSEL, end, end);
 }
 
+// A form remembers its focused control when another window becomes active and gives it the
+// keyboard back when it is active again, as a dialog does; a control that can take it no
+// longer passes it on to the next one.
+void KeepFocusOverActivation(HWND form, bool leaving) {
+  constexpr wchar_t kFocusProperty[] = L"kv7.focus";
+  if (leaving) {
+    HWND focused = ::GetFocus();
+    if (focused != nullptr && ::IsChild(form, focused)) ::SetPropW(form, kFocusProperty, focused);
+    return;
+  }
+  HWND saved = static_cast<HWND>(::GetPropW(form, kFocusProperty));
+  if (saved != nullptr && ::IsChild(form, saved) && ::IsWindowVisible(saved) &&
+      ::IsWindowEnabled(saved)) {
+    ::SetFocus(saved);
+    return;
+  }
+  HWND next = ::GetNextDlgTabItem(form, nullptr, FALSE);
+  ::SetFocus(next != nullptr ? next : form);
+}
+
 // Enter and Esc reach a window as the dialog keys IDOK and IDCANCEL.
 void AnswerDialogKey(HWND window, int id) {
   TForm* form = FormOf(ControlOf(::GetAncestor(window, GA_ROOT)));
@@ -78,6 +98,12 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
       if (found != Painters().end()) found->second(item->hDC, item->rcItem);
       return TRUE;
     }
+    case WM_ACTIVATE:
+      if (dynamic_cast<TForm*>(ControlOf(window)) != nullptr) {
+        KeepFocusOverActivation(window, LOWORD(wParam) == WA_INACTIVE);
+        return 0;
+      }
+      break;
     case WM_CLOSE:
       if (TForm* form = dynamic_cast<TForm*>(ControlOf(window))) {
         RunGuarded([form] { form->Close(); });

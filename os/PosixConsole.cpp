@@ -17,6 +17,18 @@ extern "C" void MarkInterrupted(int) {
 
 }  // namespace
 
+std::vector<std::string> CommandLineArguments(int argc, char** argv) {
+  return std::vector<std::string>(argv, argv + argc);
+}
+
+void WriteText(Stream stream, const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stream == Stream::Out ? stdout : stderr);
+}
+
+bool ErrorTakesControlSequences() {
+  return ::isatty(STDERR_FILENO) != 0;
+}
+
 void CatchInterrupts() {
   struct sigaction action {};
   action.sa_handler = &MarkInterrupted;

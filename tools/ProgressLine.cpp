@@ -1,5 +1,10 @@
 #include "ProgressLine.h"
 
+#include <algorithm>
+#include <string>
+
+#include "os/Console.h"
+
 namespace {
 
 constexpr auto kRedrawEvery = std::chrono::milliseconds(100);
@@ -45,16 +50,33 @@ void ProgressLine::Draw(bool force) {
   double rate = seconds > 0 ? static_cast<double>(done_) / seconds / (1024.0 * 1024.0) : 0.0;
   int percent =
       total_ > 0 ? static_cast<int>(std::min<std::int64_t>(done_ * 100 / total_, 100)) : 0;
-  std::fprintf(stderr, "\r%3d%%  %.1f MiB  %.1f MiB/s\033[K", percent,
-               static_cast<double>(done_) / (1024.0 * 1024.0), rate);
-  std::fflush(stderr);
+  char text[96];
+  int length = std::snprintf(text, sizeof text, "%3d%%  %.1f MiB  %.1f MiB/s", percent,
+                             static_cast<double>(done_) / (1024.0 * 1024.0), rate);
+  Write(std::string(text, static_cast<std::size_t>(std::max(length, 0))));
   shown_ = true;
   shownLine = this;
 }
 
+// The line drawn over the one before: the rest of that one erased by ESC [ K where the
+// terminal takes it, by blanks where it does not.
+void ProgressLine::Write(const std::string& text) {
+  std::string line = "\r" + text;
+  if (os::ErrorTakesControlSequences()) {
+    line += "\033[K";
+  } else if (text.size() < written_) {
+    line.append(written_ - text.size(), ' ');
+  }
+  written_ = text.size();
+  os::WriteText(os::Stream::Error, line);
+  std::fflush(stderr);
+}
+
 void ProgressLine::Clear() {
   if (!shown_) return;
-  std::fputs("\r\033[K", stderr);
+  Write("");
+  // Blanks leave the cursor at the line's end.
+  if (!os::ErrorTakesControlSequences()) os::WriteText(os::Stream::Error, "\r");
   std::fflush(stderr);
   shown_ = false;
   if (shownLine == this) shownLine = nullptr;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "zip/ZipArch.h"
 
@@ -24,11 +25,13 @@ class ProgressLine {
 
  private:
   void Draw(bool force);
+  void Write(const std::string& text);
 
   zip::TZipArchiver& archiver_;
   std::int64_t total_ = 0;
   std::int64_t done_ = 0;
   bool shown_ = false;
+  std::size_t written_ = 0;  // characters of the line on the terminal now
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   std::chrono::steady_clock::time_point drawn_{};
 };

@@ -1,10 +1,12 @@
 // ziparch: a command-line tool over the archive component, for looking into an archive and
 // joining a disk set.
+#include <algorithm>
 #include <charconv>
+#include <cstdarg>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ProgressLine.h"
 #include "os/Console.h"
@@ -52,6 +54,21 @@ constexpr char kUsage[] =
     "written as '?'. The exit code is 0 when the command succeeded, 1 when it failed\n"
     "(nothing is left behind then), 2 for a wrong command line.\n";
 
+// printf's formatting, written through the console's way of showing UTF-8.
+[[gnu::format(printf, 2, 3)]] void Say(os::Stream stream, const char* format, ...) {
+  std::va_list arguments;
+  va_start(arguments, format);
+  std::va_list again;
+  va_copy(again, arguments);
+  int length = std::vsnprintf(nullptr, 0, format, arguments);
+  va_end(arguments);
+  std::string text(static_cast<std::size_t>(std::max(length, 0)) + 1, '\0');
+  std::vsnprintf(text.data(), text.size(), format, again);
+  va_end(again);
+  text.resize(text.size() - 1);
+  os::WriteText(stream, text);
+}
+
 std::string OneLine(std::string text) {
   for (char& c : text) {
     if (c == '\n' || c == '\r') c = ' ';
@@ -83,7 +100,7 @@ std::string Printable(std::string text) {
 // A message on standard error, on a line of its own beside a progress line.
 void Print(std::int32_t id, const std::string& text) {
   if (ProgressLine* line = ProgressLine::Shown()) line->Clear();
-  std::fprintf(stderr, "message %d: %s\n", id, Printable(OneLine(text)).c_str());
+  Say(os::Stream::Error, "message %d: %s\n", id, Printable(OneLine(text)).c_str());
 }
 
 // The component without windows, its messages on standard error.
@@ -102,11 +119,11 @@ bool ArchivePath(const std::string& archive, std::string& path) {
   path = os::FromNativePath(archive);
   os::Env& env = *os::Env::Default();
   if (os::IsExistingFolder(env, path)) {
-    std::fprintf(stderr, "ziparch: %s: is a folder, not an archive\n", archive.c_str());
+    Say(os::Stream::Error, "ziparch: %s: is a folder, not an archive\n", archive.c_str());
     return false;
   }
   if (!os::IsExistingFile(env, path)) {
-    std::fprintf(stderr, "ziparch: %s: no such file\n", archive.c_str());
+    Say(os::Stream::Error, "ziparch: %s: no such file\n", archive.c_str());
     return false;
   }
   return true;
@@ -134,7 +151,7 @@ class Output {
     if (buffer_.size() >= kPiece) Flush();
   }
   void Flush() {
-    std::fwrite(buffer_.data(), 1, buffer_.size(), stdout);
+    os::WriteText(os::Stream::Out, buffer_);
     buffer_.clear();
   }
 
@@ -172,7 +189,7 @@ int Join(const std::string& archive, const std::string& folder) {
   if (!ArchivePath(archive, path)) return 1;
   std::string target = os::FromNativePath(folder);
   if (!os::IsExistingFolder(*os::Env::Default(), target)) {
-    std::fprintf(stderr, "ziparch: %s: no such folder\n", folder.c_str());
+    Say(os::Stream::Error, "ziparch: %s: no such folder\n", folder.c_str());
     return 1;
   }
   auto archiver = Unattended();
@@ -183,9 +200,9 @@ int Join(const std::string& archive, const std::string& folder) {
   archiver->InHandle.Close();
   archiver->IsSpanned = false;
   if (single) {
-    std::fprintf(stderr,
-                 "ziparch: %s: not a disk set, but an archive of its own; it needs no join\n",
-                 archive.c_str());
+    Say(os::Stream::Error,
+        "ziparch: %s: not a disk set, but an archive of its own; it needs no join\n",
+        archive.c_str());
     return 1;
   }
   archiver->TempDir = target;
@@ -201,7 +218,7 @@ int Join(const std::string& archive, const std::string& folder) {
   std::int32_t result = archiver->JoinDiskSet(path, joined);
   progress.reset();
   if (result != 0) return 1;
-  std::printf("%s\n", os::ToNativePath(joined).c_str());
+  Say(os::Stream::Out, "%s\n", os::ToNativePath(joined).c_str());
   return 0;
 }
 
@@ -212,7 +229,8 @@ bool SkippedOnPurpose(zip::UnZipSkipTypes type) {
   return code == kSkipExists || code == 3 || code == 4;
 }
 
-int Extract(int argc, char** argv) {
+int Extract(const std::vector<std::string>& argv) {
+  const int argc = static_cast<int>(argv.size());
   std::string path;
   if (!ArchivePath(argv[2], path)) return 1;
   std::string folder = os::FromNativePath(argv[3]);
@@ -240,7 +258,7 @@ int Extract(int argc, char** argv) {
         z.SetDLLDirectory(os::FromNativePath(value));
       }
     } else if (option.rfind("--", 0) == 0) {
-      std::fputs(kUsage, stderr);
+      os::WriteText(os::Stream::Error, kUsage);
       return 2;
     } else {
       z.FSpecArgs().push_back(option);
@@ -248,14 +266,14 @@ int Extract(int argc, char** argv) {
   }
   if (z.FSpecArgs().empty()) z.FSpecArgs().push_back("*.*");
   if (!os::IsExistingFolder(*os::Env::Default(), folder)) {
-    std::fprintf(stderr, "ziparch: %s: no such folder\n", argv[3]);
+    Say(os::Stream::Error, "ziparch: %s: no such folder\n", argv[3].c_str());
     return 1;
   }
   z.ExtrBaseDir = folder;
   if (!passwordFile.empty()) {
     std::string text;
     if (!os::ReadWholeFile(*os::Env::Default(), os::FromNativePath(passwordFile), text)) {
-      std::fprintf(stderr, "ziparch: %s: cannot be read\n", passwordFile.c_str());
+      Say(os::Stream::Error, "ziparch: %s: cannot be read\n", passwordFile.c_str());
       return 1;
     }
     z.Password =
@@ -309,27 +327,29 @@ int Extract(int argc, char** argv) {
   z.RunExtract();
   progress.reset();
   if (os::Interrupted()) {
-    std::fprintf(stderr, "ziparch: interrupted; the file in work was dropped\n");
+    Say(os::Stream::Error, "ziparch: interrupted; the file in work was dropped\n");
     failed = true;
   }
   if (kept > 0) {
-    std::fprintf(stderr, "ziparch: %d %s and %s kept; --overwrite replaces them\n", kept,
-                 kept == 1 ? "file exists" : "files exist", kept == 1 ? "was" : "were");
+    Say(os::Stream::Error, "ziparch: %d %s and %s kept; --overwrite replaces them\n", kept,
+        kept == 1 ? "file exists" : "files exist", kept == 1 ? "was" : "were");
   }
-  std::printf("extracted: %d\n", z.SuccessCount);
+  Say(os::Stream::Out, "extracted: %d\n", z.SuccessCount);
   return failed ? 1 : 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-    std::fputs(kUsage, stdout);
+  const std::vector<std::string> args = os::CommandLineArguments(argc, argv);
+  argc = static_cast<int>(args.size());
+  if (argc == 2 && args[1] == "--help") {
+    os::WriteText(os::Stream::Out, kUsage);
     return 0;
   }
-  if (argc == 3 && std::strcmp(argv[1], "list") == 0) return List(argv[2]);
-  if (argc == 4 && std::strcmp(argv[1], "join") == 0) return Join(argv[2], argv[3]);
-  if (argc >= 4 && std::strcmp(argv[1], "extract") == 0) return Extract(argc, argv);
-  std::fputs(kUsage, stderr);
+  if (argc == 3 && args[1] == "list") return List(args[2]);
+  if (argc == 4 && args[1] == "join") return Join(args[2], args[3]);
+  if (argc >= 4 && args[1] == "extract") return Extract(args);
+  os::WriteText(os::Stream::Error, kUsage);
   return 2;
 }

@@ -32,15 +32,28 @@ zip -q -r -0 stored.zip texture
 zip -q -r -P secret locked.zip texture
 printf 'secret\n' >password.txt
 
-for archive in plain.zip stored.zip locked.zip; do
+# A name beyond the ANSI code page, and names in the archive beyond the OEM one: the
+# arguments come in whole and the names go out in UTF-8.
+cp plain.zip "évil-ü-Ωμέγα.zip"
+mkdir -p "ünï"
+printf 'x' >"ünï/Ωμέγα-ж.txt"
+zip -q -r "évil-ü-Ωμέγα.zip" "ünï"
+for archive in plain.zip stored.zip locked.zip "évil-ü-Ωμέγα.zip"; do
   listed=$(win list "$archive") || fail "$archive: the Windows ziparch cannot list it"
   expected=$("$linux" list "$archive" 2>/dev/null) || fail "$archive: the Linux one cannot"
   [ "$listed" = "$expected" ] || fail "$archive: the listings differ"
-  case "$listed" in "entries: 4"*) ;; *) fail "$archive: listed as $listed" ;; esac
+  case "$archive:$listed" in *.zip:"entries: 4"* | évil*:"entries: 5"*) ;; *) fail "$archive: listed as $listed" ;; esac
 done
+win list "évil-ü-Ωμέγα.zip" | grep -q "Ωμέγα-ж.txt" || fail "a name in UTF-8 came out otherwise"
 echo "parity: listings of plain, stored and encrypted archives agree"
 
-for archive in plain.zip stored.zip locked.zip; do
+# A name beyond the ANSI code page, and names in the archive beyond the OEM one: the
+# arguments come in whole and the names go out in UTF-8.
+cp plain.zip "évil-ü-Ωμέγα.zip"
+mkdir -p "ünï"
+printf 'x' >"ünï/Ωμέγα-ж.txt"
+zip -q -r "évil-ü-Ωμέγα.zip" "ünï"
+for archive in plain.zip stored.zip locked.zip "évil-ü-Ωμέγα.zip"; do
   rm -rf out-linux out-windows
   mkdir out-linux out-windows
   "$linux" extract "$archive" out-linux --dirnames --password-file password.txt >/dev/null 2>&1 ||

@@ -1,7 +1,9 @@
 // The Windows form as Windows draws it today: the programs' manifest asks for common
-// controls 6, and the comctl32 the windows run with is that version's.
+// controls 6, and the comctl32 the windows run with is that version's; on a screen of 150 %
+// the windows are laid out for it.
 #include <windows.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -62,6 +64,58 @@ TEST_F(MainWindow, RunsWithCommonControlsSix) {
   const std::string loaded = LoadedControlsFile();
   ASSERT_FALSE(loaded.empty()) << "the windows run without comctl32";
   EXPECT_NE(loaded.find(assembly.folder), std::string::npos) << loaded;
+}
+
+// The screen's DPI; a test entry runs these at 144 (150 %) and says so in KV7_DPI.
+int ScreenDpi() {
+  HDC screen = ::GetDC(nullptr);
+  int dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
+  ::ReleaseDC(nullptr, screen);
+  return dpi;
+}
+
+SIZE WindowSize(HWND window) {
+  RECT area;
+  ::GetWindowRect(window, &area);
+  return {area.right - area.left, area.bottom - area.top};
+}
+
+// On a screen of more DPI the windows are laid out larger, their text at its size; the
+// program still counts in the pixels it was designed in.
+TEST_F(MainWindow, GrowsWithTheScreensDpi) {
+  const int dpi = ScreenDpi();
+  if (const char* wanted = std::getenv("KV7_DPI")) {
+    ASSERT_EQ(dpi, std::atoi(wanted));
+  }
+  auto scaled = [dpi](int pixels) { return ::MulDiv(pixels, dpi, 96); };
+  app::TForm1& form = *app::Form1;
+  RECT client;
+  ::GetClientRect(form.Widget(), &client);
+  EXPECT_EQ(client.right, scaled(371));
+  EXPECT_EQ(client.bottom, scaled(147));
+  EXPECT_EQ(form.ClientWidth(), 371);
+  SIZE button = WindowSize(form.Button1->Widget());
+  EXPECT_EQ(button.cx, scaled(75));
+  EXPECT_EQ(button.cy, scaled(25));
+  EXPECT_EQ(form.Button1->Left(), 288);
+  EXPECT_EQ(form.Button1->Width(), 75);
+  SIZE picture = WindowSize(form.Image23->Widget());
+  EXPECT_EQ(picture.cx, scaled(33));  // the layout's 33, around the 32-pixel icon
+  // The font is made at the screen's size, not stretched from a small one.
+  LOGFONTW font{};
+  ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(form.Label1->Widget(), WM_GETFONT, 0, 0)),
+               sizeof font, &font);
+  EXPECT_EQ(font.lfHeight, -(11 * dpi / 96));
+  // A label that fits its text fits it in the larger font.
+  form.Label2->SetCaption("Install finished --> Files extracted: 13");
+  HDC dc = ::GetDC(form.Label2->Widget());
+  HGDIOBJ previous = ::SelectObject(
+      dc, reinterpret_cast<HFONT>(::SendMessageW(form.Label2->Widget(), WM_GETFONT, 0, 0)));
+  SIZE text;
+  ::GetTextExtentPoint32W(dc, L"Install finished --> Files extracted: 13", 40, &text);
+  ::SelectObject(dc, previous);
+  ::ReleaseDC(form.Label2->Widget(), dc);
+  EXPECT_GE(WindowSize(form.Label2->Widget()).cx, text.cx);
 }
 
 }  // namespace

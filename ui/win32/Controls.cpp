@@ -62,27 +62,33 @@ void FitLabel(TControl& label) {
 }
 
 // The bitmap buttons' pictures, drawn as small glyphs beside the caption.
+// A 16-pixel glyph, scaled with the screen.
 void DrawGlyph(HDC dc, TBitBtnKind kind, int x, int y) {
   COLORREF colour = kind == TBitBtnKind::bkOK ? RGB(0, 128, 0) : RGB(128, 0, 0);
-  HPEN pen = ::CreatePen(PS_SOLID, 2, colour);
+  HPEN pen = ::CreatePen(PS_SOLID, win32::Scaled(2), colour);
   HGDIOBJ previous = ::SelectObject(dc, pen);
+  auto from = [&](int dx, int dy) {
+    ::MoveToEx(dc, x + win32::Scaled(dx), y + win32::Scaled(dy), nullptr);
+  };
+  auto to = [&](int dx, int dy) { ::LineTo(dc, x + win32::Scaled(dx), y + win32::Scaled(dy)); };
   switch (kind) {
     case TBitBtnKind::bkOK:
-      ::MoveToEx(dc, x + 2, y + 8, nullptr);
-      ::LineTo(dc, x + 6, y + 12);
-      ::LineTo(dc, x + 13, y + 3);
+      from(2, 8);
+      to(6, 12);
+      to(13, 3);
       break;
     case TBitBtnKind::bkCancel:
     case TBitBtnKind::bkNo:
-      ::MoveToEx(dc, x + 3, y + 3, nullptr);
-      ::LineTo(dc, x + 12, y + 12);
-      ::MoveToEx(dc, x + 12, y + 3, nullptr);
-      ::LineTo(dc, x + 3, y + 12);
+      from(3, 3);
+      to(12, 12);
+      from(12, 3);
+      to(3, 12);
       break;
     case TBitBtnKind::bkAbort:
-      ::Ellipse(dc, x + 2, y + 2, x + 13, y + 13);
-      ::MoveToEx(dc, x + 4, y + 11, nullptr);
-      ::LineTo(dc, x + 11, y + 4);
+      ::Ellipse(dc, x + win32::Scaled(2), y + win32::Scaled(2), x + win32::Scaled(13),
+                y + win32::Scaled(13));
+      from(4, 11);
+      to(11, 4);
       break;
     case TBitBtnKind::bkCustom:
       break;
@@ -146,7 +152,8 @@ bool TControl::TakesFocus() const {
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
-  ::MoveWindow(widget_, left, top, width, height, TRUE);
+  ::MoveWindow(widget_, win32::Scaled(left), win32::Scaled(top), win32::Scaled(width),
+               win32::Scaled(height), TRUE);
 }
 
 int TControl::Left() const {
@@ -154,14 +161,14 @@ int TControl::Left() const {
   ::GetWindowRect(widget_, &area);
   if (parent_ != nullptr)
     ::MapWindowPoints(HWND_DESKTOP, parent_->widget_, reinterpret_cast<POINT*>(&area), 2);
-  return area.left;
+  return win32::Unscaled(area.left);
 }
 int TControl::Top() const {
   RECT area;
   ::GetWindowRect(widget_, &area);
   if (parent_ != nullptr)
     ::MapWindowPoints(HWND_DESKTOP, parent_->widget_, reinterpret_cast<POINT*>(&area), 2);
-  return area.top;
+  return win32::Unscaled(area.top);
 }
 // A window's size is its client area's, as the toolkit's widgets count it.
 int TControl::Width() const {
@@ -171,7 +178,7 @@ int TControl::Width() const {
   } else {
     ::GetWindowRect(widget_, &area);
   }
-  return area.right - area.left;
+  return win32::Unscaled(area.right - area.left);
 }
 int TControl::Height() const {
   RECT area;
@@ -180,7 +187,7 @@ int TControl::Height() const {
   } else {
     ::GetWindowRect(widget_, &area);
   }
-  return area.bottom - area.top;
+  return win32::Unscaled(area.bottom - area.top);
 }
 
 void TControl::SetVisible(bool visible) {
@@ -313,18 +320,18 @@ TBitBtn::TBitBtn(TComponent* owner, TControl* parent) : TButton(owner, parent) {
     RECT text = area;
     ::DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text,
                 DT_CALCRECT | DT_SINGLELINE);
-    int glyph = HasGlyph() ? 18 : 0;
+    int glyph = HasGlyph() ? win32::Scaled(18) : 0;
     int width = glyph + (text.right - text.left);
     int left = area.left + (area.right - area.left - width) / 2;
     int middle = (area.top + area.bottom) / 2;
-    if (HasGlyph()) DrawGlyph(dc, Kind(), left, middle - 8);
+    if (HasGlyph()) DrawGlyph(dc, Kind(), left, middle - win32::Scaled(8));
     RECT place{left + glyph, area.top, area.right, area.bottom};
     ::DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &place,
                 DT_SINGLELINE | DT_VCENTER | DT_LEFT);
     ::SelectObject(dc, previous);
     if (::GetFocus() == Widget()) {
       RECT focus = area;
-      ::InflateRect(&focus, -4, -4);
+      ::InflateRect(&focus, -win32::Scaled(4), -win32::Scaled(4));
       ::DrawFocusRect(dc, &focus);
     }
   });
@@ -441,15 +448,17 @@ bool TMemo::WordWrap() const {
 
 TImage::TImage(TComponent* owner, TControl* parent)
     : TControl(owner, parent, MakeChild(win32::kWindowClass, 0)) {
-  win32::SetPainter(Widget(),
-                    [this](HDC dc, const RECT&) { win32::DrawPicture(dc, 0, 0, picture_); });
+  win32::SetPainter(Widget(), [this](HDC dc, const RECT&) {
+    win32::DrawPicture(dc, 0, 0, win32::Scaled(picture_.Width()), win32::Scaled(picture_.Height()),
+                       picture_);
+  });
 }
 
 void TImage::SetPicture(const TBitmap& picture) {
   picture_ = picture;
   if (autoSize_ && !picture_.Empty()) {
-    ::SetWindowPos(Widget(), nullptr, 0, 0, picture_.Width(), picture_.Height(),
-                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ::SetWindowPos(Widget(), nullptr, 0, 0, win32::Scaled(picture_.Width()),
+                   win32::Scaled(picture_.Height()), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   ::InvalidateRect(Widget(), nullptr, TRUE);
 }
@@ -457,8 +466,8 @@ void TImage::SetPicture(const TBitmap& picture) {
 void TImage::SetAutoSize(bool autoSize) {
   autoSize_ = autoSize;
   if (autoSize_ && !picture_.Empty()) {
-    ::SetWindowPos(Widget(), nullptr, 0, 0, picture_.Width(), picture_.Height(),
-                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ::SetWindowPos(Widget(), nullptr, 0, 0, win32::Scaled(picture_.Width()),
+                   win32::Scaled(picture_.Height()), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
 }
 

@@ -41,7 +41,7 @@ DWORD StyleFor(TBorderStyle border, TBorderIcons icons, bool visible) {
 }
 
 void ResizeClient(HWND window, int width, int height) {
-  RECT outer{0, 0, width, height};
+  RECT outer{0, 0, win32::Scaled(width), win32::Scaled(height)};
   ::AdjustWindowRectEx(&outer, static_cast<DWORD>(::GetWindowLongPtrW(window, GWL_STYLE)), FALSE,
                        static_cast<DWORD>(::GetWindowLongPtrW(window, GWL_EXSTYLE)));
   ::SetWindowPos(window, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,

@@ -192,7 +192,7 @@ TColor TCanvas::Pixel(int x, int y) const {
 
 namespace win32 {
 
-void DrawPicture(HDC dc, int x, int y, const TBitmap& picture) {
+void DrawPicture(HDC dc, int x, int y, int width, int height, const TBitmap& picture) {
   if (picture.Empty()) return;
   std::shared_ptr<PictureData> data = picture.Data();
   HDC source = ::CreateCompatibleDC(dc);
@@ -200,10 +200,12 @@ void DrawPicture(HDC dc, int x, int y, const TBitmap& picture) {
   if (picture.Transparent) {
     // gdi32's own: msimg32 is no known system DLL, and one planted beside the program would
     // be loaded in its place.
-    ::GdiTransparentBlt(dc, x, y, data->width, data->height, source, 0, 0, data->width,
-                        data->height, ColorToRGB(picture.TransparentColor));
+    ::GdiTransparentBlt(dc, x, y, width, height, source, 0, 0, data->width, data->height,
+                        ColorToRGB(picture.TransparentColor));
   } else {
-    ::BitBlt(dc, x, y, data->width, data->height, source, 0, 0, SRCCOPY);
+    int mode = ::SetStretchBltMode(dc, COLORONCOLOR);
+    ::StretchBlt(dc, x, y, width, height, source, 0, 0, data->width, data->height, SRCCOPY);
+    ::SetStretchBltMode(dc, mode);
   }
   ::SelectObject(source, previous);
   ::DeleteDC(source);

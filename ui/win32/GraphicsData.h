@@ -27,7 +27,8 @@ struct PictureData {
 namespace win32 {
 
 // Draws the picture at x, y; a transparent one leaves out its transparent colour.
-void DrawPicture(HDC dc, int x, int y, const TBitmap& picture);
+// At x, y, stretched to width x height without smoothing.
+void DrawPicture(HDC dc, int x, int y, int width, int height, const TBitmap& picture);
 // The picture as an icon for a window's title bar; null for an empty one.
 HICON IconOf(const TBitmap& picture);
 

@@ -221,16 +221,39 @@ void ClearPainter(HWND window) {
   Painters().erase(window);
 }
 
+namespace {
+
+int ScreenDpi() {
+  static const int dpi = [] {
+    HDC screen = ::GetDC(nullptr);
+    int found = screen != nullptr ? ::GetDeviceCaps(screen, LOGPIXELSY) : 96;
+    if (screen != nullptr) ::ReleaseDC(nullptr, screen);
+    return found > 0 ? found : 96;
+  }();
+  return dpi;
+}
+
+}  // namespace
+
+int Scaled(int pixels) {
+  return ::MulDiv(pixels, ScreenDpi(), 96);
+}
+
+int Unscaled(int screenPixels) {
+  return ::MulDiv(screenPixels, 96, ScreenDpi());
+}
+
 HFONT FontFor(const TFont& font) {
   static std::map<std::tuple<std::string, int, bool>, HFONT> fonts;
   auto key = std::make_tuple(font.Name, font.Height, font.Bold);
   auto found = fonts.find(key);
   if (found != fonts.end()) return found->second;
-  // The height in pixels of the characters, without the leading, as the windows were designed.
+  // The height in pixels of the characters, without the leading, as the windows were designed;
+  // on a larger screen rounded down, so that a line that fits its box still fits.
   HFONT made =
-      ::CreateFontW(-font.Height, 0, 0, 0, font.Bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
-                    DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                    DEFAULT_PITCH | FF_SWISS, os::Widen(font.Name).c_str());
+      ::CreateFontW(-(font.Height * ScreenDpi() / 96), 0, 0, 0, font.Bold ? FW_BOLD : FW_NORMAL,
+                    FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                    DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, os::Widen(font.Name).c_str());
   fonts[key] = made;
   return made;
 }

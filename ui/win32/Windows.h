@@ -39,6 +39,12 @@ TForm* FormOf(TControl* control);
 void SetPainter(HWND window, std::function<void(HDC, const RECT&)> painter);
 void ClearPainter(HWND window);
 
+// The windows are laid out in the pixels of a 96-DPI screen. The program is system DPI aware
+// (its manifest says so): on a screen of more DPI every position, size and font is scaled
+// once, when it is set, so text is drawn at its size instead of being stretched.
+int Scaled(int pixels);
+int Unscaled(int screenPixels);
+
 // The system's objects for our fonts and colours, made once and kept.
 HFONT FontFor(const TFont& font);
 HBRUSH BrushFor(TColor color);

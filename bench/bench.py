@@ -175,8 +175,11 @@ def main():
     out = os.path.join(scratch, "out")
     one_core = ["taskset", "-c", "0"]
     ours = [ziparch, "extract", archive, out, "--overwrite"]
+    bsdtar = ["bsdtar", "-xf", archive, "-C", out]
+    # Ours on every core it may use, bsdtar as it runs (on one).
+    row("extract 40 files", "ziparch extract", "bsdtar -xf", pair(ours, bsdtar, emptied(out)))
     row("extract 40 files, one core", "ziparch extract", "bsdtar -xf",
-        pair(one_core + ours, one_core + ["bsdtar", "-xf", archive, "-C", out], emptied(out)))
+        pair(one_core + ours, one_core + bsdtar, emptied(out)))
     row("extract 40 files", "ziparch extract", "unzip -o -q",
         pair(ours, ["unzip", "-o", "-q", archive, "-d", out], emptied(out)))
     os.remove(archive)

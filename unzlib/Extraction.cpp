@@ -13,8 +13,6 @@ namespace unzlib {
 namespace {
 
 constexpr std::size_t kReadPiece = 256 * 1024;
-constexpr std::uint16_t kStored = 0;
-constexpr std::uint16_t kDeflated = 8;
 // The Unix file type in an entry's external attributes, as zip keeps it on every system.
 constexpr zip_uint32_t kUnixTypeMask = 0170000;
 constexpr zip_uint32_t kUnixLink = 0120000;
@@ -46,13 +44,13 @@ class Extraction::Sink {
       : reporter_(reporter), file_(file), declared_(declared) {}
 
   // False when the entry is to stop: it grew past its size, the write failed, or the
-  // component asked the run to stop.
-  bool Put(const void* data, std::size_t count) {
+  // component asked the run to stop. Bytes whose CRC is known already are not summed again.
+  bool Put(const void* data, std::size_t count, bool checksum = true) {
     if (count > declared_ - written_) {
       grown_ = true;
       return false;
     }
-    crc_ = static_cast<std::uint32_t>(libdeflate_crc32(crc_, data, count));
+    if (checksum) crc_ = static_cast<std::uint32_t>(libdeflate_crc32(crc_, data, count));
     if (file_ != nullptr && !file_->Write(data, count)) {
       writeFailed_ = true;
       return false;
@@ -72,6 +70,7 @@ class Extraction::Sink {
     return file_ == nullptr || file_->Rewind();
   }
 
+  void SetCrc(std::uint32_t crc) { crc_ = crc; }
   std::uint32_t crc() const { return crc_; }
   std::uint64_t written() const { return written_; }
   bool whole() const { return written_ == declared_; }
@@ -196,13 +195,53 @@ std::int32_t Extraction::Run() {
     reporter_.Note("UNZLIB: " + archiveName_ + ": " + std::to_string(n) + " entries");
     reporter_.Report(kUnzEntryTotal, "", 0, files);
     reporter_.Report(kUnzByteTotal, "", 0, Clamp32(bytes));
-    for (zip_uint64_t index : chosen) {
+    StartWorkers(chosen);
+    for (std::size_t place = 0; place < chosen.size(); ++place) {
       if (reporter_.Stopped()) break;
-      Entry(index);
+      Entry(chosen[place], place);
+      if (prefetch_) prefetch_->Done(place);
     }
+    // A stop leaves the workers with at most the entry in their hands.
+    if (prefetch_) prefetchPeak_ = prefetch_->peakBuffered();
+    prefetch_.reset();
   }
   reporter_.Report(kUnzRunEnd);
   return count_;
+}
+
+bool Extraction::InMemoryEntry(const zip_stat_t& stat, const EntrySpan* span) const {
+  return span != nullptr && span->sound && stat.encryption_method == ZIP_EM_NONE &&
+         (stat.comp_method == kStored || stat.comp_method == kDeflated) &&
+         SaturatingSum(stat.comp_size, stat.size) <= limits_.memoryBound;
+}
+
+void Extraction::StartWorkers(const std::vector<zip_uint64_t>& chosen) {
+  unsigned threads = limits_.threads;
+  if (threads == 0) threads = std::clamp(UsableProcessors(), 1u, kMaxThreads);
+  threads = std::min(threads, kMaxThreads);
+  if (threads < 2) return;
+  std::vector<PrefetchEntry> entries(chosen.size());
+  for (std::size_t place = 0; place < chosen.size(); ++place) {
+    zip_uint64_t index = chosen[place];
+    zip_stat_t stat;
+    const char* name = zip_get_name(zip_, index, ZIP_FL_ENC_STRICT);
+    if (name == nullptr || name[0] == '\0' || name[std::strlen(name) - 1] == '/' ||
+        zip_stat_index(zip_, index, 0, &stat) != 0) {
+      continue;
+    }
+    const EntrySpan* span = index < layout_.entries.size() ? &layout_.entries[index] : nullptr;
+    if (!InMemoryEntry(stat, span)) continue;
+    entries[place] = {true, span, stat.comp_method, stat.size};
+  }
+  // The caller's thread writes while the others inflate.
+  prefetch_ =
+      std::make_unique<Prefetch>(archive_, std::move(entries), threads - 1, limits_.prefetchBudget);
+  workers_ = prefetch_->workers();
+  if (workers_ == 0) prefetch_.reset();
+}
+
+std::size_t Extraction::peakBuffered() const {
+  return peakBuffered_ + prefetchPeak_;
 }
 
 void Extraction::Skip(const std::string& name, SkipCode code, const std::string& why, bool error) {
@@ -214,7 +253,7 @@ void Extraction::Skip(const std::string& name, SkipCode code, const std::string&
   }
 }
 
-void Extraction::Entry(zip_uint64_t index) {
+void Extraction::Entry(zip_uint64_t index, std::size_t place) {
   const char* raw = zip_get_name(zip_, index, ZIP_FL_ENC_STRICT);
   zip_stat_t stat;
   if (raw == nullptr || zip_stat_index(zip_, index, 0, &stat) != 0) return;
@@ -295,9 +334,8 @@ void Extraction::Entry(zip_uint64_t index) {
   Outcome outcome;
   if (encrypted) {
     outcome = WithPasswords(index, name, sink, why);
-  } else if ((stat.comp_method == kStored || stat.comp_method == kDeflated) &&
-             SaturatingSum(stat.comp_size, stat.size) <= limits_.memoryBound) {
-    outcome = InMemory(index, stat, sink, why);
+  } else if (InMemoryEntry(stat, span)) {
+    outcome = InMemory(index, place, stat, sink, why);
   } else if (stat.comp_method == kStored || stat.comp_method == kDeflated) {
     outcome = Inflating(stat, *span, sink, why);
   } else {
@@ -347,39 +385,28 @@ void Extraction::Entry(zip_uint64_t index) {
   ++count_;
 }
 
-Extraction::Outcome Extraction::InMemory(zip_uint64_t index, const zip_stat_t& stat, Sink& sink,
-                                         std::string& why) {
-  const EntrySpan& span = layout_.entries[index];
-  std::size_t packedSize = static_cast<std::size_t>(span.dataSize);
-  std::size_t size = static_cast<std::size_t>(stat.size);
-  // Both views agree on the sizes, and the bound holds them together.
-  std::uint8_t* packed = packed_.Room(packedSize);
-  std::uint8_t* unpacked = unpacked_.Room(stat.comp_method == kDeflated ? size : 0);
-  peakBuffered_ = std::max(peakBuffered_, packed_.capacity() + unpacked_.capacity());
-  if (!ReadAt(archive_, span.dataStart, packed, packedSize)) {
-    why = "its data is cut short";
+Extraction::Outcome Extraction::InMemory(zip_uint64_t index, std::size_t place,
+                                         const zip_stat_t& stat, Sink& sink, std::string& why) {
+  // A worker's bytes when one decoded the entry ahead, else the run's own.
+  const Decoded* ahead = prefetch_ && prefetch_->Has(place) ? prefetch_->Wait(place) : nullptr;
+  Decoded own;
+  if (ahead == nullptr) {
+    own = DecodeInMemory(archive_, layout_.entries[index], stat.comp_method, stat.size, inflater_,
+                         packed_, unpacked_);
+    peakBuffered_ = std::max(peakBuffered_, packed_.capacity() + unpacked_.capacity());
+  }
+  const Decoded& decoded = ahead != nullptr ? *ahead : own;
+  if (!decoded.ok) {
+    why = decoded.why;
     return Outcome::Damaged;
   }
-  const std::uint8_t* data = packed;
-  if (stat.comp_method == kDeflated) {
-    libdeflate_result result =
-        libdeflate_deflate_decompress(inflater_, packed, packedSize, unpacked, size, nullptr);
-    if (result != LIBDEFLATE_SUCCESS) {
-      why = result == LIBDEFLATE_INSUFFICIENT_SPACE ? "its data grows past its size"
-                                                    : "its compressed data is damaged";
-      return Outcome::Damaged;
-    }
-    data = unpacked;
-  } else if (packedSize != size) {
-    why = "its stored data is not the size it says";
-    return Outcome::Damaged;
-  }
-  for (std::size_t at = 0; at < size; at += kReportEvery) {
-    std::size_t piece = std::min(kReportEvery, size - at);
-    if (!sink.Put(data + at, piece)) {
+  for (std::size_t at = 0; at < decoded.size; at += kReportEvery) {
+    std::size_t piece = std::min(kReportEvery, decoded.size - at);
+    if (!sink.Put(decoded.data + at, piece, false)) {
       return sink.writeFailed() ? Outcome::NotWritten : Outcome::Stopped;
     }
   }
+  sink.SetCrc(decoded.crc);
   return Outcome::Ok;
 }
 

@@ -14,7 +14,9 @@
 #include "abi/UnzLib.h"
 #include "unzlib/ArchiveSource.h"
 #include "unzlib/Codes.h"
+#include "unzlib/InMemory.h"
 #include "unzlib/Layout.h"
+#include "unzlib/Prefetch.h"
 #include "unzlib/Reporter.h"
 #include "unzlib/TargetFolder.h"
 
@@ -24,9 +26,18 @@ namespace unzlib {
 // in one call; larger ones are streamed.
 inline constexpr std::uint64_t kMemoryBound = 64ull << 20;
 
-// What a run may hold; tests lower the bound so that small entries take the streaming path.
+// The threads of a run at most, the caller's among them, whatever the machine has.
+inline constexpr unsigned kMaxThreads = 16;
+// What the workers may hold at once of entries inflated ahead of the run.
+inline constexpr std::size_t kPrefetchBudget = 128u << 20;
+
+// What a run may hold and use; tests lower the bound so that small entries take the streaming
+// path, and choose the threads.
 struct Limits {
   std::uint64_t memoryBound = kMemoryBound;
+  // 0: as many as the machine runs at once, up to kMaxThreads; 1: the caller's thread only.
+  unsigned threads = 0;
+  std::size_t prefetchBudget = kPrefetchBudget;
 };
 // Progress is reported after each piece of this size, and at the end of an entry: often
 // enough for the windows to stay alive, seldom enough that their message pump costs nothing.
@@ -45,8 +56,10 @@ class Extraction {
   std::int32_t Run();
 
   Reporter& reporter() { return reporter_; }
-  // The most bytes the run's in-memory buffers held at once.
-  std::size_t peakBuffered() const { return peakBuffered_; }
+  // The most bytes the run's in-memory buffers held at once, the workers' with them.
+  std::size_t peakBuffered() const;
+  // The worker threads the run had.
+  unsigned workers() const { return workers_; }
   // How many times the run read a folder's entries.
   std::size_t folderReads() const { return names_.reads(); }
   // The bytes of the archive's directory the run keeps for libzip.
@@ -60,9 +73,14 @@ class Extraction {
   // Whether libzip reads the same directory as the library: the same entries, each with the
   // same name, sizes and CRC.
   bool SameView() const;
-  void Entry(zip_uint64_t index);
+  // Whether an entry is read in one piece and inflated in one call.
+  bool InMemoryEntry(const zip_stat_t& stat, const EntrySpan* span) const;
+  void Entry(zip_uint64_t index, std::size_t place);
+  // Worker threads for the in-memory entries among those chosen, as the limits allow.
+  void StartWorkers(const std::vector<zip_uint64_t>& chosen);
   void Skip(const std::string& name, SkipCode code, const std::string& why, bool error);
-  Outcome InMemory(zip_uint64_t index, const zip_stat_t& stat, Sink& sink, std::string& why);
+  Outcome InMemory(zip_uint64_t index, std::size_t place, const zip_stat_t& stat, Sink& sink,
+                   std::string& why);
   Outcome Inflating(const zip_stat_t& stat, const EntrySpan& span, Sink& sink, std::string& why);
   Outcome Library(zip_uint64_t index, const char* password, Sink& sink, std::string& why);
   Outcome WithPasswords(zip_uint64_t index, const std::string& name, Sink& sink, std::string& why);
@@ -84,30 +102,13 @@ class Extraction {
   bool cancelAllPasswords_ = false;
   std::int32_t count_ = 0;
 
-  // A buffer kept across entries and never cleared: an entry's bytes overwrite what the last
-  // one left. It is made anew when an entry needs more, or much less, than it holds, so the
-  // two buffers together never hold more than one entry's bound and their slack.
-  class Buffer {
-   public:
-    static constexpr std::size_t kSlack = 1 << 20;
-    std::uint8_t* Room(std::size_t size) {
-      if (size > capacity_ || capacity_ - size > kSlack) {
-        data_.reset();  // the old bytes go before the new ones come
-        capacity_ = 0;
-        data_.reset(new std::uint8_t[size]);
-        capacity_ = size;
-      }
-      return data_.get();
-    }
-    std::size_t capacity() const { return capacity_; }
-
-   private:
-    std::unique_ptr<std::uint8_t[]> data_;
-    std::size_t capacity_ = 0;
-  };
+  // The run's own buffers, which never hold more than one entry's bound and their slack.
   Buffer packed_;
   Buffer unpacked_;
   std::size_t peakBuffered_ = 0;
+  std::unique_ptr<Prefetch> prefetch_;
+  std::size_t prefetchPeak_ = 0;
+  unsigned workers_ = 0;
 };
 
 }  // namespace unzlib

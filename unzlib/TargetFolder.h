@@ -71,6 +71,9 @@ std::int64_t SizeOf(const Handle& file);
 // Reads count bytes at that place of the file; false when fewer are there.
 bool ReadAt(const Handle& file, std::uint64_t at, void* into, std::size_t count);
 
+// The processors this process may run on now (its affinity, not the machine's count).
+unsigned UsableProcessors();
+
 // The names in the folders a run writes into: each folder is read once, when the run first
 // looks for a name in it, and kept up to date as the run makes files and folders there. The
 // first read also removes the pending files that a run which died left in the folder.

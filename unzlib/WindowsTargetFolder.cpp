@@ -97,6 +97,17 @@ bool ReadAt(const Handle& file, std::uint64_t at, void* into, std::size_t count)
   return true;
 }
 
+unsigned UsableProcessors() {
+  DWORD_PTR process = 0;
+  DWORD_PTR system = 0;
+  if (!::GetProcessAffinityMask(::GetCurrentProcess(), &process, &system) || process == 0) {
+    return 1;
+  }
+  unsigned count = 0;
+  for (; process != 0; process &= process - 1) ++count;
+  return count;
+}
+
 Folder OpenRoot(const std::string& native) {
   Folder root;
   // The target folder itself may be reached through a link: the user chose it.

@@ -57,12 +57,13 @@ class LibraryRun {
     std::size_t folderReads;
     std::size_t peakBuffered;
     std::size_t directoryKept;
+    unsigned workers;
   };
   Shape ExecWith(unzlib::Limits limits) {
     Prepare();
     unzlib::Extraction run(block, limits);
     std::int32_t result = run.Run();
-    return {result, run.folderReads(), run.peakBuffered(), run.directoryKept()};
+    return {result, run.folderReads(), run.peakBuffered(), run.directoryKept(), run.workers()};
   }
 
   // The calls of one action, or all of them but progress.

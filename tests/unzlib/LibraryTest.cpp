@@ -618,18 +618,28 @@ TEST_F(Library, AbandonedPendingFilesAreRemovedByTheNextRun) {
   EXPECT_TRUE(fs::is_directory(Target() / ".unzlib-789.part"));
 }
 
-// Two large entries in a row: the buffers of the first make room for the second.
+// Two large entries in a row: the buffers of the first make room for the second, on the
+// run's own thread; workers inflating ahead hold no more than their budget (here one bound),
+// or one entry alone.
 TEST_F(Library, InMemoryBuffersStayWithinTheBoundWhateverTheEntries) {
   constexpr std::size_t kBound = 16 << 20;
   ZipBuilder builder;
   builder.Add("stored.bmp", std::string(8 << 20, 's'), 3);
   builder.Add("deflated.bmp", std::string((16 << 20) - 70'000, 'd'), 3);
   builder.entries[1].deflated = true;
+  builder.Add("streamed.cfg", std::string(9 << 20, 'c'), 3);  // 18 MiB: past the bound
   LibraryRun run = Run(Archive(builder));
-  LibraryRun::Shape shape = run.ExecWith({.memoryBound = kBound});
-  EXPECT_EQ(shape.result, 2);
-  EXPECT_GE(shape.peakBuffered, (16u << 20) - 70'000);
-  EXPECT_LE(shape.peakBuffered, kBound + (2u << 20));
+  run.block.Header.OverwriteFlag = kUnzTrue;
+  for (unsigned threads : {1u, 4u}) {
+    SCOPED_TRACE(threads);
+    LibraryRun::Shape shape =
+        run.ExecWith({.memoryBound = kBound, .threads = threads, .prefetchBudget = kBound});
+    EXPECT_EQ(shape.result, 3);
+    EXPECT_EQ(shape.workers, threads == 1 ? 0u : 2u);  // one for each in-memory entry
+    EXPECT_GE(shape.peakBuffered, (16u << 20) - 70'000);
+    EXPECT_LE(shape.peakBuffered, kBound + (2u << 20));
+    EXPECT_EQ(ReadFile(Target() / "streamed.cfg"), std::string(9 << 20, 'c'));
+  }
 }
 
 // A directory of long comments: the run keeps the names and figures, not the comments.

@@ -1,0 +1,190 @@
+// Worker threads inflate ahead, and nothing the run shows changes: on a table of archives a
+// run with workers gives the same result, the same callbacks in the same order with the same
+// answers, and the same files with the same times as a run on the caller's thread alone.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "Commands.h"
+#include "LibraryRun.h"
+#include "TempFolder.h"
+#include "ZipBuilder.h"
+
+namespace {
+
+using testing_support::LibraryCall;
+using testing_support::LibraryRun;
+using testing_support::Quoted;
+using testing_support::ReadFile;
+using testing_support::RunCommand;
+using testing_support::TempFolder;
+using testing_support::Utf8;
+using testing_support::WriteFile;
+using testing_support::ZipBuilder;
+
+namespace fs = std::filesystem;
+
+// Texture-like bytes: noise and smooth runs, different for every seed.
+std::string Paint(std::size_t size, unsigned seed) {
+  std::string data(size, '\0');
+  std::uint32_t state = seed * 2654435761u + 1;
+  for (std::size_t i = 0; i < size; ++i) {
+    state = state * 1664525u + 1013904223u;
+    data[i] = (i / 4096) % 2 == 0 ? static_cast<char>(state >> 24) : static_cast<char>(i / 8192);
+  }
+  return data;
+}
+
+// The files below a folder: their size, a digest of their bytes, their time.
+std::map<std::string, std::string> Files(const fs::path& root) {
+  std::map<std::string, std::string> files;
+  for (auto& entry : fs::recursive_directory_iterator(root)) {
+    std::string name = Utf8(fs::relative(entry.path(), root));
+    if (entry.is_directory()) {
+      files[name] = "<folder>";
+    } else {
+      std::string bytes = ReadFile(entry.path());
+      files[name] = std::to_string(bytes.size()) + " bytes, digest " +
+                    std::to_string(std::hash<std::string>()(bytes)) + ", time " +
+                    std::to_string(fs::last_write_time(entry.path()).time_since_epoch().count());
+    }
+  }
+  return files;
+}
+
+// One byte of an entry's data turned over: its local header holds its name, the data follows.
+void Spoil(std::string& archive, const std::string& name, std::size_t into) {
+  std::size_t at = archive.find(name) + name.size() + into;
+  archive[at] = static_cast<char>(archive[at] ^ 0x5A);
+}
+
+struct Outcome {
+  std::int32_t result;
+  std::vector<LibraryCall> calls;
+  std::map<std::string, std::string> files;
+};
+
+class ThreadedRun : public ::testing::Test {
+ protected:
+  // The archive extracted into a fresh folder with this many threads; `prepare` sets up the
+  // run (flags, answers) and `before` the folder (files that are there already).
+  Outcome Extract(const std::string& archive, unsigned threads,
+                  const std::function<void(LibraryRun&)>& prepare,
+                  const std::function<void(const fs::path&)>& before) {
+    fs::path target = folder.path() / ("target-" + std::to_string(threads));
+    fs::remove_all(target);
+    fs::create_directory(target);
+    if (before) before(target);
+    LibraryRun run(archive, target.string());
+    if (prepare) prepare(run);
+    unzlib::Limits limits;
+    limits.threads = threads;
+    LibraryRun::Shape shape = run.ExecWith(limits);
+    if (threads > 1) {
+      EXPECT_GT(shape.workers, 0u) << "no workers ran";
+    }
+    return {shape.result, run.calls, Files(target)};
+  }
+  std::string Write(const std::string& name, const std::string& bytes) {
+    WriteFile(folder.path() / name, bytes);
+    return (folder.path() / name).string();
+  }
+
+  TempFolder folder;
+};
+
+ZipBuilder Mixed() {
+  ZipBuilder builder;
+  const std::size_t sizes[] = {0, 1, 700, 65'536, 1'200'000, 300'000, 90'000, 1'100'000};
+  for (int i = 0; i < 16; ++i) {
+    builder.Add("paint/f" + std::to_string(i) + ".bmp", Paint(sizes[i % 8], i), 3);
+    builder.entries.back().deflated = i % 3 != 0;
+  }
+  builder.Add("paint/", "", 3);
+  return builder;
+}
+
+TEST_F(ThreadedRun, GivesWhatTheCallersThreadAloneGives) {
+  std::string mixed = Write("mixed.zip", Mixed().Build());
+
+  ZipBuilder damaged = Mixed();
+  damaged.entries[4].declaredSize = 1'000'000;  // grows past its size
+  damaged.entries[7].declaredSize = 2'200'000;  // shorter than it says
+  std::string spoiled = damaged.Build();
+  Spoil(spoiled, "paint/f5.bmp", 5000);    // deflated: damaged or a CRC failure
+  Spoil(spoiled, "paint/f6.bmp", 100);     // stored: a CRC failure
+  Spoil(spoiled, "paint/f13.bmp", 20000);  // deflated
+  std::string broken = Write("damaged.zip", spoiled);
+
+  for (int i = 0; i < 6; ++i) {
+    WriteFile(folder.path() / ("e" + std::to_string(i)), Paint(200'000 * i, i));
+  }
+  ASSERT_EQ(RunCommand("cd " + Quoted(folder.path().string()) +
+                       " && zip -q -P secret enc.zip e0 e1 e2 && zip -q enc.zip e3 e4 e5")
+                .status,
+            0);
+  std::string encrypted = (folder.path() / "enc.zip").string();
+
+  int entryStarts = 0;
+  struct Case {
+    const char* name;
+    std::string archive;
+    std::function<void(LibraryRun&)> prepare;
+    std::function<void(const fs::path&)> before;
+  } cases[] = {
+      {"stored and deflated, flat", mixed, nullptr, nullptr},
+      {"stored and deflated, with folders", mixed,
+       [](LibraryRun& run) { run.block.Header.DirNamesFlag = kUnzTrue; }, nullptr},
+      {"tested only", mixed, [](LibraryRun& run) { run.block.Header.TestFlag = kUnzTrue; },
+       nullptr},
+      {"damaged, CRC failures kept and dropped by turns", broken,
+       [](LibraryRun& run) {
+         run.answer = [](UnzipCallbackRecord& record) {
+           if (record.ActionCode == kUnzCrcError) record.AuxValue = record.SizeValue % 2 ? 1 : 2;
+           return 0;
+         };
+       },
+       nullptr},
+      {"encrypted among plain", encrypted, [](LibraryRun& run) { run.password = "secret"; },
+       nullptr},
+      {"files there, replaced by turns", mixed,
+       [](LibraryRun& run) {
+         run.answer = [](UnzipCallbackRecord& record) {
+           if (record.ActionCode == kUnzOverwrite) record.SizeValue = record.AuxValue % 2;
+           return 0;
+         };
+       },
+       [](const fs::path& target) {
+         for (int i = 0; i < 16; i += 2) {
+           WriteFile(target / ("f" + std::to_string(i) + ".bmp"), "mine");
+           testing_support::SetModified(target / ("f" + std::to_string(i) + ".bmp"), 1'600'000'000);
+         }
+       }},
+      {"a stop in the middle", mixed,
+       [&entryStarts](LibraryRun& run) {
+         entryStarts = 0;
+         run.answer = [&entryStarts](UnzipCallbackRecord& record) {
+           // In the middle of the fifth file, after its first MiB.
+           if (record.ActionCode == kUnzEntryStart) ++entryStarts;
+           return record.ActionCode == kUnzAdvance && entryStarts == 5 ? -1 : 0;
+         };
+       },
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Outcome alone = Extract(c.archive, 1, c.prepare, c.before);
+    Outcome threaded = Extract(c.archive, 4, c.prepare, c.before);
+    EXPECT_EQ(threaded.result, alone.result);
+    EXPECT_EQ(threaded.calls, alone.calls);
+    EXPECT_EQ(threaded.files, alone.files);
+    for (const auto& [name, bytes] : alone.files) {
+      EXPECT_EQ(name.find(".part"), std::string::npos) << "a pending file stayed: " << name;
+    }
+  }
+}
+
+}  // namespace

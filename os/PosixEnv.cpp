@@ -243,6 +243,16 @@ class PosixEnv final : public EnvErrors {
   }
 
   std::int64_t CopyRange(FileHandle from, FileHandle to, std::int64_t count) override {
+    // Where the two positions lie alike in their pages the system copies page for page;
+    // otherwise (a join drops a 4-byte marker) the pages go through a pipe, which lends the
+    // source's pages and copies each byte once, as a copy of aligned pages does.
+    off_t in = ::lseek(static_cast<int>(from), 0, SEEK_CUR);
+    off_t out = ::lseek(static_cast<int>(to), 0, SEEK_CUR);
+    long page = ::sysconf(_SC_PAGESIZE);
+    if (in >= 0 && out >= 0 && page > 0 && in % page != out % page) {
+      std::int64_t spliced = SpliceRange(static_cast<int>(from), static_cast<int>(to), count);
+      if (spliced >= 0) return spliced;
+    }
     std::int64_t done = 0;
     while (done < count) {
       ssize_t got = ::copy_file_range(static_cast<int>(from), nullptr, static_cast<int>(to),
@@ -264,6 +274,47 @@ class PosixEnv final : public EnvErrors {
   bool Close(FileHandle file) override {
     if (::close(static_cast<int>(file)) != 0) return Fail();
     return true;
+  }
+
+  // Through a pipe of 1 MiB: the count moved, or -1 with nothing moved when the system cannot
+  // splice these files.
+  std::int64_t SpliceRange(int from, int to, std::int64_t count) {
+    int pipe[2];
+    if (::pipe2(pipe, O_CLOEXEC) != 0) return -1;
+    ::fcntl(pipe[1], F_SETPIPE_SZ, 1 << 20);
+    std::int64_t done = 0;
+    bool failed = false;
+    while (done < count && !failed) {
+      std::size_t piece = static_cast<std::size_t>(std::min<std::int64_t>(count - done, 1 << 20));
+      ssize_t got = ::splice(from, nullptr, pipe[1], nullptr, piece, SPLICE_F_MOVE);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) {
+        failed = got < 0;
+        break;
+      }
+      for (ssize_t written = 0; written < got;) {
+        ssize_t put = ::splice(pipe[0], nullptr, to, nullptr,
+                               static_cast<std::size_t>(got - written), SPLICE_F_MOVE);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) {
+          // The output refused (a full disk): the source goes back to the first byte not
+          // written, so that both positions still agree, and what was copied counts.
+          Fail();
+          std::uint32_t error = LastError();
+          ::lseek(from, -static_cast<off_t>(got - written), SEEK_CUR);
+          ::close(pipe[0]);
+          ::close(pipe[1]);
+          SetLastError(error);
+          return done + written > 0 ? done + written : -1;
+        }
+        written += put;
+      }
+      done += got;
+    }
+    if (failed) Fail();
+    ::close(pipe[0]);
+    ::close(pipe[1]);
+    return failed && done == 0 ? -1 : done;
   }
 
   bool RemoveFolder(const std::string& path) override {

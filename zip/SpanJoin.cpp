@@ -17,7 +17,6 @@ namespace {
 using namespace zipformat;
 
 constexpr std::int32_t kBlockSize = 8192;
-constexpr std::int64_t kPageSize = 4096;
 constexpr std::int32_t kWideBlock = 1 << 20;
 constexpr int kTempNameAttempts = 64;
 
@@ -137,16 +136,10 @@ void DiskSetJoin::ReadCentralHeader(std::uint8_t* header, std::int32_t lastDisk)
 }
 
 std::int64_t DiskSetJoin::MoveDirect(std::int64_t count, std::int32_t id) {
-  std::int64_t from = z_.Env().Seek(z_.InHandle.Get(), 0, os::SeekOrigin::Current);
-  std::int64_t to = z_.Env().Seek(z_.OutHandle.Get(), 0, os::SeekOrigin::Current);
-  if (from < 0 || to < 0) throw EZipArchiver::CreateWithDisplay(id, true);
-  // The system copies page for page where both sides lie alike in their pages; the marker
-  // that a join drops shifts everything by four bytes, and then one large read and write is
-  // cheaper than the system's copy of pages that straddle.
-  if (from % kPageSize == to % kPageSize) {
-    std::int64_t got = z_.Env().CopyRange(z_.InHandle.Get(), z_.OutHandle.Get(), count);
-    if (got >= 0) return got;
-  }
+  // Inside the system where it can (it knows how to copy pages that the dropped marker
+  // shifted), else one large read and write.
+  std::int64_t copied = z_.Env().CopyRange(z_.InHandle.Get(), z_.OutHandle.Get(), count);
+  if (copied >= 0) return copied;
   if (wide_.empty()) wide_.resize(kWideBlock);
   std::int32_t piece = static_cast<std::int32_t>(std::min<std::int64_t>(count, kWideBlock));
   std::int32_t got = z_.Env().Read(z_.InHandle.Get(), wide_.data(), piece);

@@ -376,6 +376,17 @@ class DiskOfRoomEnv : public os::EnvWrapper {
     used_ += done;
     return done;
   }
+  // The system's own copy meets the same full disk.
+  std::int64_t CopyRange(os::FileHandle from, os::FileHandle to, std::int64_t count) override {
+    std::int64_t fits = std::min(count, room_ - used_);
+    if (fits <= 0) {
+      SetLastError(os::kErrorDiskFull);
+      return -1;
+    }
+    std::int64_t done = EnvWrapper::CopyRange(from, to, fits);
+    if (done > 0) used_ += done;
+    return done;
+  }
 
  private:
   std::int64_t room_;

@@ -80,6 +80,14 @@ std::string OneLine(std::string text) {
 // C1 characters U+0080 to U+009F (two bytes in UTF-8) become one '?' each; the text from
 // `from` on is the one looked at.
 void MakePrintable(std::string& text, std::size_t from = 0) {
+  // Most names hold none of them: one pass that the compiler can widen tells.
+  unsigned suspect = 0;
+  for (std::size_t i = from; i < text.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    suspect |= static_cast<unsigned>(c < 0x20) | static_cast<unsigned>(c == 0x7F) |
+               static_cast<unsigned>(c == 0xC2);
+  }
+  if (suspect == 0) return;
   std::size_t out = from;
   for (std::size_t in = from; in < text.size(); ++in, ++out) {
     unsigned char c = static_cast<unsigned char>(text[in]);

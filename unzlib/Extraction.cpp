@@ -44,14 +44,15 @@ class Extraction::Sink {
       : reporter_(reporter), file_(file), declared_(declared) {}
 
   // False when the entry is to stop: it grew past its size, the write failed, or the
-  // component asked the run to stop. Bytes whose CRC is known already are not summed again.
+  // component asked the run to stop. Bytes whose CRC is known already are not summed again;
+  // bytes without data are in the file already.
   bool Put(const void* data, std::size_t count, bool checksum = true) {
     if (count > declared_ - written_) {
       grown_ = true;
       return false;
     }
     if (checksum) crc_ = static_cast<std::uint32_t>(libdeflate_crc32(crc_, data, count));
-    if (file_ != nullptr && !file_->Write(data, count)) {
+    if (file_ != nullptr && data != nullptr && !file_->Write(data, count)) {
       writeFailed_ = true;
       return false;
     }
@@ -76,6 +77,7 @@ class Extraction::Sink {
   bool whole() const { return written_ == declared_; }
   bool grown() const { return grown_; }
   bool writeFailed() const { return writeFailed_; }
+  void SetWriteFailed() { writeFailed_ = true; }
 
  private:
   void Progress() {
@@ -230,8 +232,13 @@ void Extraction::StartWorkers(const std::vector<zip_uint64_t>& chosen) {
       continue;
     }
     const EntrySpan* span = index < layout_.entries.size() ? &layout_.entries[index] : nullptr;
-    if (!InMemoryEntry(stat, span)) continue;
-    entries[place] = {true, span, stat.comp_method, stat.size};
+    if (!InMemoryEntry(stat, span) || stat.size < kPrefetchFrom) continue;
+    // Written ahead where the file goes straight into the target: no folder is made for it.
+    EntryPath path;
+    std::string why;
+    bool flat = !IsSet(block_.Header.DirNamesFlag);
+    bool intoRoot = !test_ && SplitEntryName(name, path, why) && (flat || path.folders.empty());
+    entries[place] = {true, span, stat.comp_method, stat.size, intoRoot ? &root_ : nullptr};
   }
   // The caller's thread writes while the others inflate.
   prefetch_ =
@@ -326,16 +333,25 @@ void Extraction::Entry(zip_uint64_t index, std::size_t place) {
     }
   }
 
-  PendingFile pending;
-  if (!test_ && !pending.Create(folder)) {
-    return Skip(name, kSkipNotWritten, "no file can be written in its folder", true);
+  // A worker may have the entry's bytes, or its pending file written already.
+  Ahead* ahead = nullptr;
+  if (prefetch_ && InMemoryEntry(stat, span) && prefetch_->Has(place)) {
+    ahead = prefetch_->Wait(place);
   }
-  Sink sink(reporter_, test_ ? nullptr : &pending, stat.size);
+  std::unique_ptr<PendingFile> pending = ahead != nullptr ? prefetch_->TakeFile(place) : nullptr;
+  if (!pending) {
+    pending = std::make_unique<PendingFile>();
+    if (ahead != nullptr) ahead->written = 0;  // nothing of it is in a file
+    if (!test_ && !pending->Create(folder)) {
+      return Skip(name, kSkipNotWritten, "no file can be written in its folder", true);
+    }
+  }
+  Sink sink(reporter_, test_ ? nullptr : pending.get(), stat.size);
   Outcome outcome;
   if (encrypted) {
     outcome = WithPasswords(index, name, sink, why);
   } else if (InMemoryEntry(stat, span)) {
-    outcome = InMemory(index, place, stat, sink, why);
+    outcome = InMemory(index, ahead, stat, sink, why);
   } else if (stat.comp_method == kStored || stat.comp_method == kDeflated) {
     outcome = Inflating(stat, *span, sink, why);
   } else {
@@ -377,7 +393,7 @@ void Extraction::Entry(zip_uint64_t index, std::size_t place) {
     return;
   }
   std::time_t modified = (stat.valid & ZIP_STAT_MTIME) != 0 ? stat.mtime : std::time(nullptr);
-  if (!pending.Commit(target, modified)) {
+  if (!pending->Commit(target, modified)) {
     return Skip(name, kSkipNotWritten, "the file cannot be put in place", true);
   }
   names_.Made(folder, target);
@@ -385,24 +401,29 @@ void Extraction::Entry(zip_uint64_t index, std::size_t place) {
   ++count_;
 }
 
-Extraction::Outcome Extraction::InMemory(zip_uint64_t index, std::size_t place,
+Extraction::Outcome Extraction::InMemory(zip_uint64_t index, const Ahead* ahead,
                                          const zip_stat_t& stat, Sink& sink, std::string& why) {
   // A worker's bytes when one decoded the entry ahead, else the run's own.
-  const Decoded* ahead = prefetch_ && prefetch_->Has(place) ? prefetch_->Wait(place) : nullptr;
   Decoded own;
   if (ahead == nullptr) {
     own = DecodeInMemory(archive_, layout_.entries[index], stat.comp_method, stat.size, inflater_,
                          packed_, unpacked_);
     peakBuffered_ = std::max(peakBuffered_, packed_.capacity() + unpacked_.capacity());
   }
-  const Decoded& decoded = ahead != nullptr ? *ahead : own;
+  const Decoded& decoded = ahead != nullptr ? ahead->decoded : own;
   if (!decoded.ok) {
     why = decoded.why;
     return Outcome::Damaged;
   }
+  // Written ahead, the bytes are in the pending file up to where its write failed, if it did.
+  bool writtenAhead = decoded.data == nullptr && decoded.size > 0;
   for (std::size_t at = 0; at < decoded.size; at += kReportEvery) {
     std::size_t piece = std::min(kReportEvery, decoded.size - at);
-    if (!sink.Put(decoded.data + at, piece, false)) {
+    if (writtenAhead && at + piece > ahead->written) {
+      sink.SetWriteFailed();
+      return Outcome::NotWritten;
+    }
+    if (!sink.Put(writtenAhead ? nullptr : decoded.data + at, piece, false)) {
       return sink.writeFailed() ? Outcome::NotWritten : Outcome::Stopped;
     }
   }

@@ -42,6 +42,10 @@ struct Limits {
 // Progress is reported after each piece of this size, and at the end of an entry: often
 // enough for the windows to stay alive, seldom enough that their message pump costs nothing.
 inline constexpr std::size_t kReportEvery = 1 << 20;
+static_assert(kWritePiece == kReportEvery,
+              "a pending file written ahead fails where the run would");
+// Entries smaller than this are not worth a worker's hand-over.
+inline constexpr std::uint64_t kPrefetchFrom = 16 * 1024;
 // Streamed entries come out in pieces of this size.
 inline constexpr std::size_t kStreamPiece = 256 * 1024;
 
@@ -79,7 +83,8 @@ class Extraction {
   // Worker threads for the in-memory entries among those chosen, as the limits allow.
   void StartWorkers(const std::vector<zip_uint64_t>& chosen);
   void Skip(const std::string& name, SkipCode code, const std::string& why, bool error);
-  Outcome InMemory(zip_uint64_t index, std::size_t place, const zip_stat_t& stat, Sink& sink,
+  // `ahead` is what a worker made of the entry, if any.
+  Outcome InMemory(zip_uint64_t index, const Ahead* ahead, const zip_stat_t& stat, Sink& sink,
                    std::string& why);
   Outcome Inflating(const zip_stat_t& stat, const EntrySpan& span, Sink& sink, std::string& why);
   Outcome Library(zip_uint64_t index, const char* password, Sink& sink, std::string& why);

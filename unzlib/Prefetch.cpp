@@ -36,11 +36,20 @@ bool Prefetch::Has(std::size_t place) const {
   return place < jobs_.size() && jobs_[place].state != State::Gone;
 }
 
-const Decoded* Prefetch::Wait(std::size_t place) {
+Ahead* Prefetch::Wait(std::size_t place) {
   std::unique_lock<std::mutex> lock(mutex_);
   Job& job = jobs_[place];
   changed_.wait(lock, [&] { return job.state != State::Waiting && job.state != State::Working; });
-  return job.state == State::Ready ? &job.decoded : nullptr;
+  return job.state == State::Ready ? &job.ahead : nullptr;
+}
+
+std::unique_ptr<PendingFile> Prefetch::TakeFile(std::size_t place) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  Job& job = jobs_[place];
+  if (job.state != State::Ready || !job.ahead.file) return nullptr;
+  --filesAhead_;
+  changed_.notify_all();
+  return std::move(job.ahead.file);
 }
 
 void Prefetch::Done(std::size_t place) {
@@ -93,8 +102,29 @@ void Prefetch::Release(Job& job) {
   job.reserved = 0;
   Give(std::move(job.packed));
   Give(std::move(job.unpacked));
-  job.decoded = Decoded();
+  if (job.ahead.file) --filesAhead_;
+  job.ahead = Ahead();  // a pending file the run did not take goes
   job.state = State::Gone;
+}
+
+bool Prefetch::WriteAhead(Job& job) {
+  Ahead& ahead = job.ahead;
+  auto file = std::make_unique<PendingFile>();
+  // No file can be made there: the run's thread finds so again, in its place.
+  if (!file->Create(*job.entry.folder)) return false;
+  const Decoded& decoded = ahead.decoded;
+  // In the pieces the run's thread reports, so that a failed write stops where it would.
+  for (std::size_t at = 0; at < decoded.size; at += kWritePiece) {
+    std::size_t piece = std::min(kWritePiece, decoded.size - at);
+    if (!file->Write(decoded.data + at, piece)) {
+      ahead.writeFailed = true;
+      break;
+    }
+    ahead.written += piece;
+  }
+  ahead.decoded.data = nullptr;
+  ahead.file = std::move(file);
+  return true;
 }
 
 void Prefetch::Work() {
@@ -108,10 +138,12 @@ void Prefetch::Work() {
     Job& job = jobs_[next_];
     const PrefetchEntry& entry = job.entry;
     std::size_t cost = InMemoryCost(entry.method, entry.span->dataSize, entry.size);
-    if (reserved_ > 0 && reserved_ + cost > budget_) {
+    if ((reserved_ > 0 && reserved_ + cost > budget_) ||
+        (job.entry.folder != nullptr && filesAhead_ >= kFilesAhead)) {
       changed_.wait(lock);
       continue;
     }
+    if (job.entry.folder != nullptr) ++filesAhead_;
     ++next_;
     job.state = State::Working;
     job.packed = Take(static_cast<std::size_t>(entry.span->dataSize));
@@ -125,18 +157,31 @@ void Prefetch::Work() {
     }
     lock.unlock();
     bool decoded = false;
+    bool written = false;
     if (inflater != nullptr) {
       try {
-        job.decoded = DecodeInMemory(archive_, *entry.span, entry.method, entry.size, inflater,
-                                     job.packed, job.unpacked, true);
+        job.ahead.decoded = DecodeInMemory(archive_, *entry.span, entry.method, entry.size,
+                                           inflater, job.packed, job.unpacked, true);
         decoded = true;
+        if (job.ahead.decoded.ok && entry.folder != nullptr) written = WriteAhead(job);
       } catch (...) {
         // Out of memory here: the run's thread decodes the entry itself.
+        job.ahead = Ahead();
+        decoded = false;
       }
     }
     lock.lock();
+    if (entry.folder != nullptr && !job.ahead.file) --filesAhead_;
     std::size_t held = job.packed.capacity() + job.unpacked.capacity();
-    if (decoded && job.decoded.ok && entry.method == kDeflated) {
+    // The most the buffers held: all of this job's at once, before any goes back.
+    peak_ = std::max(peak_, reserved_ - job.reserved + std::max(held, job.reserved) + pooled_);
+    if (written) {
+      // The bytes are in the pending file: the buffers go back at once.
+      reserved_ -= job.reserved;
+      job.reserved = 0;
+      Give(std::move(job.packed));
+      Give(std::move(job.unpacked));
+    } else if (decoded && job.ahead.decoded.ok && entry.method == kDeflated) {
       // The compressed bytes are done with.
       held -= job.packed.capacity();
       reserved_ -= job.reserved;
@@ -147,7 +192,6 @@ void Prefetch::Work() {
       reserved_ += held - std::min(held, job.reserved);
       job.reserved = std::max(held, job.reserved);
     }
-    peak_ = std::max(peak_, reserved_ + pooled_);
     job.state = decoded ? State::Ready : State::Failed;
     if (job.dropped || !decoded) {
       Release(job);

@@ -407,7 +407,7 @@ Extraction::Outcome Extraction::InMemory(zip_uint64_t index, const Ahead* ahead,
   Decoded own;
   if (ahead == nullptr) {
     own = DecodeInMemory(archive_, layout_.entries[index], stat.comp_method, stat.size, inflater_,
-                         packed_, unpacked_);
+                         packed_, unpacked_, false, false);
     peakBuffered_ = std::max(peakBuffered_, packed_.capacity() + unpacked_.capacity());
   }
   const Decoded& decoded = ahead != nullptr ? ahead->decoded : own;
@@ -423,11 +423,11 @@ Extraction::Outcome Extraction::InMemory(zip_uint64_t index, const Ahead* ahead,
       sink.SetWriteFailed();
       return Outcome::NotWritten;
     }
-    if (!sink.Put(writtenAhead ? nullptr : decoded.data + at, piece, false)) {
+    if (!sink.Put(writtenAhead ? nullptr : decoded.data + at, piece, ahead == nullptr)) {
       return sink.writeFailed() ? Outcome::NotWritten : Outcome::Stopped;
     }
   }
-  sink.SetCrc(decoded.crc);
+  if (ahead != nullptr) sink.SetCrc(decoded.crc);
   return Outcome::Ok;
 }
 

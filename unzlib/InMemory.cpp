@@ -8,7 +8,7 @@ std::size_t InMemoryCost(std::uint16_t method, std::uint64_t packedSize, std::ui
 
 Decoded DecodeInMemory(const Handle& archive, const EntrySpan& span, std::uint16_t method,
                        std::uint64_t size, libdeflate_decompressor* inflater, Buffer& packed,
-                       Buffer& unpacked, bool spare) {
+                       Buffer& unpacked, bool spare, bool checksum) {
   Decoded decoded;
   std::size_t packedSize = static_cast<std::size_t>(span.dataSize);
   std::size_t unpackedSize = static_cast<std::size_t>(size);
@@ -35,7 +35,9 @@ Decoded DecodeInMemory(const Handle& archive, const EntrySpan& span, std::uint16
     return decoded;
   }
   decoded.size = unpackedSize;
-  decoded.crc = static_cast<std::uint32_t>(libdeflate_crc32(0, decoded.data, unpackedSize));
+  if (checksum) {
+    decoded.crc = static_cast<std::uint32_t>(libdeflate_crc32(0, decoded.data, unpackedSize));
+  }
   decoded.ok = true;
   return decoded;
 }

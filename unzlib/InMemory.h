@@ -69,9 +69,10 @@ std::size_t InMemoryCost(std::uint16_t method, std::uint64_t packedSize, std::ui
 // Reads the entry's data where the layout placed it, inflates a deflated one into `unpacked`
 // (a stored one stays in `packed`) and takes its CRC. `size` is the declared one; buffers
 // made anew get a sixteenth more when `spare` is set, so that entries of about the same size
-// can take them in turn.
+// can take them in turn. Without `checksum` the CRC is left to whoever writes the bytes out
+// (in pieces that are still in the cache).
 Decoded DecodeInMemory(const Handle& archive, const EntrySpan& span, std::uint16_t method,
                        std::uint64_t size, libdeflate_decompressor* inflater, Buffer& packed,
-                       Buffer& unpacked, bool spare = false);
+                       Buffer& unpacked, bool spare, bool checksum);
 
 }  // namespace unzlib

@@ -161,7 +161,7 @@ void Prefetch::Work() {
     if (inflater != nullptr) {
       try {
         job.ahead.decoded = DecodeInMemory(archive_, *entry.span, entry.method, entry.size,
-                                           inflater, job.packed, job.unpacked, true);
+                                           inflater, job.packed, job.unpacked, true, true);
         decoded = true;
         if (job.ahead.decoded.ok && entry.folder != nullptr) written = WriteAhead(job);
       } catch (...) {

@@ -60,6 +60,19 @@ const Case kCases[] = {
      "Error-No write access to this folder !"},
 };
 
+// The system as the case has it, and the user answering our question as the case says.
+struct ProtectedRun {
+  explicit ProtectedRun(const Case& c)
+      : boxes([&c](const ui::ModalRequest& request) {
+          return request.kind == ui::ModalKind::Confirmation ? c.answer : ui::mrOk;
+        }) {
+    env.offersElevation = c.offersElevation;
+    env.acceptsPrompt = c.acceptsPrompt;
+  }
+  ProtectedFolderEnv env;
+  ModalRecorder boxes;
+};
+
 constexpr char kInstallerQuestion[] =
     "This folder is protected: the installer needs administrator rights to write Aircraft.cfg "
     "and the texture folder here.\n\nStart the installer again with administrator rights?";
@@ -72,12 +85,9 @@ TEST(FolderRights, TheInstallerAsksBeforeAnyWriteAndDecliningWritesNothing) {
     SCOPED_TRACE(c.name);
     AircraftFolder aircraft(kInstalledCfg);
     const auto before = Contents(aircraft.path());
-    ProtectedFolderEnv env;
-    env.offersElevation = c.offersElevation;
-    env.acceptsPrompt = c.acceptsPrompt;
-    ModalRecorder boxes([&c](const ui::ModalRequest& request) {
-      return request.kind == ui::ModalKind::Confirmation ? c.answer : ui::mrOk;
-    });
+    ProtectedRun run(c);
+    ProtectedFolderEnv& env = run.env;
+    const ModalRecorder& boxes = run.boxes;
     TestApplication application;
     app::SlotNumber = 0;
     app::Form1 = new app::TForm1(&application, &env);
@@ -90,7 +100,9 @@ TEST(FolderRights, TheInstallerAsksBeforeAnyWriteAndDecliningWritesNothing) {
     EXPECT_EQ(env.elevatedStarts, c.elevatedStarts);
     EXPECT_EQ(application.Terminated(), c.ends);
     EXPECT_FALSE(app::Form1->Button1->Enabled());
-    if (c.status != nullptr) EXPECT_EQ(app::Form1->Label2->Caption(), c.status);
+    if (c.status != nullptr) {
+      EXPECT_EQ(app::Form1->Label2->Caption(), c.status);
+    }
     EXPECT_EQ(app::SlotNumber, 0);
     // Install cannot be pressed; had the run gone on, a key or a folder would show here.
     app::Form1->Button1->Click();
@@ -105,12 +117,9 @@ TEST(FolderRights, TheRemoverAsksBeforeAnyWriteAndDecliningWritesNothing) {
     fs::create_directory(aircraft.path() / "texture.1");
     WriteFile(aircraft.path() / "texture.1" / "kv7_t.bmp", "paint");
     const auto before = Contents(aircraft.path());
-    ProtectedFolderEnv env;
-    env.offersElevation = c.offersElevation;
-    env.acceptsPrompt = c.acceptsPrompt;
-    ModalRecorder boxes([&c](const ui::ModalRequest& request) {
-      return request.kind == ui::ModalKind::Confirmation ? c.answer : ui::mrOk;
-    });
+    ProtectedRun run(c);
+    ProtectedFolderEnv& env = run.env;
+    const ModalRecorder& boxes = run.boxes;
     app::RunRemover(&env);
     ASSERT_EQ(boxes.requests.size(), 1u) << "one box, and no question about the removal";
     EXPECT_NE(boxes.requests[0].text.find(c.offersElevation

@@ -105,30 +105,6 @@ TEST_F(MainWindow, AFormGivesItsIconBack) {
   EXPECT_FALSE(::GetIconInfo(last, &info)) << "the form's last icon outlives it";
 }
 
-// The label's pixels as the screen shows them now, and as the label draws itself afresh.
-std::vector<COLORREF> Pixels(HWND control, bool onScreen) {
-  RECT area;
-  ::GetClientRect(control, &area);
-  HDC screen = ::GetDC(control);
-  HDC dc = ::CreateCompatibleDC(screen);
-  HBITMAP bitmap = ::CreateCompatibleBitmap(screen, area.right, area.bottom);
-  HGDIOBJ previous = ::SelectObject(dc, bitmap);
-  if (onScreen) {
-    ::BitBlt(dc, 0, 0, area.right, area.bottom, screen, 0, 0, SRCCOPY);
-  } else {
-    ::SendMessageW(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc),
-                   PRF_CLIENT | PRF_ERASEBKGND);
-  }
-  std::vector<COLORREF> pixels;
-  for (int y = 0; y < area.bottom; ++y)
-    for (int x = 0; x < area.right; ++x) pixels.push_back(::GetPixel(dc, x, y));
-  ::SelectObject(dc, previous);
-  ::DeleteObject(bitmap);
-  ::DeleteDC(dc);
-  ::ReleaseDC(control, screen);
-  return pixels;
-}
-
 TEST_F(MainWindow, AGrownLabelShowsItsWholeText) {
   ShowMainForm();
   HWND label = app::Form1->Label2->Widget();
@@ -138,8 +114,8 @@ TEST_F(MainWindow, AGrownLabelShowsItsWholeText) {
   app::Form1->Label2->SetCaption("Install finished --> Files extracted: 13");
   application.ProcessMessages();
   ::UpdateWindow(app::Form1->Widget());
-  std::vector<COLORREF> shown = Pixels(label, true);
-  std::vector<COLORREF> drawn = Pixels(label, false);
+  std::vector<COLORREF> shown = testing_support::ClientPixels(label, true);
+  std::vector<COLORREF> drawn = testing_support::ClientPixels(label, false);
   int differ = 0;
   for (std::size_t i = 0; i < shown.size(); ++i) differ += shown[i] != drawn[i];
   EXPECT_EQ(differ, 0);

@@ -100,22 +100,38 @@ inline std::string ProgramFile() {
   return os::Narrow(path, length);
 }
 
-// What the control draws, at x, y of it.
-inline ui::TColor ShownPixel(ui::TWindowHandle control, int x, int y) {
+// The control's client area row after row: as the screen shows it now, or as the control
+// draws itself afresh.
+inline std::vector<COLORREF> ClientPixels(ui::TWindowHandle control, bool onScreen) {
   RECT area;
   ::GetClientRect(control, &area);
   HDC screen = ::GetDC(control);
   HDC dc = ::CreateCompatibleDC(screen);
   HBITMAP bitmap = ::CreateCompatibleBitmap(screen, area.right, area.bottom);
   HGDIOBJ previous = ::SelectObject(dc, bitmap);
-  ::SendMessageW(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc),
-                 PRF_CLIENT | PRF_ERASEBKGND);
-  COLORREF pixel = ::GetPixel(dc, x, y);
+  if (onScreen) {
+    ::BitBlt(dc, 0, 0, area.right, area.bottom, screen, 0, 0, SRCCOPY);
+  } else {
+    ::SendMessageW(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc),
+                   PRF_CLIENT | PRF_ERASEBKGND);
+  }
+  std::vector<COLORREF> pixels;
+  for (int y = 0; y < area.bottom; ++y) {
+    for (int x = 0; x < area.right; ++x) pixels.push_back(::GetPixel(dc, x, y));
+  }
   ::SelectObject(dc, previous);
   ::DeleteObject(bitmap);
   ::DeleteDC(dc);
   ::ReleaseDC(control, screen);
-  return static_cast<ui::TColor>(pixel);
+  return pixels;
+}
+
+// What the control draws, at x, y of it.
+inline ui::TColor ShownPixel(ui::TWindowHandle control, int x, int y) {
+  RECT area;
+  ::GetClientRect(control, &area);
+  if (x < 0 || y < 0 || x >= area.right || y >= area.bottom) return CLR_INVALID;
+  return static_cast<ui::TColor>(ClientPixels(control, false)[y * area.right + x]);
 }
 
 inline SeenFont FontOf(ui::TWindowHandle control) {

@@ -58,12 +58,13 @@ std::vector<IniLine> SplitIniLines(const std::string& text) {
   while (begin < text.size()) {
     IniLine line;
     line.begin = begin;
-    std::size_t feed = text.find('\n', begin);
-    if (feed == std::string::npos) {
+    // As Windows' profile functions read a file: CR, LF or CR LF ends a line.
+    std::size_t end = text.find_first_of("\r\n", begin);
+    if (end == std::string::npos) {
       line.end = line.next = text.size();
     } else {
-      line.next = feed + 1;
-      line.end = feed > begin && text[feed - 1] == '\r' ? feed - 1 : feed;
+      line.end = end;
+      line.next = text.compare(end, 2, "\r\n") == 0 ? end + 2 : end + 1;
     }
     Classify(text, line);
     lines.push_back(line);
@@ -116,9 +117,9 @@ std::string IniValueAsRead(const std::string& text, const IniLine& line) {
 }
 
 std::string IniLineEnd(const std::string& text) {
-  std::size_t feed = text.find('\n');
-  if (feed != std::string::npos && (feed == 0 || text[feed - 1] != '\r')) return "\n";
-  return "\r\n";
+  std::size_t end = text.find_first_of("\r\n");
+  if (end == std::string::npos || text.compare(end, 2, "\r\n") == 0) return "\r\n";
+  return text.substr(end, 1);
 }
 
 }  // namespace app

@@ -34,7 +34,7 @@ int LastIniKey(const std::vector<IniLine>& lines, int sectionLine);
 // A stored value as read: one pair of matching quotes around it is dropped.
 std::string IniValueAsRead(const std::string& text, const IniLine& line);
 
-// "\r\n" or "\n", whichever the text ends its first line with; "\r\n" for a text of one line.
+// The line end of the text's first line ("\r\n", "\n" or "\r"); "\r\n" for a text of one line.
 std::string IniLineEnd(const std::string& text);
 
 }  // namespace app

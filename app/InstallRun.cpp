@@ -1,13 +1,21 @@
 // The install run behind "Install": the variation's keys in its section of Aircraft.cfg, then
-// its texture folder and the files of its archive, and the report of how many there were.
+// its texture folder and the files of its archive, the install record, and the report of how
+// many there were. A run that did not complete offers to take the install back.
 #include <string>
 
+#include "app/ExtractionWatch.h"
 #include "app/IniFile.h"
+#include "app/IniText.h"
+#include "app/InstallRecord.h"
 #include "app/InstallState.h"
 #include "app/InstallTexts.h"
 #include "app/MainForm.h"
+#include "app/RepaintRemoval.h"
+#include "app/TextureFolder.h"
 #include "app/VariationEntries.h"
 #include "os/PathTests.h"
+#include "ui/Application.h"
+#include "ui/Exception.h"
 #include "ui/MessageBoxes.h"
 
 namespace app {
@@ -31,26 +39,78 @@ class ClosingStep {
   TForm1& form_;
 };
 
+std::string SectionName(int slot) {
+  return kVariationSectionPrefix + std::to_string(slot);
+}
+
+// The record this install starts from: a new section's lines as the write added them, or an
+// overwritten copy's own record, whose lines and files are still the ones to undo.
+InstallRecord StartRecord(os::Env& env, const std::string& before, const IniKeysWrite& write,
+                          const std::string& texture) {
+  InstallRecord record;
+  record.slot = SlotNumber;
+  record.texture = texture;
+  if (OverwriteExisting) {
+    bool damaged = false;
+    std::optional<InstallRecord> earlier = ReadInstallRecord(env, texture, damaged);
+    if (earlier && earlier->slot == SlotNumber) {
+      record = *earlier;
+      record.texture = texture;
+    } else {
+      // An older install's copy: which lines were there before it is not known.
+      record.linesKnown = false;
+      record.folderMade = true;
+    }
+    return record;
+  }
+  record.headerAdded = write.headerAdded;
+  record.separatorAdded = write.separatorAdded;
+  record.lineEndAdded = write.lineEndAdded;
+  std::vector<IniLine> lines = SplitIniLines(before);
+  int next = FindIniSection(lines, SectionName(SlotNumber + 1));
+  record.gapFilled = next >= 0 && LastIniKey(lines, next) >= 0;
+  return record;
+}
+
+// The variation's section and the files it wrote taken out again, with the remover's code;
+// the report's line on the texture folder.
+std::string TakeBack(os::Env& env) {
+  TIniFile profile(kAircraftCfg, &env);
+  VariationRemoval removal =
+      PlanRemoval(profile.Text(), kVariationName, RecordsBesideTextureFolders(env), SlotNumber);
+  if (removal.copies.empty()) return "Aircraft.cfg holds no section of it any more.";
+  profile.WriteText(removal.text);
+  ArchiveFileNames archive(env);
+  return "Aircraft.cfg is as it was before the install. " +
+         RemoveRepaintFiles(env, removal.copies.front(), removal.keptTextures, archive);
+}
+
 }  // namespace
 
 void TForm1::Button1Click(ui::TObject*) {
   Label2->SetCaption("Installing components...");
   Button1->SetEnabled(false);
-  TexturePath = kTexturePathPrefix + std::to_string(SlotNumber);
-  {
-    TIniFile profile(kAircraftCfg, env_);
-    std::string section = kVariationSectionPrefix + std::to_string(SlotNumber);
-    for (const VariationEntry& entry : VariationEntries(SlotNumber, Memo1->Text())) {
-      profile.WriteValue(section, entry.key, entry.value);
-      Gauge1->AddProgress(entry.gaugeStep);
-    }
-  }
+  TIniFile profile(kAircraftCfg, env_);
+  std::string before = profile.Text();
+  std::string texture = ChooseTexture(before, SlotNumber, OverwriteExisting, *env_);
+  TexturePath = kTexturePathPrefix + texture;
+  std::vector<VariationEntry> entries = VariationEntries(texture, Memo1->Text());
+  std::vector<IniKeyValue> keys;
+  for (const VariationEntry& entry : entries) keys.push_back({entry.key, entry.value});
+  // The section in one replacement: the file holds all of the keys or none.
+  IniKeysWrite write = profile.WriteValues(SectionName(SlotNumber), keys);
+  for (const VariationEntry& entry : entries) Gauge1->AddProgress(entry.gaugeStep);
+  InstallRecord record = StartRecord(*env_, before, write, texture);
 
   // The texture folder, also for an installed copy whose folder has gone: the files must never
   // land in the aircraft's main folder. One that is there already stays as it is.
+  bool made = false;
   if (!OverwriteExisting || !os::IsExistingFolder(*env_, TexturePath)) {
-    env_->CreateFolder(TexturePath);
+    made = env_->CreateFolder(TexturePath);
   }
+  record.folderMade = record.folderMade || made;
+  // Kept before the extraction too, so that a run that never ends leaves it.
+  WriteInstallRecord(*env_, record);
   Gauge1->AddProgress(kFolderStep);
   if (!os::IsExistingFolder(*env_, TexturePath)) {
     // The component would extract into the working folder instead.
@@ -58,10 +118,12 @@ void TForm1::Button1Click(ui::TObject*) {
     message.replace(message.find("%s"), 2, TexturePath);
     ui::ShowMessage(message);
     Label2->SetCaption(kNoTextureFolderStatus);
+    OfferTakeBack("the texture folder " + TexturePath.substr(2) + " could not be made", "");
     return;
   }
 
   ClosingStep closing(*this);
+  ExtractionWatch watch(*ZipArchiver1);
   ZipArchiver1->SetZipFileName(kVariationArchive);
   ZipArchiver1->SetDLLDirectory(kLibraryFolder);
   ZipArchiver1->LoadUnzipLibrary();
@@ -70,11 +132,57 @@ void TForm1::Button1Click(ui::TObject*) {
   ZipArchiver1->ExtrBaseDir = TexturePath;
   ZipArchiver1->ExtrOptions.Include(zip::ExtrOverWrite);
   ZipArchiver1->RunExtract();
+  record.files = watch.WrittenFiles(*env_, TexturePath, record.files);
+  WriteInstallRecord(*env_, record);
+
   // The count is the library's own: every file it extracted.
   std::string report = kFinishReport + std::to_string(ZipArchiver1->SuccessCount);
-  Label2->SetCaption(report);
+  if (texture != std::to_string(SlotNumber)) {
+    report += "\nThe repaint's files are in " + TexturePath.substr(2) +
+              ": the folder of its number belongs to another variation.";
+  }
+  Label2->SetCaption(report.substr(0, report.find('\n')));
   Gauge1->SetProgress(kDone);
-  ui::ShowMessage(report);
+  std::string incomplete;
+  if (ZipArchiver1->SuccessCount == 0) {
+    incomplete = "no file of the repaint was written";
+  } else if (watch.Stopped()) {
+    incomplete = "the extraction was stopped";
+  } else if (watch.Failed() > 0) {
+    incomplete = std::to_string(watch.Failed()) + " of the repaint's files could not be written";
+  }
+  if (incomplete.empty()) {
+    ui::ShowMessage(report);
+    return;
+  }
+  OfferTakeBack(incomplete, report);
+}
+
+void TForm1::OfferTakeBack(const std::string& why, const std::string& report) {
+  std::string folder = TexturePath.substr(2);
+  std::string section = "[" + SectionName(SlotNumber) + "]";
+  // A program asked to end answers no box: a half install must not stay behind it.
+  bool back = ui::Application()->Terminated();
+  if (!back) {
+    std::string question =
+        "The install did not complete: " + why + ".\n\nTake the install back? " + section +
+        " goes from Aircraft.cfg again and the files written go from " + folder +
+        ", so that the simulator shows no variation without its textures. \"No\" keeps what was "
+        "written.";
+    back = ui::ConfirmQuestion(question) == ui::mrYes;
+  }
+  std::string text = report.empty() ? std::string() : report + "\n";
+  if (!back) {
+    ui::ShowMessage(text + "The install did not complete; what was written stays: " + section +
+                    " in Aircraft.cfg and " + folder + ".");
+    return;
+  }
+  try {
+    ui::ShowMessage(text + "The install was taken back. " + TakeBack(*env_));
+    Label2->SetCaption(kTakenBackStatus);
+  } catch (const ui::Exception& refused) {
+    ui::ShowMessage(refused.what());
+  }
 }
 
 }  // namespace app

@@ -22,6 +22,7 @@ inline constexpr char kNoTextureFolderMessage[] =
     "Error: Cant create the texture folder %s (is a file of that name in the way?). "
     "Nothing was extracted.";
 inline constexpr char kNoTextureFolderStatus[] = "Error-Cant create the texture folder !";
+inline constexpr char kTakenBackStatus[] = "Install taken back: the aircraft is as it was.";
 
 // The start checks' words, the installer's and the remover's.
 inline constexpr char kNoAircraftCfgMessage[] = "Error: Cant find Aircraft.cfg file !!!";
@@ -31,5 +32,10 @@ inline std::string WrongAircraftMessage(const std::string& found) {
          found + "\" !)";
 }
 inline constexpr char kWrongAircraftStatus[] = "Error-Wrong Aircraft.cfg file !!!";
+inline constexpr char kUnreadableAircraftCfgMessage[] =
+    "Error: Cant read Aircraft.cfg: its text is in an encoding the installer cannot read (it "
+    "reads ANSI and UTF-8 text, and UTF-16 LE that begins with its byte-order mark). Nothing was "
+    "changed.";
+inline constexpr char kUnreadableAircraftCfgStatus[] = "Error-Cant read Aircraft.cfg file !";
 
 }  // namespace app

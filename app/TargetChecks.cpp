@@ -2,6 +2,7 @@
 // front of it, and the section the variation will go to.
 #include <string>
 
+#include "app/AircraftCheck.h"
 #include "app/FolderRights.h"
 #include "app/IniFile.h"
 #include "app/InstallState.h"
@@ -27,13 +28,8 @@ void TForm1::FormCreate(ui::TObject*) {
          "Error-Cant find Folder: ...\\kv7-VAL-data !");
     return;
   }
-  if (!os::IsExistingFile(env, kAircraftCfg)) {
-    fail(kNoAircraftCfgMessage, kNoAircraftCfgStatus);
-    return;
-  }
-  std::string sim = TIniFile(kAircraftCfg, env_).ReadValue("fltsim.0", "sim");
-  if (sim != kBaseModel) {
-    fail(WrongAircraftMessage(sim), kWrongAircraftStatus);
+  if (std::optional<StartFailure> failure = CheckAircraftCfg(env)) {
+    fail(failure->message, failure->status);
     return;
   }
   // Before any question about the slot: a copy started with administrator rights asks again.

@@ -4,7 +4,7 @@
 
 namespace app {
 
-std::vector<VariationEntry> VariationEntries(std::int32_t slotNumber,
+std::vector<VariationEntry> VariationEntries(const std::string& texture,
                                              const std::string& description) {
   return {
       {"title", "Kestrow KV-7 D Veldmark Air Lines", 1},
@@ -12,7 +12,7 @@ std::vector<VariationEntry> VariationEntries(std::int32_t slotNumber,
       {"model", "", 1},
       {"panel", "", 1},
       {"sound", "", 1},
-      {"texture", std::to_string(slotNumber), 1},
+      {"texture", texture, 1},
       {"kb_checklists", "", 3},
       {"kb_reference", "", 3},
       {"ui_manufacturer", "Kestrow", 3},

@@ -14,7 +14,8 @@ struct VariationEntry {
   int gaugeStep;
 };
 
-std::vector<VariationEntry> VariationEntries(std::int32_t slotNumber,
+// texture: the value of the key "texture", the name of the texture folder after its dot.
+std::vector<VariationEntry> VariationEntries(const std::string& texture,
                                              const std::string& description);
 
 }  // namespace app

@@ -1,9 +1,11 @@
 #include "app/VariationRemoval.h"
 
-#include <algorithm>
+#include <map>
 
 #include "app/IniText.h"
 #include "app/InstallTexts.h"
+#include "app/TextureFolder.h"
+#include "os/AsciiCase.h"
 
 namespace app {
 namespace {
@@ -26,6 +28,13 @@ std::size_t SectionEnd(const std::vector<IniLine>& lines, std::size_t sectionLin
   return end;
 }
 
+bool HasKeys(const std::vector<IniLine>& lines, std::size_t sectionLine) {
+  for (std::size_t i = sectionLine + 1; i < SectionEnd(lines, sectionLine); ++i) {
+    if (lines[i].kind == IniLineKind::Key) return true;
+  }
+  return false;
+}
+
 // The section line with its number made n: the digits after the name's last dot.
 std::string Renumbered(const std::string& text, const IniLine& line, int n) {
   std::string bytes = text.substr(line.begin, line.next - line.begin);
@@ -35,62 +44,143 @@ std::string Renumbered(const std::string& text, const IniLine& line, int n) {
   return bytes;
 }
 
+// The copy's record when it is there and belongs to this section.
+void FindRecord(InstalledCopy& copy, const RecordLookup& records) {
+  if (!records || !IsPlainTexture(copy.texture)) return;
+  bool damaged = false;
+  std::optional<InstallRecord> record = records(copy.texture, damaged);
+  if (record && record->slot == copy.number &&
+      os::EqualIgnoringAsciiCase(record->texture, copy.texture)) {
+    copy.recordState = RecordState::Trusted;
+    copy.record = std::move(record);
+  } else if (record || damaged) {
+    copy.recordState = RecordState::Rejected;
+  }
+}
+
+class Plan {
+ public:
+  Plan(const std::string& text, std::vector<IniLine> lines)
+      : text_(text), lines_(std::move(lines)), dropped_(lines_.size(), false) {}
+
+  // The copy's lines that go. With a record whose lines are known: the keys, and the section
+  // line, blank line and line end the install added. Otherwise the section line and keys, and
+  // the blank lines at its end unless a comment of the section stays.
+  void DropCopy(std::size_t header, const InstalledCopy& copy) {
+    std::size_t end = SectionEnd(lines_, header);
+    bool known = copy.record && copy.record->linesKnown;
+    bool keepHeader = known && !copy.record->headerAdded;
+    bool comment = false;
+    std::size_t lastKeyOrComment = header;
+    for (std::size_t i = header + 1; i < end; ++i) {
+      IniLineKind kind = lines_[i].kind;
+      if (kind == IniLineKind::Comment) comment = true;
+      if (kind != IniLineKind::Blank) lastKeyOrComment = i;
+      if (kind == IniLineKind::Key || kind == IniLineKind::Other) dropped_[i] = true;
+    }
+    dropped_[header] = !keepHeader;
+    if (known) {
+      if (copy.record->separatorAdded && !keepHeader && header > 0 &&
+          lines_[header - 1].kind == IniLineKind::Blank) {
+        dropped_[header - 1] = true;
+      }
+      if (copy.record->lineEndAdded && end == lines_.size()) cutLastLineEnd_ = true;
+      return;
+    }
+    if (comment) return;
+    for (std::size_t i = lastKeyOrComment + 1; i < end; ++i) dropped_[i] = true;
+    // A section that was the file's last takes the blank line in front of it along, as an
+    // installer put one there.
+    if (end == lines_.size() && header > 0 && lines_[header - 1].kind == IniLineKind::Blank &&
+        !dropped_[header - 1]) {
+      dropped_[header - 1] = true;
+    }
+  }
+
+  void Renumber(std::size_t line, int n) { numberOf_[line] = n; }
+
+  std::string Text() const {
+    std::string out = text_.substr(0, lines_.empty() ? text_.size() : lines_.front().begin);
+    std::size_t lastKept = lines_.size();
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+      if (dropped_[i]) continue;
+      const IniLine& line = lines_[i];
+      auto renumbered = numberOf_.find(i);
+      out += renumbered != numberOf_.end() ? Renumbered(text_, line, renumbered->second)
+                                           : text_.substr(line.begin, line.next - line.begin);
+      lastKept = i;
+    }
+    // The line end the install gave a last line that had none, when that line is last again.
+    if (cutLastLineEnd_ && lastKept != lines_.size() &&
+        lines_[lastKept].next > lines_[lastKept].end) {
+      out.resize(out.size() - (lines_[lastKept].next - lines_[lastKept].end));
+    }
+    return out;
+  }
+
+ private:
+  const std::string& text_;
+  std::vector<IniLine> lines_;
+  std::vector<bool> dropped_;
+  std::map<std::size_t, int> numberOf_;
+  bool cutLastLineEnd_ = false;
+};
+
 }  // namespace
 
-VariationRemoval PlanRemoval(const std::string& text, const std::string& variation) {
+VariationRemoval PlanRemoval(const std::string& text, const std::string& variation,
+                             const RecordLookup& records, int only) {
   VariationRemoval removal;
   std::vector<IniLine> lines = SplitIniLines(text);
-  // The sections the simulator reads: from fltsim.1 to the first without keys.
-  std::vector<int> sectionLines;
+  // The sections the simulator reads, number by number, from fltsim.1 to the first number
+  // none of whose sections holds keys.
+  std::vector<std::vector<std::size_t>> numbers;
   for (int n = 1;; ++n) {
-    int line = FindIniSection(lines, SectionOf(n));
-    if (line < 0 || LastIniKey(lines, line) < 0) break;
-    sectionLines.push_back(line);
-    if (ValueIn(text, lines, line, "ui_variation") == variation) {
-      removal.copies.push_back({n, ValueIn(text, lines, line, "texture")});
+    std::vector<std::size_t> sections;
+    bool keys = false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (lines[i].kind == IniLineKind::Section && SameIniName(lines[i].name, SectionOf(n))) {
+        sections.push_back(i);
+        keys = keys || HasKeys(lines, i);
+      }
     }
+    if (!keys) break;
+    numbers.push_back(std::move(sections));
+  }
+
+  Plan plan(text, lines);
+  int removed = 0;
+  for (std::size_t index = 0; index < numbers.size(); ++index) {
+    int n = static_cast<int>(index) + 1;
+    bool stays = false;
+    bool gapGivenBack = false;
+    for (std::size_t line : numbers[index]) {
+      bool ours = HasKeys(lines, line) &&
+                  ValueIn(text, lines, static_cast<int>(line), "ui_variation") == variation &&
+                  (only == 0 || (n == only && line == numbers[index].front()));
+      if (!ours) {
+        stays = stays || HasKeys(lines, line);
+        if (removed > 0) {
+          plan.Renumber(line, n - removed);
+          ++removal.renumbered;
+        }
+        continue;
+      }
+      InstalledCopy copy{n, ValueIn(text, lines, static_cast<int>(line), "texture")};
+      FindRecord(copy, records);
+      gapGivenBack = gapGivenBack || (copy.record && copy.record->gapFilled);
+      plan.DropCopy(line, copy);
+      removal.copies.push_back(std::move(copy));
+    }
+    // A gap the install filled is given back: the sections after it keep their numbers.
+    if (!stays && !gapGivenBack) ++removed;
   }
   if (removal.copies.empty()) {
     removal.text = text;
     return removal;
   }
-
-  // What goes (the copies' lines) and what is numbered anew (the sections after a copy).
-  std::vector<bool> dropped(lines.size(), false);
-  std::vector<int> numberOf(lines.size(), 0);
-  int removed = 0;
-  for (std::size_t i = 0; i < sectionLines.size(); ++i) {
-    auto line = static_cast<std::size_t>(sectionLines[i]);
-    int n = static_cast<int>(i) + 1;
-    bool copy = std::any_of(removal.copies.begin(), removal.copies.end(),
-                            [n](const InstalledCopy& c) { return c.number == n; });
-    if (copy) {
-      std::fill(dropped.begin() + static_cast<std::ptrdiff_t>(line),
-                dropped.begin() + static_cast<std::ptrdiff_t>(SectionEnd(lines, line)), true);
-      ++removed;
-    } else if (removed > 0) {
-      numberOf[line] = n - removed;
-      ++removal.renumbered;
-    }
-  }
-  // A section that was the file's last takes the blank line in front of it along, as the
-  // installer put one there.
-  std::size_t last = lines.size();
-  while (last > 0 && dropped[last - 1]) --last;
-  if (last < lines.size() && last > 0 && lines[last - 1].kind == IniLineKind::Blank) {
-    dropped[last - 1] = true;
-  }
-
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (dropped[i]) continue;
-    const IniLine& line = lines[i];
-    removal.text += numberOf[i] > 0 ? Renumbered(text, line, numberOf[i])
-                                    : text.substr(line.begin, line.next - line.begin);
-    if (line.kind == IniLineKind::Section) {
-      std::string texture = ValueIn(text, lines, static_cast<int>(i), "texture");
-      if (!texture.empty()) removal.keptTextures.push_back(texture);
-    }
-  }
+  removal.text = plan.Text();
+  removal.keptTextures = NamedTextures(removal.text);
   return removal;
 }
 

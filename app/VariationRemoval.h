@@ -1,17 +1,27 @@
 // Taking the variation's sections out of Aircraft.cfg: the copies in the sections fltsim.1,
-// fltsim.2, ... up to the first section without keys, and the sections after them, up to that
-// gap, numbered down so that no gap is left. Only the number in a section line changes; every
-// other byte of the file stays.
+// fltsim.2, ... up to the first number without keys (every section of a number, where a file
+// holds two), and the sections after them numbered down so that no gap is left. A copy with a
+// trusted install record gives back exactly the lines its install added (and a gap it filled);
+// without one its section line, keys and line ends go, and its comments stay. Every other byte
+// of the file stays, a byte-order mark too.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/InstallRecord.h"
+
 namespace app {
+
+enum class RecordState { None, Trusted, Rejected };
 
 struct InstalledCopy {
   int number = 0;       // of its section fltsim.N
   std::string texture;  // its texture= value as read; empty when it has none
+  RecordState recordState = RecordState::None;
+  std::optional<InstallRecord> record;  // when trusted
 };
 
 struct VariationRemoval {
@@ -22,6 +32,12 @@ struct VariationRemoval {
   std::vector<std::string> keptTextures;
 };
 
-VariationRemoval PlanRemoval(const std::string& text, const std::string& variation);
+// The install record for a texture= value; damaged tells a record that is there but unreadable.
+using RecordLookup =
+    std::function<std::optional<InstallRecord>(const std::string& texture, bool& damaged)>;
+
+// only: when not 0, just the copy in the first section of that number (an install taken back).
+VariationRemoval PlanRemoval(const std::string& text, const std::string& variation,
+                             const RecordLookup& records = nullptr, int only = 0);
 
 }  // namespace app

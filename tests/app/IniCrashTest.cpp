@@ -1,5 +1,5 @@
-// Aircraft.cfg when the installing process dies in the middle of its sixteen writes, and when
-// the disk is full: always a whole earlier or later state, never torn, never empty.
+// Aircraft.cfg when the installing process dies while it writes the sixteen keys, and when the
+// disk is full: always the old file or the whole section, never torn, never a part of the keys.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -24,10 +24,11 @@ namespace fs = std::filesystem;
 constexpr char kBase[] = "[fltsim.0]\r\nsim=kv7mx\r\n\r\n[fltsim.1]\r\ntitle=a\r\n";
 
 void WriteTheSixteenKeys() {
-  app::TIniFile profile(".\\Aircraft.cfg");
-  for (const app::VariationEntry& entry : app::VariationEntries(2, "A repaint\\nN40718\r\n")) {
-    profile.WriteValue("fltsim.2", entry.key, entry.value);
+  std::vector<app::IniKeyValue> keys;
+  for (const app::VariationEntry& entry : app::VariationEntries("2", "A repaint\\nN40718\r\n")) {
+    keys.push_back({entry.key, entry.value});
   }
+  app::TIniFile(".\\Aircraft.cfg").WriteValues("fltsim.2", keys);
 }
 
 std::vector<std::string> CopiesLeft(const fs::path& folder) {
@@ -42,16 +43,11 @@ std::vector<std::string> CopiesLeft(const fs::path& folder) {
 TEST(CrashSafety, AKilledInstallLeavesAWholeEarlierOrLaterFile) {
   TempFolder folder;
   WorkingFolder here(folder.path());
-  // Every state the file passes through: after 0, 1, ..., 16 keys.
-  std::vector<std::string> states = {kBase};
-  {
-    WriteFile(folder.path() / "Aircraft.cfg", kBase);
-    app::TIniFile profile(".\\Aircraft.cfg");
-    for (const app::VariationEntry& entry : app::VariationEntries(2, "A repaint\\nN40718\r\n")) {
-      profile.WriteValue("fltsim.2", entry.key, entry.value);
-      states.push_back(ReadFile(folder.path() / "Aircraft.cfg"));
-    }
-  }
+  // The only two states the file may be in: before the keys, and with all sixteen.
+  WriteFile(folder.path() / "Aircraft.cfg", kBase);
+  WriteTheSixteenKeys();
+  std::vector<std::string> states = {kBase, ReadFile(folder.path() / "Aircraft.cfg")};
+  ASSERT_NE(states.back().find("atc_flight_number=718"), std::string::npos);
   std::vector<bool> seen(states.size(), false);
   for (int round = 0; round < 80; ++round) {
     WriteFile(folder.path() / "Aircraft.cfg", kBase);
@@ -76,9 +72,9 @@ TEST(CrashSafety, AKilledInstallLeavesAWholeEarlierOrLaterFile) {
     app::TIniFile(".\\Aircraft.cfg").WriteValue("fltsim.9", "title", "next run");
     EXPECT_TRUE(CopiesLeft(folder.path()).empty()) << "round " << round;
   }
-  // The kills fell before, during and after the writes.
+  // The kills fell before and after the write.
   EXPECT_TRUE(seen.front());
-  EXPECT_GT(std::count(seen.begin(), seen.end(), true), 3);
+  EXPECT_TRUE(seen.back());
 }
 
 TEST(CrashSafety, AFullDiskFailsTheWriteAndLeavesTheFileAsItWas) {

@@ -45,6 +45,11 @@ std::string SixteenKeys(int n, const std::string& eol = "\r\n") {
   return text;
 }
 
+bool IsTakeBackQuestion(const ui::ModalRequest& request) {
+  return request.kind == ui::ModalKind::Confirmation &&
+         request.text.rfind("The install did not complete", 0) == 0;
+}
+
 class InstallKeys : public ::testing::Test {
  protected:
   void Start(const std::string& cfg, ui::TModalResult answer = ui::mrYes) {
@@ -53,6 +58,8 @@ class InstallKeys : public ::testing::Test {
       if (gaugeAtFirstBox < 0 && app::Form1 != nullptr && request.kind == ui::ModalKind::Message) {
         gaugeAtFirstBox = app::Form1->Gauge1->Progress();
       }
+      // Runs without an archive: what was written stays, so that the keys can be read.
+      if (IsTakeBackQuestion(request)) return ui::mrNo;
       return request.kind == ui::ModalKind::Confirmation ? answer : ui::mrOk;
     });
     application.CreateForm(app::Form1);
@@ -114,7 +121,7 @@ TEST_F(InstallKeys, OverwritingASectionKeepsItsOtherKeysAndReplacesTheSixteen) {
   std::string now = Cfg();
   std::string keys = SixteenKeys(2);
   std::string inPlace =
-      "title=Kestrow KV-7 D Veldmark Air Lines\r\nsim=kv7mx\r\ntexture=2\r\n"
+      "title=Kestrow KV-7 D Veldmark Air Lines\r\nsim=kv7mx\r\ntexture=old\r\n"
       "ui_variation=KV-7 D Veldmark Air Lines\r\nvisual_damage=1\r\n";
   std::string expectedSection = "[fltsim.2]\r\n" + inPlace;
   // the keys that were missing follow the section's last key, in the run's order
@@ -129,7 +136,8 @@ TEST_F(InstallKeys, OverwritingASectionKeepsItsOtherKeysAndReplacesTheSixteen) {
   }
   EXPECT_EQ(now, "[fltsim.0]\r\nsim=kv7mx\r\n\r\n[fltsim.1]\r\ntitle=a\r\n\r\n" + expectedSection +
                      "\r\n[fltsim.3]\r\ntitle=c\r\n");
-  EXPECT_EQ(app::TexturePath, ".\\texture.2");
+  // The copy keeps its own folder, which no other section names.
+  EXPECT_EQ(app::TexturePath, ".\\texture.old");
   EXPECT_EQ(app::Form1->Gauge1->Progress(), 100);
 }
 
@@ -187,7 +195,9 @@ TEST_F(InstallKeys, NamesMatchInAnyLetterCase) {
   std::filesystem::remove(aircraft.path() / "kv7-VAL-data");
   std::filesystem::create_directory(aircraft.path() / "KV7-VAL-DATA");
   WriteFile(aircraft.path() / "aircraft.cfg", kThreeSections);
-  boxes = std::make_unique<ModalRecorder>();
+  boxes = std::make_unique<ModalRecorder>([](const ui::ModalRequest& request) {
+    return IsTakeBackQuestion(request) ? ui::mrNo : ui::mrOk;
+  });
   application.CreateForm(app::Form1);
   application.CreateForm(app::Form2);
   EXPECT_TRUE(boxes->requests.empty());

@@ -83,6 +83,28 @@ class InstallRun : public ::testing::Test {
   std::string Report(int count) const {
     return "Install finished --> Files extracted: " + std::to_string(count);
   }
+  static std::string TakeBackQuestion(const std::string& why, int slot, const std::string& folder) {
+    return "The install did not complete: " + why + ".\n\nTake the install back? [fltsim." +
+           std::to_string(slot) + "] goes from Aircraft.cfg again and the files written go from " +
+           folder +
+           ", so that the simulator shows no variation without its textures. \"No\" "
+           "keeps what was written.";
+  }
+  static std::string TakenBack(const std::string& report, const std::string& folderLine) {
+    return (report.empty() ? "" : report + "\n") +
+           "The install was taken back. Aircraft.cfg is as it was before the install. " +
+           folderLine;
+  }
+  // Nothing of the install is left beside Aircraft.cfg: no folder, no record.
+  void ExpectNothingLeft(const std::set<std::string>& others = {}) const {
+    std::set<std::string> names;
+    for (auto& entry : fs::directory_iterator(aircraft.path())) {
+      names.insert(entry.path().filename().string());
+    }
+    std::set<std::string> expected = {"Aircraft.cfg", "kv7-VAL-data", "paint"};
+    expected.insert(others.begin(), others.end());
+    EXPECT_EQ(names, expected);
+  }
 
   AircraftFolder aircraft{nullptr};
   TestApplication application;
@@ -169,19 +191,25 @@ TEST_F(InstallRun, ATextureFolderThatCannotBeMadeExtractsNothing) {
     Start(c.cfg, ui::mrYes);
     app::Form1->Button1->Click();
     EXPECT_EQ(ReadFile(aircraft.path() / c.folder), "a file in the way") << c.folder;
-    EXPECT_EQ(Texts(), std::vector<std::string>{"Error: Cant create the texture folder .\\" +
-                                                std::string(c.folder) +
-                                                " (is a file of that name in the way?). "
-                                                "Nothing was extracted."})
+    EXPECT_EQ(
+        Texts(),
+        (std::vector<std::string>{
+            "Error: Cant create the texture folder .\\" + std::string(c.folder) +
+                " (is a file of that name in the way?). Nothing was extracted.",
+            TakeBackQuestion("the texture folder " + std::string(c.folder) + " could not be made",
+                             c.cfg == kTwoVariations ? 3 : 1, c.folder),
+            TakenBack(
+                "", "The folder " + std::string(c.folder) + " stays: it is a link or no folder.")}))
         << c.folder;
-    EXPECT_EQ(app::Form1->Label2->Caption(), "Error-Cant create the texture folder !");
+    EXPECT_EQ(app::Form1->Label2->Caption(), "Install taken back: the aircraft is as it was.");
     EXPECT_FALSE(app::Form1->Button1->Enabled());
     EXPECT_TRUE(app::Form1->Button2->Enabled());
-    std::set<std::string> names;
-    for (auto& entry : fs::directory_iterator(aircraft.path())) {
-      names.insert(entry.path().filename().string());
-    }
-    EXPECT_EQ(names, (std::set<std::string>{"Aircraft.cfg", "kv7-VAL-data", "paint", c.folder}))
+    ExpectNothingLeft({c.folder});
+    // A new section goes as it came; an overwritten copy goes whole, as the remover takes it.
+    EXPECT_EQ(ReadFile(aircraft.path() / "Aircraft.cfg"),
+              c.cfg == kTwoVariations
+                  ? std::string(kTwoVariations)
+                  : "[fltsim.0]\r\nsim=kv7mx\r\n\r\n[fltsim.1]\r\ntitle=other\r\n")
         << c.folder;
     delete app::Form2;
     delete app::Form1;
@@ -196,20 +224,24 @@ TEST_F(InstallRun, FailuresShowTheirMessagesInOrder) {
     std::function<void(InstallRun&)> prepare;
     std::vector<std::string> texts;
   } cases[] = {
-      {"no archive",
-       [](InstallRun&) {},
-       {"Error - no files in the Zip file", archiveText(10102), Report(0)}},
+      {"no archive", [](InstallRun&) {}, {"Error - no files in the Zip file", archiveText(10102)}},
       {"not an archive",
        [](InstallRun& run) { WriteFile(run.Data() / "kv7-VAL_files.zip", "no archive\n"); },
-       {archiveText(11036), "Error - no files in the Zip file", archiveText(10102), Report(0)}},
+       {archiveText(11036), "Error - no files in the Zip file", archiveText(10102)}},
   };
   for (const Case& c : cases) {
     c.prepare(*this);
     Start(kTwoVariations);
     app::Form1->Button1->Click();
-    EXPECT_EQ(Texts(), c.texts) << c.name;
+    std::vector<std::string> texts = c.texts;
+    texts.push_back(TakeBackQuestion("no file of the repaint was written", 3, "texture.3"));
+    texts.push_back(TakenBack(Report(0),
+                              "0 of the repaint's files were removed from texture.3, "
+                              "and the emptied folder too."));
+    EXPECT_EQ(Texts(), texts) << c.name;
     EXPECT_EQ(app::Form1->Gauge1->Progress(), 100) << c.name;
-    EXPECT_TRUE(fs::is_empty(aircraft.path() / "texture.3")) << c.name;
+    EXPECT_EQ(ReadFile(aircraft.path() / "Aircraft.cfg"), kTwoVariations) << c.name;
+    ExpectNothingLeft();
     delete app::Form2;
     delete app::Form1;
     fs::remove_all(aircraft.path() / "texture.3");
@@ -225,8 +257,13 @@ TEST_F(InstallRun, ALibraryThatCannotBeLoadedIsReportedTwice) {
   Start(kTwoVariations);
   app::Form1->Button1->Click();
   std::string notLoaded = ui::LoadStr(10704);
-  EXPECT_EQ(Texts(), (std::vector<std::string>{notLoaded, notLoaded, Report(0)}));
-  EXPECT_TRUE(fs::is_empty(aircraft.path() / "texture.3"));
+  EXPECT_EQ(Texts(), (std::vector<std::string>{
+                         notLoaded, notLoaded,
+                         TakeBackQuestion("no file of the repaint was written", 3, "texture.3"),
+                         TakenBack(Report(0),
+                                   "0 of the repaint's files were removed from texture.3, and "
+                                   "the emptied folder too.")}));
+  ExpectNothingLeft();
 }
 
 TEST_F(InstallRun, AnEncryptedArchiveIsOpenedThroughThePasswordWindow) {

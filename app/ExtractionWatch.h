@@ -1,0 +1,44 @@
+// What an extraction run wrote, seen through the archive component's events while it runs:
+// which files reached the texture folder, and whether any failed or the run was stopped.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/InstallRecord.h"
+#include "zip/ZipArch.h"
+
+namespace app {
+
+class ExtractionWatch {
+ public:
+  // Watches the component's runs until it is destroyed.
+  explicit ExtractionWatch(zip::TZipArchiver& archiver);
+  ~ExtractionWatch();
+  ExtractionWatch(const ExtractionWatch&) = delete;
+  ExtractionWatch& operator=(const ExtractionWatch&) = delete;
+
+  // The files the run wrote into the folder, with their size and CRC-32 as they are there now,
+  // added to those of an earlier install of the same copy.
+  std::vector<RecordedFile> WrittenFiles(os::Env& env, const std::string& folder,
+                                         const std::vector<RecordedFile>& earlier) const;
+  // Files that could not be written (damaged, wrong or cancelled password, disk full, a method
+  // not read); entries never meant to be written (unsafe names, links) are not counted.
+  int Failed() const { return failed_; }
+  bool Stopped() const { return stopped_; }
+  int Files() const { return files_; }
+
+ private:
+  struct Started {
+    std::string name;  // the last part of the entry's name: the file in the texture folder
+    bool skipped = false;
+  };
+
+  zip::TZipArchiver& archiver_;
+  std::vector<Started> started_;
+  int failed_ = 0;
+  int files_ = 0;
+  bool stopped_ = false;
+};
+
+}  // namespace app

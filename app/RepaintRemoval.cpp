@@ -136,8 +136,9 @@ std::string RemoveRepaintFiles(os::Env& env, const InstalledCopy& copy,
   }
   std::string line = std::to_string(removed) + " of the repaint's files were removed from " + shown;
   if (!changed.empty()) {
-    line += "; " + Listed(changed) + (changed.size() == 1 ? " was" : " were") +
-            " changed since the install and stay";
+    line += "; " + Listed(changed) +
+            (changed.size() == 1 ? " was changed since the install and stays"
+                                 : " were changed since the install and stay");
   }
   // A folder that was there before the install stays, empty or not.
   if ((!copy.record || copy.record->folderMade) && env.RemoveFolder(folder)) {

@@ -1,0 +1,307 @@
+// Installs, overwrites and removals one after another in a real aircraft folder, as simmers do
+// them: Aircraft.cfg comes back byte for byte, and no other repaint's folder is written into.
+#include <cstdlib>
+#include <set>
+
+#include "ModalRecorder.h"
+#include "WindowFixture.h"
+#include "ZipBuilder.h"
+#include "app/InstallRecord.h"
+#include "app/InstallState.h"
+#include "app/Remover.h"
+#include "os/EnvWrapper.h"
+
+namespace {
+
+using testing_support::AircraftFolder;
+using testing_support::ModalRecorder;
+using testing_support::ReadFile;
+using testing_support::TestApplication;
+using testing_support::WriteFile;
+using testing_support::ZipBuilder;
+
+namespace fs = std::filesystem;
+
+constexpr char kRecordSuffix[] = ".kv7-VAL-install.txt";
+
+// UTF-16 LE with its byte-order mark, as Windows' profile functions write a file; the text is
+// ASCII.
+std::string Utf16(const std::string& ascii) {
+  std::string out = "\xFF\xFE";
+  for (char c : ascii) {
+    out += c;
+    out += '\0';
+  }
+  return out;
+}
+
+std::string Lf(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c != '\r') out += c;
+  }
+  return out;
+}
+
+class InstallHistory : public ::testing::Test {
+ public:
+  InstallHistory() {
+    fs::copy_file(fs::path(UNZLIB_FOLDER) / "UNZLIB.DLL", Data() / "UNZLIB.DLL");
+    MakeArchive(ZipBuilder()
+                    .Add("kv7_t.bmp", std::string(40'000, 'k'))
+                    .Add("kv7_wing_t.bmp", std::string(20'000, 'w'))
+                    .Add("texture.cfg", "[fltsim]\r\nfallback.1=..\\texture\r\n"));
+  }
+  fs::path Data() const { return aircraft.path() / "kv7-VAL-data"; }
+  void MakeArchive(const ZipBuilder& archive) {
+    WriteFile(Data() / "kv7-VAL_files.zip", archive.Build());
+  }
+  // One run of the installer: the overwrite question and the take-back offer answered so; the
+  // boxes' texts.
+  std::vector<std::string> Install(ui::TModalResult overwrite = ui::mrYes,
+                                   ui::TModalResult takeBack = ui::mrYes,
+                                   os::Env* env = os::Env::Default()) {
+    ModalRecorder boxes([&](const ui::ModalRequest& request) {
+      if (request.kind != ui::ModalKind::Confirmation) return ui::mrOk;
+      return request.text.rfind("The install did not complete", 0) == 0 ? takeBack : overwrite;
+    });
+    {
+      TestApplication application;
+      app::Form1 = new app::TForm1(&application, env);
+      application.CreateForm(app::Form2);
+      slot = app::SlotNumber;
+      if (app::Form1->Button1->Enabled()) app::Form1->Button1->Click();
+      delete app::Form2;
+      delete app::Form1;
+    }
+    return Texts(boxes);
+  }
+  std::vector<std::string> Remove() {
+    ModalRecorder boxes([](const ui::ModalRequest& request) {
+      return request.kind == ui::ModalKind::Confirmation ? ui::mrYes : ui::mrOk;
+    });
+    app::RunRemover();
+    return Texts(boxes);
+  }
+  static std::vector<std::string> Texts(const ModalRecorder& boxes) {
+    std::vector<std::string> texts;
+    for (const ui::ModalRequest& request : boxes.requests) texts.push_back(request.text);
+    return texts;
+  }
+  std::string Cfg() const { return ReadFile(aircraft.path() / "Aircraft.cfg"); }
+  void SetCfg(const std::string& text) const { WriteFile(aircraft.path() / "Aircraft.cfg", text); }
+  // Everything beside Aircraft.cfg but the data folder.
+  std::set<std::string> Folder() const {
+    std::set<std::string> names;
+    for (auto& entry : fs::recursive_directory_iterator(aircraft.path())) {
+      std::string name = fs::relative(entry.path(), aircraft.path()).generic_string();
+      if (name.rfind("kv7-VAL-data", 0) != 0 && name != "Aircraft.cfg") names.insert(name);
+    }
+    return names;
+  }
+  static std::set<std::string> Repaint(const std::string& folder) {
+    return {folder, folder + "/kv7_t.bmp", folder + "/kv7_wing_t.bmp", folder + "/texture.cfg",
+            folder + kRecordSuffix};
+  }
+
+  AircraftFolder aircraft{nullptr};
+  int slot = 0;
+};
+
+constexpr char kBase[] =
+    "[fltsim.0]\r\ntitle=Kestrow KV-7 D House\r\nsim=kv7mx\r\ntexture=\r\n\r\n"
+    "[fltsim.1]\r\ntitle=Kestrow KV-7 D Northline\r\nsim=kv7mx\r\ntexture=1\r\n";
+
+// The shapes real Aircraft.cfg files come in: installed, overwritten and removed, each comes
+// back byte for byte, with nothing of the repaint left beside it.
+TEST_F(InstallHistory, InstalledOverwrittenAndRemovedTheFileIsAsBefore) {
+  const std::string general = "[General]\r\natc_type=KESTROW\r\n\r\n";
+  struct Case {
+    const char* name;
+    std::string cfg;
+    int slot;
+  } cases[] = {
+      {"CR LF, a blank line between sections", kBase, 2},
+      {"LF", Lf(kBase), 2},
+      {"a UTF-8 byte-order mark", "\xEF\xBB\xBF" + std::string(kBase), 2},
+      {"UTF-16 LE", Utf16(kBase), 2},
+      {"UTF-16 LE, LF", Utf16(Lf(kBase)), 2},
+      {"no line end after the last line", std::string(kBase).substr(0, sizeof kBase - 3), 2},
+      {"a blank line at the end", kBase + std::string("\r\n"), 2},
+      {"blank lines and blanks at the end", kBase + std::string("\r\n  \r\n\t"), 2},
+      {"upper-case section names", general + "[FLTSIM.0]\r\nsim=kv7mx\r\n[FLTSIM.1]\r\ntitle=a\r\n",
+       2},
+      {"commented keys under a lone section line",
+       kBase + std::string("\r\n[fltsim.2]\r\n;title=switched off\r\n;texture=9\r\n\r\n\r\n") +
+           general,
+       2},
+      {"a lone section line without a line end", kBase + std::string("\r\n[fltsim.2]"), 2},
+      {"a gap filled: the sections behind it stay unseen",
+       kBase +
+           std::string("\r\n[fltsim.3]\r\ntitle=c\r\ntexture=3\r\n\r\n[fltsim.4]\r\ntitle=d\r\n"),
+       2},
+      {"comments and tabs", "; made by hand\r\n" + std::string(kBase) + "\t// the end\r\n", 2},
+  };
+  for (const Case& c : cases) {
+    for (bool overwrite : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (overwrite ? ", overwritten" : ""));
+      SetCfg(c.cfg);
+      std::vector<std::string> texts = Install();
+      ASSERT_EQ(slot, c.slot);
+      ASSERT_EQ(texts.size(), 1u) << texts.back();
+      std::string folder = "texture." + std::to_string(c.slot);
+      EXPECT_EQ(Folder(), Repaint(folder));
+      if (overwrite) {
+        texts = Install(ui::mrYes);
+        ASSERT_EQ(slot, c.slot);
+        EXPECT_EQ(Folder(), Repaint(folder));
+      }
+      texts = Remove();
+      ASSERT_EQ(texts.size(), 2u);
+      EXPECT_EQ(texts[1].find("not trusted"), std::string::npos) << texts[1];
+      EXPECT_EQ(Cfg(), c.cfg);
+      EXPECT_EQ(Folder(), std::set<std::string>{});
+    }
+  }
+}
+
+// Another repaint's folder is never written into: not one another section names from the
+// start, and not one that became another's when the sections moved up after a removal.
+TEST_F(InstallHistory, AnotherRepaintsFolderIsNeverWrittenInto) {
+  SetCfg(kBase);
+  Install();
+  ASSERT_EQ(slot, 2);
+  // Another repaint is added after ours, with its own folder.
+  std::string theirs = "\r\n[fltsim.3]\r\ntitle=Other Air\r\ntexture=3\r\n";
+  SetCfg(Cfg() + theirs);
+  fs::create_directory(aircraft.path() / "texture.3");
+  WriteFile(aircraft.path() / "texture.3" / "kv7_t.bmp", "theirs");
+  WriteFile(aircraft.path() / "texture.3" / "texture.cfg", "their fallback");
+  // Ours goes: theirs moves up to fltsim.2 and keeps its folder.
+  Remove();
+  std::string movedUp = std::string(kBase) + "\r\n[fltsim.2]\r\ntitle=Other Air\r\ntexture=3\r\n";
+  EXPECT_EQ(Cfg(), movedUp);
+  // Installed again: slot 3, whose folder texture.3 is theirs; the lowest free one is taken.
+  std::vector<std::string> texts = Install();
+  ASSERT_EQ(slot, 3);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_NE(texts[0].find("The repaint's files are in texture.2"), std::string::npos) << texts[0];
+  EXPECT_NE(Cfg().find("[fltsim.3]\r\ntitle=Kestrow KV-7 D Veldmark Air Lines\r\nsim=kv7mx\r\n"
+                       "model=\r\npanel=\r\nsound=\r\ntexture=2\r\n"),
+            std::string::npos);
+  EXPECT_EQ(ReadFile(aircraft.path() / "texture.3" / "kv7_t.bmp"), "theirs");
+  EXPECT_EQ(ReadFile(aircraft.path() / "texture.3" / "texture.cfg"), "their fallback");
+  EXPECT_TRUE(ReadFile(aircraft.path() / "texture.2" / "kv7_t.bmp") == std::string(40'000, 'k'));
+  // Overwritten, the copy stays in its own folder.
+  Install(ui::mrYes);
+  EXPECT_EQ(ReadFile(aircraft.path() / "texture.3" / "kv7_t.bmp"), "theirs");
+  Remove();
+  EXPECT_EQ(Cfg(), movedUp);
+  std::set<std::string> left = {"texture.3", "texture.3/kv7_t.bmp", "texture.3/texture.cfg"};
+  EXPECT_EQ(Folder(), left);
+}
+
+// A copy another tool renumbered keeps the folder its texture= value names; one that shares its
+// folder with another section gets a folder of its own.
+TEST_F(InstallHistory, AnOverwriteKeepsTheCopysOwnFolderUnlessAnotherSectionSharesIt) {
+  struct Case {
+    const char* name;
+    const char* texture;
+    const char* others;
+    const char* folder;
+    const char* after;  // behind kBase
+  } cases[] = {
+      {"renumbered", "5", "", "texture.5", ""},
+      {"shared with another section in other letters", "VAL", "[fltsim.3]\r\ntexture=val\r\n",
+       "texture.2", "\r\n[fltsim.2]\r\ntexture=val\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string cfg = std::string(kBase) +
+                      "\r\n[fltsim.2]\r\ntitle=old\r\nui_variation=KV-7 D Veldmark Air Lines\r\n"
+                      "texture=" +
+                      c.texture + "\r\n" + c.others;
+    SetCfg(cfg);
+    fs::create_directory(aircraft.path() / (std::string("texture.") + c.texture));
+    WriteFile(aircraft.path() / (std::string("texture.") + c.texture) / "mine.bmp", "mine");
+    Install(ui::mrYes);
+    ASSERT_EQ(slot, 2);
+    EXPECT_TRUE(ReadFile(aircraft.path() / c.folder / "kv7_t.bmp") == std::string(40'000, 'k'));
+    EXPECT_EQ(ReadFile(aircraft.path() / (std::string("texture.") + c.texture) / "mine.bmp"),
+              "mine");
+    Remove();
+    EXPECT_EQ(Cfg(), std::string(kBase) + c.after);
+    EXPECT_EQ(ReadFile(aircraft.path() / (std::string("texture.") + c.texture) / "mine.bmp"),
+              "mine");
+    fs::remove_all(aircraft.path() / (std::string("texture.") + c.texture));
+    EXPECT_EQ(Folder(), std::set<std::string>{});
+  }
+}
+
+// The install record: trusted, it undoes exactly what the install did; missing or damaged, the
+// remover works as without one and says why; a file the simmer changed since stays.
+TEST_F(InstallHistory, TheRemoverUsesTheRecordOnlyWhenItCanTrustIt) {
+  const std::string cfg = kBase + std::string("\r\n");  // a blank last line only the record keeps
+  const fs::path record = aircraft.path() / (std::string("texture.2") + kRecordSuffix);
+  struct Case {
+    const char* name;
+    std::function<void(InstallHistory&)> change;
+    std::string said;
+    std::string after;
+    std::set<std::string> left;
+  } cases[] = {
+      {"present",
+       [](InstallHistory&) {},
+       "3 of the repaint's files were removed from texture.2, and the emptied folder too.",
+       cfg,
+       {}},
+      {"missing",
+       [&](InstallHistory&) { fs::remove(record); },
+       "3 of the repaint's files were removed from texture.2, and the emptied folder too.",
+       kBase,
+       {}},
+      {"damaged",
+       [&](InstallHistory&) {
+         std::string text = ReadFile(record);
+         text[text.find("file=40000")] = 'F';
+         WriteFile(record, text);
+       },
+       "The install record of texture.2 is damaged or belongs to another section: it was not "
+       "trusted",
+       kBase,
+       {}},
+      {"of another section",
+       [&](InstallHistory&) {
+         std::optional<app::InstallRecord> moved = app::ParseInstallRecord(ReadFile(record));
+         ASSERT_TRUE(moved);
+         moved->slot = 7;
+         WriteFile(record, app::FormatInstallRecord(*moved));
+       },
+       "it was not trusted",
+       kBase,
+       {}},
+      {"a file changed by the simmer",
+       [](InstallHistory& run) {
+         WriteFile(run.aircraft.path() / "texture.2" / "kv7_t.bmp", "painted over");
+       },
+       "2 of the repaint's files were removed from texture.2; kv7_t.bmp was changed since the "
+       "install and stays; the folder stays with the files that are not the repaint's.",
+       cfg,
+       {"texture.2", "texture.2/kv7_t.bmp"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetCfg(cfg);
+    Install();
+    ASSERT_TRUE(fs::exists(record));
+    c.change(*this);
+    std::vector<std::string> texts = Remove();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_NE(texts[1].find(c.said), std::string::npos) << texts[1];
+    EXPECT_EQ(Cfg(), c.after);
+    EXPECT_EQ(Folder(), c.left);
+    fs::remove_all(aircraft.path() / "texture.2");
+  }
+}
+
+}  // namespace

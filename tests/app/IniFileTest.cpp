@@ -3,9 +3,11 @@
 #include "TempFolder.h"
 #include "app/IniFile.h"
 #include "os/Paths.h"
+#include "ui/Exception.h"
 
 namespace {
 
+using testing_support::ReadFile;
 using testing_support::TempFolder;
 using testing_support::WorkingFolder;
 using testing_support::WriteFile;
@@ -129,6 +131,56 @@ TEST(IniRead, EveryReadSeesTheFileAsItIsNow) {
   EXPECT_EQ(reader.ReadValue("fltsim.0", "sim"), "kv7mx");
   WriteFile("Aircraft.cfg", "");
   EXPECT_EQ(reader.ReadValue("fltsim.0", "sim"), "");
+}
+
+// As Windows' profile functions read and write a file: UTF-16 LE with its mark is read and
+// written in UTF-16 LE; UTF-16 without it, and UTF-16 that does not decode, cannot be read.
+TEST(IniEncodings, UnicodeFilesAreReadAndWrittenInTheirOwnEncoding) {
+  TempFolder folder;
+  WorkingFolder here(folder.path());
+  auto utf16 = [](const std::u16string& text, bool mark) {
+    std::string bytes = mark ? "\xFF\xFE" : "";
+    for (char16_t unit : text) {
+      bytes += static_cast<char>(unit & 0xFF);
+      bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
+  };
+  WriteFile("Aircraft.cfg",
+            utf16(u"[fltsim.0]\r\nsim=kv7mx\r\ntitle=Stra\u00dfe \U0001F6E9\r\n", true));
+  app::TIniFile profile(".\\Aircraft.cfg");
+  EXPECT_EQ(profile.Encoding(), app::IniEncoding::Utf16Le);
+  EXPECT_EQ(profile.ReadValue("fltsim.0", "sim"), "kv7mx");
+  EXPECT_EQ(profile.ReadValue("fltsim.0", "title"),
+            "Stra\xC3\x9F"
+            "e \xF0\x9F\x9B\xA9");
+  profile.WriteValue("fltsim.1", "title", "x");
+  EXPECT_EQ(ReadFile("Aircraft.cfg"),
+            utf16(u"[fltsim.0]\r\nsim=kv7mx\r\ntitle=Stra\u00dfe \U0001F6E9\r\n\r\n[fltsim.1]\r\n"
+                  u"title=x\r\n",
+                  true));
+  for (const std::string& unreadable :
+       {utf16(u"[fltsim.0]\r\nsim=kv7mx\r\n", false), std::string("\xFF\xFE[\0f", 5),
+        utf16(u"[fltsim.0]\r\nsim=\xD800kv7mx\r\n", true), std::string("\xFE\xFF\0[\0f", 6)}) {
+    WriteFile("Aircraft.cfg", unreadable);
+    EXPECT_EQ(profile.Encoding(), app::IniEncoding::Unreadable);
+    EXPECT_EQ(profile.ReadValue("fltsim.0", "sim"), "");
+    EXPECT_THROW(profile.WriteValue("fltsim.1", "title", "x"), ui::Exception);
+    EXPECT_EQ(ReadFile("Aircraft.cfg"), unreadable);
+  }
+}
+
+// A lone carriage return ends a line, as Windows' profile functions read it: writing the key
+// before it leaves the line after it whole.
+TEST(IniEncodings, ALoneCarriageReturnEndsALine) {
+  TempFolder folder;
+  WorkingFolder here(folder.path());
+  WriteFile("Aircraft.cfg", "[fltsim.1]\r\natc_id=N1\rtitle=x\r\n");
+  app::TIniFile profile(".\\Aircraft.cfg");
+  EXPECT_EQ(profile.ReadValue("fltsim.1", "atc_id"), "N1");
+  EXPECT_EQ(profile.ReadValue("fltsim.1", "title"), "x");
+  profile.WriteValue("fltsim.1", "atc_id", "N40718");
+  EXPECT_EQ(ReadFile("Aircraft.cfg"), "[fltsim.1]\r\natc_id=N40718\rtitle=x\r\n");
 }
 
 }  // namespace

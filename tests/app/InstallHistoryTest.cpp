@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "Commands.h"
 #include "ModalRecorder.h"
 #include "WindowFixture.h"
 #include "ZipBuilder.h"
@@ -10,12 +11,20 @@
 #include "app/InstallState.h"
 #include "app/Remover.h"
 #include "os/EnvWrapper.h"
+#include "zip/PasswordDlg.h"
+
+#ifndef _WIN32
+#include <signal.h>
+#include <sys/resource.h>
+#endif
 
 namespace {
 
 using testing_support::AircraftFolder;
 using testing_support::ModalRecorder;
+using testing_support::Quoted;
 using testing_support::ReadFile;
+using testing_support::RunCommand;
 using testing_support::TestApplication;
 using testing_support::WriteFile;
 using testing_support::ZipBuilder;
@@ -62,6 +71,7 @@ class InstallHistory : public ::testing::Test {
                                    ui::TModalResult takeBack = ui::mrYes,
                                    os::Env* env = os::Env::Default()) {
     ModalRecorder boxes([&](const ui::ModalRequest& request) {
+      if (request.kind == ui::ModalKind::Window && answerWindow) return answerWindow(request);
       if (request.kind != ui::ModalKind::Confirmation) return ui::mrOk;
       return request.text.rfind("The install did not complete", 0) == 0 ? takeBack : overwrite;
     });
@@ -106,6 +116,7 @@ class InstallHistory : public ::testing::Test {
 
   AircraftFolder aircraft{nullptr};
   int slot = 0;
+  std::function<ui::TModalResult(const ui::ModalRequest&)> answerWindow;
 };
 
 constexpr char kBase[] =
@@ -302,6 +313,124 @@ TEST_F(InstallHistory, TheRemoverUsesTheRecordOnlyWhenItCanTrustIt) {
     EXPECT_EQ(Folder(), c.left);
     fs::remove_all(aircraft.path() / "texture.2");
   }
+}
+
+// A run that stops after the keys offers to take the install back: "Yes" leaves the aircraft
+// folder as it was, "No" keeps what was written and says so, and the remover takes that out
+// exactly later.
+TEST_F(InstallHistory, AnInstallThatDidNotCompleteIsTakenBackOrKept) {
+  const std::string cfg = kBase + std::string("\r\n");
+  const std::string question =
+      "The install did not complete: %s.\n\nTake the install back? [fltsim.2] goes from "
+      "Aircraft.cfg again and the files written go from texture.2, so that the simulator shows no "
+      "variation without its textures. \"No\" keeps what was written.";
+  auto asked = [&question](const std::string& why) {
+    std::string text = question;
+    return text.replace(text.find("%s"), 2, why);
+  };
+  struct Case {
+    const char* name;
+    std::function<void(InstallHistory&)> prepare;
+    std::string why;
+    std::set<std::string> kept;  // when the answer is No
+    bool posixOnly;
+  } cases[] = {
+      {"the password window cancelled",
+       [](InstallHistory& run) {
+         testing_support::TempFolder paint;
+         WriteFile(paint.path() / "kv7_t.bmp", std::string(40'000, 'k'));
+         WriteFile(paint.path() / "texture.cfg", "[fltsim]\r\n");
+         fs::remove(run.Data() / "kv7-VAL_files.zip");
+         ASSERT_EQ(RunCommand("cd " + Quoted(paint.path().string()) + " && zip -q -j -P secret " +
+                              Quoted((run.Data() / "kv7-VAL_files.zip").string()) + " *")
+                       .status,
+                   0);
+         // "Cancel All" in the first password window.
+         run.answerWindow = [](const ui::ModalRequest& request) {
+           auto* window = dynamic_cast<zip::TPasswordDlg*>(request.window);
+           if (window != nullptr) window->PromptButtons[2]->Click();
+           return ui::mrNone;
+         };
+       },
+       "no file of the repaint was written",
+       {"texture.2", std::string("texture.2") + kRecordSuffix},
+       false},
+      {"the disk full",
+       [](InstallHistory&) {
+#ifndef _WIN32
+         // No file grows past 30,000 bytes: the main texture cannot be written.
+         signal(SIGXFSZ, SIG_IGN);
+         struct rlimit limit {};
+         getrlimit(RLIMIT_FSIZE, &limit);
+         limit.rlim_cur = 30'000;
+         setrlimit(RLIMIT_FSIZE, &limit);
+#endif
+       },
+       "1 of the repaint's files could not be written",
+       {"texture.2", "texture.2/kv7_wing_t.bmp", "texture.2/texture.cfg",
+        std::string("texture.2") + kRecordSuffix},
+       true},
+  };
+  for (const Case& c : cases) {
+#ifdef _WIN32
+    if (c.posixOnly) continue;
+#endif
+    for (ui::TModalResult answer : {ui::mrYes, ui::mrNo}) {
+      SCOPED_TRACE(std::string(c.name) + (answer == ui::mrYes ? ", taken back" : ", kept"));
+      SetCfg(cfg);
+      c.prepare(*this);
+      std::vector<std::string> texts = Install(ui::mrYes, answer);
+#ifndef _WIN32
+      struct rlimit limit {};
+      getrlimit(RLIMIT_FSIZE, &limit);
+      limit.rlim_cur = limit.rlim_max;
+      setrlimit(RLIMIT_FSIZE, &limit);
+#endif
+      answerWindow = nullptr;
+      ASSERT_GE(texts.size(), 2u);
+      EXPECT_EQ(texts[texts.size() - 2], asked(c.why));
+      if (answer == ui::mrYes) {
+        EXPECT_NE(texts.back().find("The install was taken back. Aircraft.cfg is as it was before "
+                                    "the install."),
+                  std::string::npos)
+            << texts.back();
+        EXPECT_EQ(Cfg(), cfg);
+        EXPECT_EQ(Folder(), std::set<std::string>{});
+        continue;
+      }
+      EXPECT_NE(texts.back().find("The install did not complete; what was written stays: "
+                                  "[fltsim.2] in Aircraft.cfg and texture.2."),
+                std::string::npos)
+          << texts.back();
+      EXPECT_NE(Cfg().find("ui_variation=KV-7 D Veldmark Air Lines"), std::string::npos);
+      EXPECT_EQ(Folder(), c.kept);
+      Remove();
+      EXPECT_EQ(Cfg(), cfg);
+      EXPECT_EQ(Folder(), std::set<std::string>{});
+    }
+    MakeArchive(ZipBuilder()
+                    .Add("kv7_t.bmp", std::string(40'000, 'k'))
+                    .Add("kv7_wing_t.bmp", std::string(20'000, 'w'))
+                    .Add("texture.cfg", "[fltsim]\r\nfallback.1=..\\texture\r\n"));
+  }
+}
+
+// Aircraft.cfg is written once per install, the sixteen keys in one replacement.
+TEST_F(InstallHistory, AnInstallWritesAircraftCfgOnce) {
+  class WritesCounted : public os::EnvWrapper {
+   public:
+    int writes = 0;
+    bool ReplaceFileContents(const std::string& path, const std::string& contents) override {
+      if (path == ".\\Aircraft.cfg") ++writes;
+      return EnvWrapper::ReplaceFileContents(path, contents);
+    }
+  } env;
+  SetCfg(kBase);
+  Install(ui::mrYes, ui::mrYes, &env);
+  EXPECT_EQ(env.writes, 1);
+  EXPECT_NE(Cfg().find("atc_flight_number=718"), std::string::npos);
+  Install(ui::mrYes, ui::mrYes, &env);
+  EXPECT_EQ(env.writes, 2);
 }
 
 }  // namespace

@@ -84,4 +84,130 @@ TEST(RemovalPlan, TellsEachCopysTextureFolderAndTheFoldersThatStayNamed) {
   EXPECT_EQ(removal.renumbered, 1);
 }
 
+// Without an install record: a byte-order mark, comment lines and blank lines inside the
+// section stay; every section of a number is looked at.
+TEST(RemovalPlan, WithoutARecordOnlyTheSectionLineAndKeysGo) {
+  const std::string base = "[fltsim.0]\r\nsim=kv7mx\r\n\r\n";
+  const std::string ours = "ui_variation=KV-7 D Veldmark Air Lines\r\ntexture=4\r\n";
+  struct Case {
+    const char* name;
+    std::string before;
+    std::string after;
+  } cases[] = {
+      {"a byte-order mark", "\xEF\xBB\xBF" + base + "[fltsim.1]\r\n" + ours,
+       "\xEF\xBB\xBF[fltsim.0]\r\nsim=kv7mx\r\n"},
+      {"commented keys and blank lines under the section line",
+       base + "[fltsim.1]\r\n" + ours + ";title=off\r\n;texture=9\r\n\r\n\r\n[General]\r\nx=1\r\n",
+       base + ";title=off\r\n;texture=9\r\n\r\n\r\n[General]\r\nx=1\r\n"},
+      {"a blank line between keys", base + "[fltsim.1]\r\ntitle=a\r\n\r\n" + ours + "[x]\r\n",
+       base + "\r\n[x]\r\n"},
+      {"two sections of one number, ours second",
+       base + "[fltsim.1]\r\n" + ours + "[fltsim.2]\r\ntitle=b\r\n[fltsim.2]\r\n" + ours,
+       base + "[fltsim.1]\r\ntitle=b\r\n"},
+      {"two sections of one number, both ours",
+       base + "[fltsim.1]\r\n" + ours + "[fltsim.1]\r\n" + ours + "[fltsim.2]\r\ntitle=b\r\n",
+       base + "[fltsim.1]\r\ntitle=b\r\n"},
+      {"lone carriage returns end lines", base + "[fltsim.1]\r" + ours + "[fltsim.2]\rtitle=b\r",
+       base + "[fltsim.1]\rtitle=b\r"},
+  };
+  for (const Case& c : cases) {
+    app::VariationRemoval removal = app::PlanRemoval(c.before, kName);
+    EXPECT_FALSE(removal.copies.empty()) << c.name;
+    EXPECT_EQ(removal.text, c.after) << c.name;
+    EXPECT_TRUE(app::PlanRemoval(removal.text, kName).copies.empty()) << c.name;
+  }
+}
+
+// With a trusted record the lines the install added go, and only those; a record that does not
+// belong to the section is not trusted.
+TEST(RemovalPlan, ATrustedRecordGivesBackWhatTheInstallAdded) {
+  const std::string base = "[fltsim.0]\r\nsim=kv7mx\r\n[fltsim.1]\r\ntitle=a\r\n";
+  const std::string keys = "ui_variation=KV-7 D Veldmark Air Lines\r\ntexture=2\r\n";
+  auto record = [](bool header, bool separator, bool lineEnd, bool gap) {
+    app::InstallRecord r;
+    r.slot = 2;
+    r.texture = "2";
+    r.headerAdded = header;
+    r.separatorAdded = separator;
+    r.lineEndAdded = lineEnd;
+    r.gapFilled = gap;
+    return r;
+  };
+  struct Case {
+    const char* name;
+    std::string before;
+    app::InstallRecord record;
+    std::string after;
+  } cases[] = {
+      {"a section added after a blank line", base + "\r\n[fltsim.2]\r\n" + keys,
+       record(true, true, false, false), base},
+      {"a section added after a blank last line", base + "\r\n[fltsim.2]\r\n" + keys,
+       record(true, false, false, false), base + "\r\n"},
+      {"a last line without line end",
+       base.substr(0, base.size() - 2) + "\r\n\r\n[fltsim.2]\r\n" + keys,
+       record(true, true, true, false), base.substr(0, base.size() - 2)},
+      {"a lone section line filled", base + "[fltsim.2]\r\n" + keys + "; mine\r\n",
+       record(false, false, false, false), base + "[fltsim.2]\r\n; mine\r\n"},
+      {"a gap filled", base + "[fltsim.2]\r\n" + keys + "[fltsim.3]\r\ntitle=c\r\n",
+       record(false, false, false, true), base + "[fltsim.2]\r\n[fltsim.3]\r\ntitle=c\r\n"},
+      {"sections added after the install move up",
+       base + "\r\n[fltsim.2]\r\n" + keys + "\r\n[fltsim.3]\r\ntitle=c\r\n",
+       record(true, true, false, false), base + "\r\n[fltsim.2]\r\ntitle=c\r\n"},
+  };
+  for (const Case& c : cases) {
+    const app::InstallRecord& given = c.record;
+    int asked = 0;
+    app::VariationRemoval removal =
+        app::PlanRemoval(c.before, kName, [&](const std::string& texture, bool& damaged) {
+          ++asked;
+          damaged = false;
+          EXPECT_EQ(texture, "2");
+          return std::optional<app::InstallRecord>(given);
+        });
+    EXPECT_EQ(asked, 1) << c.name;
+    ASSERT_EQ(removal.copies.size(), 1u) << c.name;
+    EXPECT_EQ(removal.copies[0].recordState, app::RecordState::Trusted) << c.name;
+    EXPECT_EQ(removal.text, c.after) << c.name;
+  }
+  // Another section's record, and a damaged one, are not trusted.
+  app::InstallRecord other = record(true, true, false, false);
+  other.slot = 5;
+  for (bool damaged : {false, true}) {
+    app::VariationRemoval removal = app::PlanRemoval(
+        base + "\r\n[fltsim.2]\r\n" + keys, kName, [&](const std::string&, bool& bad) {
+          bad = damaged;
+          return damaged ? std::nullopt : std::optional<app::InstallRecord>(other);
+        });
+    ASSERT_EQ(removal.copies.size(), 1u);
+    EXPECT_EQ(removal.copies[0].recordState, app::RecordState::Rejected);
+    EXPECT_FALSE(removal.copies[0].record);
+    EXPECT_EQ(removal.text, base);
+  }
+}
+
+// The record's text: what is written reads back; a changed byte, a cut or another heading does
+// not.
+TEST(InstallRecordText, ReadsBackWhatWasWrittenAndNothingDamaged) {
+  app::InstallRecord record;
+  record.slot = 12;
+  record.texture = "VAL 2";
+  record.linesKnown = true;
+  record.headerAdded = true;
+  record.lineEndAdded = true;
+  record.folderMade = true;
+  record.files = {{"kv7_t.bmp", {40000, 0x1234abcd}}, {"\xC3\x9Cber cp437.bmp", {0, 0}}};
+  std::string text = app::FormatInstallRecord(record);
+  std::optional<app::InstallRecord> read = app::ParseInstallRecord(text);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(app::FormatInstallRecord(*read), text);
+  EXPECT_EQ(read->files.size(), 2u);
+  EXPECT_EQ(read->files[1].name, "\xC3\x9Cber cp437.bmp");
+  for (std::size_t at = 0; at < text.size(); at += 7) {
+    std::string changed = text;
+    changed[at] = changed[at] == 'x' ? 'y' : 'x';
+    EXPECT_FALSE(app::ParseInstallRecord(changed)) << at;
+    EXPECT_FALSE(app::ParseInstallRecord(text.substr(0, at))) << at;
+  }
+}
+
 }  // namespace

@@ -104,7 +104,7 @@ class InstallHistory : public ::testing::Test {
   std::set<std::string> Folder() const {
     std::set<std::string> names;
     for (auto& entry : fs::recursive_directory_iterator(aircraft.path())) {
-      std::string name = fs::relative(entry.path(), aircraft.path()).generic_string();
+      std::string name = testing_support::Utf8(fs::relative(entry.path(), aircraft.path()));
       if (name.rfind("kv7-VAL-data", 0) != 0 && name != "Aircraft.cfg") names.insert(name);
     }
     return names;
@@ -123,58 +123,66 @@ constexpr char kBase[] =
     "[fltsim.0]\r\ntitle=Kestrow KV-7 D House\r\nsim=kv7mx\r\ntexture=\r\n\r\n"
     "[fltsim.1]\r\ntitle=Kestrow KV-7 D Northline\r\nsim=kv7mx\r\ntexture=1\r\n";
 
-// The shapes real Aircraft.cfg files come in: installed, overwritten and removed, each comes
-// back byte for byte, with nothing of the repaint left beside it.
-TEST_F(InstallHistory, InstalledOverwrittenAndRemovedTheFileIsAsBefore) {
+// The shapes real Aircraft.cfg files come in, each a test of its own.
+struct Shape {
+  const char* name;  // the test's name
+  std::string cfg;
+};
+
+std::vector<Shape> Shapes() {
   const std::string general = "[General]\r\natc_type=KESTROW\r\n\r\n";
-  struct Case {
-    const char* name;
-    std::string cfg;
-    int slot;
-  } cases[] = {
-      {"CR LF, a blank line between sections", kBase, 2},
-      {"LF", Lf(kBase), 2},
-      {"a UTF-8 byte-order mark", "\xEF\xBB\xBF" + std::string(kBase), 2},
-      {"UTF-16 LE", Utf16(kBase), 2},
-      {"UTF-16 LE, LF", Utf16(Lf(kBase)), 2},
-      {"no line end after the last line", std::string(kBase).substr(0, sizeof kBase - 3), 2},
-      {"a blank line at the end", kBase + std::string("\r\n"), 2},
-      {"blank lines and blanks at the end", kBase + std::string("\r\n  \r\n\t"), 2},
-      {"upper-case section names", general + "[FLTSIM.0]\r\nsim=kv7mx\r\n[FLTSIM.1]\r\ntitle=a\r\n",
-       2},
-      {"commented keys under a lone section line",
-       kBase + std::string("\r\n[fltsim.2]\r\n;title=switched off\r\n;texture=9\r\n\r\n\r\n") +
-           general,
-       2},
-      {"a lone section line without a line end", kBase + std::string("\r\n[fltsim.2]"), 2},
-      {"a gap filled: the sections behind it stay unseen",
-       kBase +
-           std::string("\r\n[fltsim.3]\r\ntitle=c\r\ntexture=3\r\n\r\n[fltsim.4]\r\ntitle=d\r\n"),
-       2},
-      {"comments and tabs", "; made by hand\r\n" + std::string(kBase) + "\t// the end\r\n", 2},
+  const std::string base = kBase;
+  return {
+      {"CrLf", base},
+      {"Lf", Lf(base)},
+      {"Utf8ByteOrderMark", "\xEF\xBB\xBF" + base},
+      {"Utf16Le", Utf16(base)},
+      {"Utf16LeLf", Utf16(Lf(base))},
+      {"NoLineEndAfterTheLastLine", base.substr(0, base.size() - 2)},
+      {"ABlankLineAtTheEnd", base + "\r\n"},
+      {"BlankLinesAndBlanksAtTheEnd", base + "\r\n  \r\n\t"},
+      {"UpperCaseSectionNames", general + "[FLTSIM.0]\r\nsim=kv7mx\r\n[FLTSIM.1]\r\ntitle=a\r\n"},
+      {"CommentedKeysUnderALoneSectionLine",
+       base + "\r\n[fltsim.2]\r\n;title=switched off\r\n;texture=9\r\n\r\n\r\n" + general},
+      {"ALoneSectionLineWithoutALineEnd", base + "\r\n[fltsim.2]"},
+      // The sections behind the gap were not seen before, and are not after.
+      {"AGapFilled",
+       base + "\r\n[fltsim.3]\r\ntitle=c\r\ntexture=3\r\n\r\n[fltsim.4]\r\ntitle=d\r\n"},
+      {"CommentsAndTabs", "; made by hand\r\n" + base + "\t// the end\r\n"},
   };
-  for (const Case& c : cases) {
-    for (bool overwrite : {false, true}) {
-      SCOPED_TRACE(std::string(c.name) + (overwrite ? ", overwritten" : ""));
-      SetCfg(c.cfg);
-      std::vector<std::string> texts = Install();
-      ASSERT_EQ(slot, c.slot);
-      ASSERT_EQ(texts.size(), 1u) << texts.back();
-      std::string folder = "texture." + std::to_string(c.slot);
-      EXPECT_EQ(Folder(), Repaint(folder));
-      if (overwrite) {
-        texts = Install(ui::mrYes);
-        ASSERT_EQ(slot, c.slot);
-        EXPECT_EQ(Folder(), Repaint(folder));
-      }
-      texts = Remove();
-      ASSERT_EQ(texts.size(), 2u);
-      EXPECT_EQ(texts[1].find("not trusted"), std::string::npos) << texts[1];
-      EXPECT_EQ(Cfg(), c.cfg);
-      EXPECT_EQ(Folder(), std::set<std::string>{});
+}
+
+class InstallHistoryOfAShape : public InstallHistory,
+                               public ::testing::WithParamInterface<Shape> {};
+
+// Installed (and overwritten) and removed, the file comes back byte for byte, with nothing of
+// the repaint left beside it.
+TEST_P(InstallHistoryOfAShape, InstalledOverwrittenAndRemovedTheFileIsAsBefore) {
+  const std::string& cfg = GetParam().cfg;
+  for (bool overwrite : {false, true}) {
+    SCOPED_TRACE(overwrite ? "overwritten" : "installed");
+    SetCfg(cfg);
+    std::vector<std::string> texts = Install();
+    ASSERT_EQ(slot, 2);
+    ASSERT_EQ(texts.size(), 1u) << texts.back();
+    EXPECT_EQ(Folder(), Repaint("texture.2"));
+    if (overwrite) {
+      texts = Install(ui::mrYes);
+      ASSERT_EQ(slot, 2);
+      EXPECT_EQ(Folder(), Repaint("texture.2"));
     }
+    texts = Remove();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[1].find("not trusted"), std::string::npos) << texts[1];
+    EXPECT_EQ(Cfg(), cfg);
+    EXPECT_EQ(Folder(), std::set<std::string>{});
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Shapes, InstallHistoryOfAShape, ::testing::ValuesIn(Shapes()),
+                         [](const ::testing::TestParamInfo<Shape>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // Another repaint's folder is never written into: not one another section names from the
 // start, and not one that became another's when the sections moved up after a removal.
@@ -431,6 +439,44 @@ TEST_F(InstallHistory, AnInstallWritesAircraftCfgOnce) {
   EXPECT_NE(Cfg().find("atc_flight_number=718"), std::string::npos);
   Install(ui::mrYes, ui::mrYes, &env);
   EXPECT_EQ(env.writes, 2);
+}
+
+// The remover deletes what the install wrote and nothing else: not the simmer's files of the
+// names of entries the library never writes (a link, a name that climbs out), and a name in the
+// OEM code page under the name it was written as. With the record and without it.
+TEST_F(InstallHistory, OnlyTheFilesTheInstallWroteAreRemoved) {
+  ZipBuilder archive;
+  archive.Add("kv7_t.bmp", std::string(3000, 'k'), 3);
+  archive.Add("notes.txt", "kv7_t.bmp", 3).entries.back().externalAttributes = 0120777u << 16;
+  archive.Add("x/../readme.txt", "climbs out", 3);
+  archive.Add(
+      "\x9A"
+      "ber-cp437.bmp",
+      "oem", 3);
+  MakeArchive(archive);
+  const std::string oemName =
+      "texture.2/\xC3\x9C"
+      "ber-cp437.bmp";
+  for (bool record : {true, false}) {
+    SCOPED_TRACE(record ? "with the record" : "without it");
+    SetCfg(kBase);
+    std::vector<std::string> texts = Install();
+    ASSERT_EQ(texts.size(), 1u) << texts.back();
+    EXPECT_EQ(Folder(), (std::set<std::string>{"texture.2", "texture.2/kv7_t.bmp", oemName,
+                                               std::string("texture.2") + kRecordSuffix}));
+    WriteFile(aircraft.path() / "texture.2" / "notes.txt", "my notes");
+    WriteFile(aircraft.path() / "texture.2" / "readme.txt", "my readme");
+    if (!record) fs::remove(aircraft.path() / (std::string("texture.2") + kRecordSuffix));
+    texts = Remove();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_NE(texts[1].find("2 of the repaint's files were removed from texture.2"),
+              std::string::npos)
+        << texts[1];
+    EXPECT_EQ(Cfg(), kBase);
+    EXPECT_EQ(Folder(),
+              (std::set<std::string>{"texture.2", "texture.2/notes.txt", "texture.2/readme.txt"}));
+    fs::remove_all(aircraft.path() / "texture.2");
+  }
 }
 
 }  // namespace

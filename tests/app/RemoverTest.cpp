@@ -195,4 +195,21 @@ TEST_F(Remover, RefusalsChangeNothing) {
   EXPECT_EQ(Remove(), std::vector<std::string>{"Error: Cant find Aircraft.cfg file !!!"});
 }
 
+// Folder names match in any letter case: a folder another section names in other letters is
+// that section's too.
+TEST_F(Remover, AFolderAnotherSectionNamesInOtherLettersStays) {
+  WriteFile(aircraft.path() / "Aircraft.cfg",
+            std::string(kBase) +
+                "\r\n[fltsim.2]\r\ntexture=VAL\r\nui_variation=KV-7 D Veldmark Air Lines\r\n"
+                "\r\n[fltsim.3]\r\ntitle=my copy\r\ntexture=val\r\n");
+  Installed("texture.VAL");
+  std::vector<std::string> texts = Remove();
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_NE(texts[1].find("The folder texture.VAL stays: another variation uses it."),
+            std::string::npos)
+      << texts[1];
+  EXPECT_TRUE(fs::exists(aircraft.path() / "texture.VAL" / "kv7_t.bmp"));
+  EXPECT_EQ(Cfg(), std::string(kBase) + "\r\n[fltsim.2]\r\ntitle=my copy\r\ntexture=val\r\n");
+}
+
 }  // namespace

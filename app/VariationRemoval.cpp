@@ -1,5 +1,6 @@
 #include "app/VariationRemoval.h"
 
+#include <algorithm>
 #include <map>
 
 #include "app/IniText.h"
@@ -29,10 +30,27 @@ std::size_t SectionEnd(const std::vector<IniLine>& lines, std::size_t sectionLin
 }
 
 bool HasKeys(const std::vector<IniLine>& lines, std::size_t sectionLine) {
-  for (std::size_t i = sectionLine + 1; i < SectionEnd(lines, sectionLine); ++i) {
+  for (std::size_t i = sectionLine + 1; i < lines.size(); ++i) {
+    if (lines[i].kind == IniLineKind::Section) return false;
     if (lines[i].kind == IniLineKind::Key) return true;
   }
   return false;
+}
+
+// N of a section named fltsim.N (in any letter case, N in decimal without a leading zero), or
+// -1 for any other name.
+int VariationNumber(const std::string& name) {
+  const std::string prefix = kVariationSectionPrefix;
+  if (name.size() <= prefix.size() || name.size() > prefix.size() + 9 ||
+      !SameIniName(name.substr(0, prefix.size()), prefix)) {
+    return -1;
+  }
+  std::string digits = name.substr(prefix.size());
+  if (digits.find_first_not_of("0123456789") != std::string::npos ||
+      (digits.size() > 1 && digits[0] == '0')) {
+    return -1;
+  }
+  return std::stoi(digits);
 }
 
 // The section line with its number made n: the digits after the name's last dot.
@@ -134,18 +152,22 @@ VariationRemoval PlanRemoval(const std::string& text, const std::string& variati
   std::vector<IniLine> lines = SplitIniLines(text);
   // The sections the simulator reads, number by number, from fltsim.1 to the first number
   // none of whose sections holds keys.
+  std::map<int, std::vector<std::size_t>> byNumber;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].kind == IniLineKind::Section) {
+      int n = VariationNumber(lines[i].name);
+      if (n > 0) byNumber[n].push_back(i);
+    }
+  }
   std::vector<std::vector<std::size_t>> numbers;
   for (int n = 1;; ++n) {
-    std::vector<std::size_t> sections;
-    bool keys = false;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      if (lines[i].kind == IniLineKind::Section && SameIniName(lines[i].name, SectionOf(n))) {
-        sections.push_back(i);
-        keys = keys || HasKeys(lines, i);
-      }
+    auto sections = byNumber.find(n);
+    if (sections == byNumber.end() ||
+        std::none_of(sections->second.begin(), sections->second.end(),
+                     [&lines](std::size_t line) { return HasKeys(lines, line); })) {
+      break;
     }
-    if (!keys) break;
-    numbers.push_back(std::move(sections));
+    numbers.push_back(std::move(sections->second));
   }
 
   Plan plan(text, lines);

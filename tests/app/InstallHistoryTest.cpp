@@ -4,6 +4,7 @@
 #include <set>
 
 #include "Commands.h"
+#include "Later.h"
 #include "ModalRecorder.h"
 #include "WindowFixture.h"
 #include "ZipBuilder.h"
@@ -477,6 +478,75 @@ TEST_F(InstallHistory, OnlyTheFilesTheInstallWroteAreRemoved) {
               (std::set<std::string>{"texture.2", "texture.2/notes.txt", "texture.2/readme.txt"}));
     fs::remove_all(aircraft.path() / "texture.2");
   }
+}
+
+// Real Aircraft.cfg files of public aircraft, as they are and in UTF-16 LE: installed,
+// overwritten and removed, each holds every byte it had.
+TEST_F(InstallHistory, RealAircraftCfgFilesComeBackByteForByte) {
+  for (const char* name : {"b777-300er.cfg", "bae146-200.cfg", "c208b.cfg"}) {
+    std::string original = ReadFile(std::string(AIRCRAFT_CFG_FIXTURES) + "/" + name);
+    // The base aircraft's model, in the file's own spelling of the section.
+    std::size_t section = original.find("[fltsim.0]");
+    if (section == std::string::npos) section = original.find("[FLTSIM.0]");
+    ASSERT_NE(section, std::string::npos) << name;
+    std::size_t lineEnd = original.find('\n', section);
+    original.insert(lineEnd + 1,
+                    "sim=kv7mx" + std::string(original[lineEnd - 1] == '\r' ? "\r\n" : "\n"));
+    std::string latin1AsUtf16 = "\xFF\xFE";
+    bool ascii = true;
+    for (char c : original) {
+      ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+      latin1AsUtf16 += c;
+      latin1AsUtf16 += '\0';
+    }
+    std::vector<std::string> forms = {original};
+    if (ascii) forms.push_back(latin1AsUtf16);
+    for (const std::string& cfg : forms) {
+      SCOPED_TRACE(std::string(name) + (cfg == original ? "" : ", UTF-16 LE"));
+      SetCfg(cfg);
+      std::vector<std::string> texts = Install();
+      ASSERT_EQ(texts.size(), 1u) << texts.front();
+      int first = slot;
+      ASSERT_EQ(Install(ui::mrYes).size(), 2u);  // the question and the report
+      EXPECT_EQ(slot, first);
+      Remove();
+      EXPECT_TRUE(Cfg() == cfg);
+      EXPECT_EQ(Folder(), std::set<std::string>{});
+    }
+  }
+}
+
+// The program closed during a run that did not complete: no box can be answered any more, and a
+// half install must not stay behind it.
+TEST_F(InstallHistory, AProgramClosedDuringARunThatDidNotCompleteTakesItBack) {
+  ZipBuilder archive;
+  archive.Add("kv7_t.bmp", std::string(40'000, 'k'));
+  archive.Add("kv7_wing_t.bmp", std::string(20'000, 'w')).entries.back().declaredSize = 10;
+  MakeArchive(archive);
+  SetCfg(kBase);
+  bool pressedDuringRun = false;
+  ModalRecorder boxes([](const ui::ModalRequest&) { return ui::mrYes; });
+  {
+    TestApplication application;
+    application.CreateForm(app::Form1);
+    application.CreateForm(app::Form2);
+    boxes.requests.clear();
+    testing_support::RunLater(0, [&] {
+      pressedDuringRun = app::Form1->ZipArchiver1->Busy;
+      app::Form1->Button2->Click();
+    });
+    app::Form1->Button1->Click();
+    EXPECT_TRUE(application.Terminated());
+    EXPECT_EQ(app::Form1->Label2->Caption(), "Install taken back: the aircraft is as it was.");
+    delete app::Form2;
+    delete app::Form1;
+  }
+  EXPECT_TRUE(pressedDuringRun);
+  for (const ui::ModalRequest& request : boxes.requests) {
+    EXPECT_NE(request.kind, ui::ModalKind::Confirmation) << request.text;
+  }
+  EXPECT_EQ(Cfg(), kBase);
+  EXPECT_EQ(Folder(), std::set<std::string>{});
 }
 
 }  // namespace

@@ -171,6 +171,13 @@ TEST_F(Remover, RefusalsChangeNothing) {
        {"Error: Wrong Aircraft.cfg file (need \"kv7mx\" but found \"C208ex\" !)"}},
       {"the question answered No", std::string(kBase) + kCopy, false, ui::mrNo, {}},
       {"the question cancelled", std::string(kBase) + kCopy, false, ui::mrCancel, {}},
+      {"UTF-16 without its byte-order mark",
+       std::string("[\0f\0l\0t\0s\0i\0m\0.\0000\0]\0", 20),
+       false,
+       ui::mrYes,
+       {"Error: Cant read Aircraft.cfg: its text is in an encoding the installer cannot read (it "
+        "reads ANSI and UTF-8 text, and UTF-16 LE that begins with its byte-order mark). Nothing "
+        "was changed."}},
       {"a read-only Aircraft.cfg",
        std::string(kBase) + kCopy,
        true,

@@ -36,6 +36,11 @@ struct Start {
   TestApplication application;
 };
 
+constexpr char kUnreadableMessage[] =
+    "Error: Cant read Aircraft.cfg: its text is in an encoding the installer cannot read (it reads "
+    "ANSI and UTF-8 text, and UTF-16 LE that begins with its byte-order mark). Nothing was "
+    "changed.";
+
 TEST(StartChecks, EachFailureIsReportedOnceAndDisablesInstall) {
   struct Case {
     const char* name;
@@ -89,6 +94,16 @@ TEST(StartChecks, EachFailureIsReportedOnceAndDisablesInstall) {
        [](const std::filesystem::path& folder) { WriteFile(folder / "Aircraft.cfg", ""); },
        "Error: Wrong Aircraft.cfg file (need \"kv7mx\" but found \"\" !)",
        "Error-Wrong Aircraft.cfg file !!!"},
+      {"UTF-16 without its byte-order mark",
+       [](const std::filesystem::path& folder) {
+         WriteFile(folder / "Aircraft.cfg", std::string("[\0f\0l\0t\0s\0i\0m\0.\0000\0]\0", 20));
+       },
+       kUnreadableMessage, "Error-Cant read Aircraft.cfg file !"},
+      {"UTF-16 LE that does not decode",
+       [](const std::filesystem::path& folder) {
+         WriteFile(folder / "Aircraft.cfg", std::string("\xFF\xFE[\0\x00\xDC]\0", 8));
+       },
+       kUnreadableMessage, "Error-Cant read Aircraft.cfg file !"},
   };
   for (const Case& c : cases) {
     AircraftFolder aircraft;

@@ -1,6 +1,7 @@
 #include "app/ExtractionWatch.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "os/AsciiCase.h"
 
@@ -20,7 +21,7 @@ ExtractionWatch::ExtractionWatch(zip::TZipArchiver& archiver) : archiver_(archiv
   archiver_.OnProgress = [this](ui::TObject*, zip::ProgressType type, const std::string& name,
                                 std::int32_t size) {
     if (type == zip::ptEntryStart) {
-      started_.push_back({name.substr(name.find_last_of('\\') + 1)});
+      started_.push_back({name, name.substr(name.find_last_of('\\') + 1)});
     } else if (type == zip::ptEntryTotal) {
       files_ = size;
     } else if (type == zip::ptRunEnd) {
@@ -41,6 +42,26 @@ ExtractionWatch::~ExtractionWatch() {
 
 std::vector<RecordedFile> ExtractionWatch::WrittenFiles(
     os::Env& env, const std::string& folder, const std::vector<RecordedFile>& earlier) const {
+  // The directory's figures by entry name; a name of two entries has none.
+  std::unordered_map<std::string, const zip::ZipDirEntry*> directory;
+  for (const auto& entry : archiver_.Entries) {
+    auto [place, added] = directory.emplace(entry->Name, entry.get());
+    if (!added) place->second = nullptr;
+  }
+  auto sumOf = [&](const std::string& entryName, const std::string& path, FileChecksum& sum) {
+    auto found = directory.find(entryName);
+    const zip::ZipDirEntry* entry = found == directory.end() ? nullptr : found->second;
+    // An entry whose CRC field is 0 may carry its check elsewhere (WinZip AES).
+    if (entry == nullptr || (entry->Crc32 == 0 && entry->UnpackedSize != 0)) {
+      return ReadFileChecksum(env, path, sum);
+    }
+    os::FileHandle file = env.OpenRead(path);
+    if (file == os::kInvalidHandle) return false;
+    std::int64_t size = env.FileSize(file);
+    env.Close(file);
+    sum = {static_cast<std::uint64_t>(size), entry->Crc32};
+    return size == entry->UnpackedSize || ReadFileChecksum(env, path, sum);
+  };
   std::vector<RecordedFile> files = earlier;
   auto known = [&files](const std::string& name) {
     return std::find_if(files.begin(), files.end(), [&name](const RecordedFile& file) {
@@ -54,7 +75,7 @@ std::vector<RecordedFile> ExtractionWatch::WrittenFiles(
     // A stopped run drops the entry it was working on: the file there may be an older one.
     if (stopped_ && i + 1 == started_.size() && found == files.end()) continue;
     RecordedFile file{entry.name, {}};
-    if (!ReadFileChecksum(env, folder + "\\" + entry.name, file.sum)) continue;
+    if (!sumOf(entry.entryName, folder + "\\" + entry.name, file.sum)) continue;
     if (found != files.end()) {
       *found = std::move(file);
     } else {

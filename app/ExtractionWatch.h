@@ -18,8 +18,10 @@ class ExtractionWatch {
   ExtractionWatch(const ExtractionWatch&) = delete;
   ExtractionWatch& operator=(const ExtractionWatch&) = delete;
 
-  // The files the run wrote into the folder, with their size and CRC-32 as they are there now,
-  // added to those of an earlier install of the same copy.
+  // The files the run wrote into the folder, with their size and CRC-32, added to those of an
+  // earlier install of the same copy. The library checked each file it wrote against the
+  // archive's directory, whose figures are taken where one entry of the name gives them; the
+  // others are read back.
   std::vector<RecordedFile> WrittenFiles(os::Env& env, const std::string& folder,
                                          const std::vector<RecordedFile>& earlier) const;
   // Files that could not be written (damaged, wrong or cancelled password, disk full, a method
@@ -30,6 +32,7 @@ class ExtractionWatch {
 
  private:
   struct Started {
+    std::string entryName;
     std::string name;  // the last part of the entry's name: the file in the texture folder
     bool skipped = false;
   };

@@ -2,28 +2,12 @@
 
 #include <cstdint>
 
+#include "os/Utf8.h"
+
 namespace app {
 namespace {
 
 constexpr char kUtf16LeMark[] = "\xFF\xFE";
-
-void AppendUtf8(std::string& out, std::uint32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
 
 void AppendUtf16Le(std::string& out, std::uint32_t unit) {
   out += static_cast<char>(unit & 0xFF);
@@ -46,7 +30,7 @@ bool DecodeUtf16Le(const std::string& bytes, std::string& text) {
       code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
       at += 2;
     }
-    AppendUtf8(text, code);
+    os::AppendUtf8(text, code);
   }
   return true;
 }
@@ -56,22 +40,13 @@ std::string EncodeUtf16Le(const std::string& text) {
   std::string out = kUtf16LeMark;
   out.reserve(2 + text.size() * 2);
   for (std::size_t at = 0; at < text.size();) {
-    auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    std::uint32_t lead = byte(at);
-    std::size_t length = lead < 0x80    ? 1
-                         : lead >= 0xF0 ? 4
-                         : lead >= 0xE0 ? 3
-                         : lead >= 0xC0 ? 2
-                                        : 1;
-    if (at + length > text.size()) length = 1;
-    std::uint32_t code = length == 1 ? lead : lead & (0xFF >> (length + 1));
-    for (std::size_t i = 1; i < length; ++i) code = code << 6 | (byte(at + i) & 0x3F);
-    at += length;
-    if (code >= 0x10000) {
-      AppendUtf16Le(out, 0xD800 + ((code - 0x10000) >> 10));
-      AppendUtf16Le(out, 0xDC00 + ((code - 0x10000) & 0x3FF));
+    long code = os::NextCodePoint(text, at);
+    std::uint32_t unit = code < 0 ? static_cast<unsigned char>(text[at - 1]) : code;
+    if (unit >= 0x10000) {
+      AppendUtf16Le(out, 0xD800 + ((unit - 0x10000) >> 10));
+      AppendUtf16Le(out, 0xDC00 + ((unit - 0x10000) & 0x3FF));
     } else {
-      AppendUtf16Le(out, code);
+      AppendUtf16Le(out, unit);
     }
   }
   return out;

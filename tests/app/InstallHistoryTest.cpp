@@ -153,6 +153,10 @@ std::vector<Shape> Shapes() {
   };
 }
 
+void PrintTo(const Shape& shape, std::ostream* out) {
+  *out << shape.name;
+}
+
 class InstallHistoryOfAShape : public InstallHistory,
                                public ::testing::WithParamInterface<Shape> {};
 

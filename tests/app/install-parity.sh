@@ -48,6 +48,10 @@ grep -q '^\[fltsim\.3\]' "$scratch/on-windows/Aircraft.cfg" ||
 diff -r "$scratch/on-windows/texture.3" "$scratch/on-linux/texture.3" ||
   { echo "install-parity: the texture folders differ" >&2; exit 1; }
 echo "install-parity: the same [fltsim.3] and the same $(ls "$scratch/on-windows/texture.3" | wc -l) texture files"
+# Both installs keep the same record of what they changed: the same files, sizes and CRCs.
+cmp "$scratch/on-windows/texture.3.kv7-VAL-install.txt" \
+  "$scratch/on-linux/texture.3.kv7-VAL-install.txt" ||
+  { echo "install-parity: the two install records differ" >&2; exit 1; }
 
 (cd "$scratch/on-windows" &&
   "$top/scripts/drive-remove" "$scratch/shots-windows" "${wine[@]}" \
@@ -57,8 +61,8 @@ echo "install-parity: the same [fltsim.3] and the same $(ls "$scratch/on-windows
 for side in on-windows on-linux; do
   cmp "$top/scripts/demo-aircraft/Aircraft.cfg" "$scratch/$side/Aircraft.cfg" ||
     { echo "install-parity: after the removal $side's Aircraft.cfg is not the one of before" >&2; exit 1; }
-  [ ! -e "$scratch/$side/texture.3" ] ||
-    { echo "install-parity: after the removal $side still has texture.3" >&2; exit 1; }
+  [ ! -e "$scratch/$side/texture.3" ] && [ ! -e "$scratch/$side/texture.3.kv7-VAL-install.txt" ] ||
+    { echo "install-parity: after the removal $side still has texture.3 or its record" >&2; exit 1; }
 done
 echo "install-parity: both removers gave back the Aircraft.cfg of before and took texture.3"
 install_both

@@ -8,14 +8,27 @@
 namespace app {
 namespace {
 
-// The library's skip codes (one more than the event's skip type) of a file that should have
-// been written: a wrong or cancelled password, damaged data, a failed CRC check, a method it
-// does not read, a write the disk refused.
-bool IsFailure(int code) {
+// The library's messages of the run itself: the archive cannot be opened or read, the target
+// folder cannot be opened, a block of another kind, an internal failure.
+constexpr std::int32_t kFirstRunError = 20;
+constexpr std::int32_t kLastRunError = 24;
+
+}  // namespace
+
+bool ExtractionWatch::IsFailure(int code) {
+  // A wrong or cancelled password, damaged data, a failed CRC check, a method the library does
+  // not read, a write the disk refused.
   return code == 5 || code == 6 || code == 7 || code == 8 || code == 10 || code == 11;
 }
 
-}  // namespace
+bool ExtractionWatch::IsLeftOut(int code) {
+  return code == 1 || code == 9;  // an unsafe name, a link
+}
+
+int ExtractionWatch::Failed() const {
+  return static_cast<int>(std::count_if(problems_.begin(), problems_.end(),
+                                        [](const Problem& p) { return IsFailure(p.code); }));
+}
 
 ExtractionWatch::ExtractionWatch(zip::TZipArchiver& archiver) : archiver_(archiver) {
   archiver_.OnProgress = [this](ui::TObject*, zip::ProgressType type, const std::string& name,
@@ -28,16 +41,20 @@ ExtractionWatch::ExtractionWatch(zip::TZipArchiver& archiver) : archiver_(archiv
       stopped_ = stopped_ || archiver_.CancelRequested;
     }
   };
-  archiver_.OnExtractSkipped = [this](ui::TObject*, const std::string&, zip::UnZipSkipTypes type,
-                                      std::int32_t) {
+  archiver_.OnExtractSkipped = [this](ui::TObject*, const std::string& name,
+                                      zip::UnZipSkipTypes type, std::int32_t) {
     if (!started_.empty()) started_.back().skipped = true;
-    if (IsFailure(static_cast<int>(type) + 1)) ++failed_;
+    problems_.push_back({name, static_cast<int>(type) + 1});
+  };
+  archiver_.OnMessage = [this](ui::TObject*, std::int32_t code, const std::string& message) {
+    if (code >= kFirstRunError && code <= kLastRunError) runErrors_.push_back(message);
   };
 }
 
 ExtractionWatch::~ExtractionWatch() {
   archiver_.OnProgress = nullptr;
   archiver_.OnExtractSkipped = nullptr;
+  archiver_.OnMessage = nullptr;
 }
 
 std::vector<RecordedFile> ExtractionWatch::WrittenFiles(

@@ -24,11 +24,26 @@ class ExtractionWatch {
   // others are read back.
   std::vector<RecordedFile> WrittenFiles(os::Env& env, const std::string& folder,
                                          const std::vector<RecordedFile>& earlier) const;
+  // An entry the run did not write, with the library's skip code.
+  struct Problem {
+    std::string name;
+    int code = 0;
+  };
+  const std::vector<Problem>& Problems() const { return problems_; }
   // Files that could not be written (damaged, wrong or cancelled password, disk full, a method
   // not read); entries never meant to be written (unsafe names, links) are not counted.
-  int Failed() const { return failed_; }
+  int Failed() const;
+  // The library's words on failures of the run itself (the archive or the folder it could not
+  // open), which no box shows.
+  const std::vector<std::string>& RunErrors() const { return runErrors_; }
   bool Stopped() const { return stopped_; }
+  // The files of the run, as the library counted them.
   int Files() const { return files_; }
+
+  // Skip codes: a file that should have been written and was not, and an entry the library
+  // never writes.
+  static bool IsFailure(int code);
+  static bool IsLeftOut(int code);
 
  private:
   struct Started {
@@ -39,7 +54,8 @@ class ExtractionWatch {
 
   zip::TZipArchiver& archiver_;
   std::vector<Started> started_;
-  int failed_ = 0;
+  std::vector<Problem> problems_;
+  std::vector<std::string> runErrors_;
   int files_ = 0;
   bool stopped_ = false;
 };

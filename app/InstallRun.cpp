@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/ExtractionWatch.h"
+#include "app/FinishReport.h"
 #include "app/IniFile.h"
 #include "app/IniText.h"
 #include "app/InstallRecord.h"
@@ -137,19 +138,24 @@ void TForm1::Button1Click(ui::TObject*) {
 
   // The count is the library's own: every file it extracted.
   std::string report = kFinishReport + std::to_string(ZipArchiver1->SuccessCount);
+  std::string status = report;
+  std::string notInstalled = NotInstalledSummary(watch);
+  if (!notInstalled.empty()) status += " (" + std::to_string(watch.Failed()) + " not installed)";
+  std::string problems = ProblemLines(watch);
+  if (!problems.empty()) report += "\n" + problems.substr(0, problems.size() - 1);
   if (texture != std::to_string(SlotNumber)) {
     report += "\nThe repaint's files are in " + TexturePath.substr(2) +
               ": the folder of its number belongs to another variation.";
   }
-  Label2->SetCaption(report.substr(0, report.find('\n')));
+  Label2->SetCaption(status);
   Gauge1->SetProgress(kDone);
   std::string incomplete;
   if (ZipArchiver1->SuccessCount == 0) {
     incomplete = "no file of the repaint was written";
   } else if (watch.Stopped()) {
     incomplete = "the extraction was stopped";
-  } else if (watch.Failed() > 0) {
-    incomplete = std::to_string(watch.Failed()) + " of the repaint's files could not be written";
+  } else if (!notInstalled.empty()) {
+    incomplete = notInstalled;
   }
   if (incomplete.empty()) {
     ui::ShowMessage(report);

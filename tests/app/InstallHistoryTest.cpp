@@ -379,7 +379,7 @@ TEST_F(InstallHistory, AnInstallThatDidNotCompleteIsTakenBackOrKept) {
          setrlimit(RLIMIT_FSIZE, &limit);
 #endif
        },
-       "1 of the repaint's files could not be written",
+       "1 of the repaint's 3 files was not installed",
        {"texture.2", "texture.2/kv7_wing_t.bmp", "texture.2/texture.cfg",
         std::string("texture.2") + kRecordSuffix},
        true},
@@ -551,6 +551,70 @@ TEST_F(InstallHistory, AProgramClosedDuringARunThatDidNotCompleteTakesItBack) {
   }
   EXPECT_EQ(Cfg(), kBase);
   EXPECT_EQ(Folder(), std::set<std::string>{});
+}
+
+// The finish report keeps its count and tells what did not go well: the files not installed
+// with their reasons, and the entries the installer never writes. The status line says it short.
+TEST_F(InstallHistory, TheFinishReportNamesWhatWasNotInstalled) {
+  struct Case {
+    const char* name;
+    ZipBuilder archive;
+    std::vector<std::string> texts;  // the take-back answered No
+    std::string status;
+  } cases[] = {
+      {"a damaged entry",
+       [] {
+         ZipBuilder archive;
+         archive.Add("kv7_t.bmp", std::string(40'000, 'k'));
+         archive.Add("kv7_wing_t.bmp", std::string(20'000, 'w')).entries.back().declaredSize = 10;
+         archive.Add("texture.cfg", "[fltsim]\r\n");
+         return archive;
+       }(),
+       {"The install did not complete: 1 of the repaint's 3 files was not installed.\n\nTake the "
+        "install back? [fltsim.2] goes from Aircraft.cfg again and the files written go from "
+        "texture.2, so that the simulator shows no variation without its textures. \"No\" keeps "
+        "what was written.",
+        "Install finished --> Files extracted: 2\n1 of the repaint's 3 files was not installed:\n"
+        "kv7_wing_t.bmp: its data in the zip is damaged; download the repaint again\nThe install "
+        "did not complete; what was written stays: [fltsim.2] in Aircraft.cfg and texture.2."},
+       "Install finished --> Files extracted: 2 (1 not installed)"},
+      {"a link and a name that climbs out",
+       [] {
+         ZipBuilder archive;
+         archive.Add("kv7_t.bmp", std::string(3000, 'k'), 3);
+         archive.Add("notes.txt", "kv7_t.bmp", 3).entries.back().externalAttributes = 0120777u
+                                                                                      << 16;
+         archive.Add("x/../readme.txt", "climbs out", 3);
+         return archive;
+       }(),
+       {"Install finished --> Files extracted: 1\nLeft out, as the installer never writes them:\n"
+        "notes.txt: it is a link, and links are never made\nx\\..\\readme.txt: its name leads "
+        "outside the texture folder or is one Windows does not take"},
+       "Install finished --> Files extracted: 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeArchive(c.archive);
+    SetCfg(kBase);
+    std::string status;
+    ModalRecorder boxes([](const ui::ModalRequest& request) {
+      return request.kind == ui::ModalKind::Confirmation ? ui::mrNo : ui::mrOk;
+    });
+    {
+      TestApplication application;
+      application.CreateForm(app::Form1);
+      application.CreateForm(app::Form2);
+      boxes.requests.clear();
+      app::Form1->Button1->Click();
+      status = app::Form1->Label2->Caption();
+      delete app::Form2;
+      delete app::Form1;
+    }
+    EXPECT_EQ(Texts(boxes), c.texts);
+    EXPECT_EQ(status, c.status);
+    Remove();
+    EXPECT_EQ(Cfg(), kBase);
+  }
 }
 
 }  // namespace

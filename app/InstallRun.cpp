@@ -40,6 +40,23 @@ class ClosingStep {
   TForm1& form_;
 };
 
+// The component's reports of one step kept out of its boxes: the installer says the problem
+// once, in a box of its own.
+class QuietComponent {
+ public:
+  explicit QuietComponent(zip::TZipArchiver& archiver)
+      : archiver_(archiver), unattended_(archiver.Unattended) {
+    archiver_.Unattended = true;
+  }
+  ~QuietComponent() { archiver_.Unattended = unattended_; }
+  QuietComponent(const QuietComponent&) = delete;
+  QuietComponent& operator=(const QuietComponent&) = delete;
+
+ private:
+  zip::TZipArchiver& archiver_;
+  bool unattended_;
+};
+
 std::string SectionName(int slot) {
   return kVariationSectionPrefix + std::to_string(slot);
 }
@@ -125,14 +142,13 @@ void TForm1::Button1Click(ui::TObject*) {
 
   ClosingStep closing(*this);
   ExtractionWatch watch(*ZipArchiver1);
-  ZipArchiver1->SetZipFileName(kVariationArchive);
-  ZipArchiver1->SetDLLDirectory(kLibraryFolder);
-  ZipArchiver1->LoadUnzipLibrary();
-  if (ZipArchiver1->EntryCount() == 0) ui::ShowMessage(kNoFilesMessage);
-  ZipArchiver1->FSpecArgs().push_back(kEveryEntry);
-  ZipArchiver1->ExtrBaseDir = TexturePath;
-  ZipArchiver1->ExtrOptions.Include(zip::ExtrOverWrite);
-  ZipArchiver1->RunExtract();
+  if (ReadRepaintArchive() && BindUnzipLibrary()) {
+    if (ZipArchiver1->EntryCount() == 0) ui::ShowMessage(kNoFilesMessage);
+    ZipArchiver1->FSpecArgs().push_back(kEveryEntry);
+    ZipArchiver1->ExtrBaseDir = TexturePath;
+    ZipArchiver1->ExtrOptions.Include(zip::ExtrOverWrite);
+    ZipArchiver1->RunExtract();
+  }
   record.files = watch.WrittenFiles(*env_, TexturePath, record.files);
   WriteInstallRecord(*env_, record);
 
@@ -162,6 +178,34 @@ void TForm1::Button1Click(ui::TObject*) {
     return;
   }
   OfferTakeBack(incomplete, report);
+}
+
+bool TForm1::ReadRepaintArchive() {
+  {
+    QuietComponent quiet(*ZipArchiver1);
+    ZipArchiver1->SetZipFileName(kVariationArchive);
+  }
+  // A directory that cannot be read empties the name; a missing archive keeps it, and the
+  // extract run says it is not there.
+  if (!ZipArchiver1->ZipFileName().empty()) return true;
+  ui::ShowMessage(std::string(kArchiveFileName) + " in " + kDataFolderName + " is damaged: " +
+                  ZipArchiver1->LastMessage + " Download the repaint again.");
+  return false;
+}
+
+bool TForm1::BindUnzipLibrary() {
+  ZipArchiver1->SetDLLDirectory(kLibraryFolder);
+  {
+    QuietComponent quiet(*ZipArchiver1);
+    ZipArchiver1->LoadUnzipLibrary();
+  }
+  if (ZipArchiver1->DllHandle != nullptr && ZipArchiver1->UnzExec != nullptr) return true;
+  std::string message = ZipArchiver1->LastMessage;
+  if (ZipArchiver1->DllHandle == nullptr && !ZipArchiver1->LoaderError.empty()) {
+    message += "\nThe system says: " + ZipArchiver1->LoaderError;
+  }
+  ui::ShowMessage(message);
+  return false;
 }
 
 void TForm1::OfferTakeBack(const std::string& why, const std::string& report) {

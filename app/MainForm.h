@@ -29,6 +29,9 @@ class TForm1 : public ui::TForm {
   void Button2Click(ui::TObject* Sender);
 
  private:
+  // The repaint's archive read and the unzip library loaded, each problem said in one box.
+  bool ReadRepaintArchive();
+  bool BindUnzipLibrary();
   // After a run that stopped after the keys: the install taken back, when the user agrees.
   void OfferTakeBack(const std::string& why, const std::string& report);
 

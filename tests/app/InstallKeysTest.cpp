@@ -1,6 +1,7 @@
 #include "ModalRecorder.h"
 #include "WindowFixture.h"
 #include "app/InstallState.h"
+#include "ui/StringResources.h"
 
 namespace {
 
@@ -84,9 +85,10 @@ TEST_F(InstallKeys, ANewSlotGetsItsSectionWithTheSixteenKeysInOrder) {
   app::Form1->Button1->Click();
   EXPECT_EQ(Cfg(), std::string(kThreeSections) + "\r\n[fltsim.4]\r\n" + SixteenKeys(4));
   EXPECT_EQ(app::TexturePath, ".\\texture.4");
-  // The keys took the gauge to 36, the folder to 39; without an archive the run reports 0.
+  // The keys took the gauge to 36, the folder to 39; without the unzip library the run
+  // reports 0.
   ASSERT_GE(boxes->requests.size(), 2u);
-  EXPECT_EQ(boxes->requests[1].text, "Error - no files in the Zip file");
+  EXPECT_EQ(boxes->requests[0].text.rfind(ui::LoadStr(10704), 0), 0u) << boxes->requests[0].text;
   EXPECT_EQ(gaugeAtFirstBox, 39);
   EXPECT_EQ(app::Form1->Gauge1->Progress(), 100);
   EXPECT_EQ(app::Form1->Label2->Caption(), "Install finished --> Files extracted: 0");

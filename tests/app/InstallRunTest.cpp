@@ -225,9 +225,11 @@ TEST_F(InstallRun, FailuresShowTheirMessagesInOrder) {
     std::vector<std::string> texts;
   } cases[] = {
       {"no archive", [](InstallRun&) {}, {"Error - no files in the Zip file", archiveText(10102)}},
+      // One box, naming the file: nothing after it says the archive is not there.
       {"not an archive",
        [](InstallRun& run) { WriteFile(run.Data() / "kv7-VAL_files.zip", "no archive\n"); },
-       {archiveText(11036), "Error - no files in the Zip file", archiveText(10102)}},
+       {"kv7-VAL_files.zip in kv7-VAL-data is damaged: " + archiveText(11036) +
+        " Download the repaint again."}},
   };
   for (const Case& c : cases) {
     c.prepare(*this);
@@ -250,21 +252,48 @@ TEST_F(InstallRun, FailuresShowTheirMessagesInOrder) {
 }
 
 // A process of its own (as the test runner starts each test): once the library is loaded, the
-// system's search by its bare name finds it, as it would on Windows.
-TEST_F(InstallRun, ALibraryThatCannotBeLoadedIsReportedTwice) {
+// system's search by its bare name finds it, as it would on Windows. One box, with the system's
+// reason, for a library that is missing and for one that is there but does not load.
+TEST_F(InstallRun, ALibraryThatCannotBeLoadedIsReportedOnceWithTheSystemsReason) {
   MakeArchive();
-  fs::remove(Data() / "UNZLIB.DLL");
+  for (bool there : {false, true}) {
+    SCOPED_TRACE(there ? "not a library" : "missing");
+    fs::remove(Data() / "UNZLIB.DLL");
+    if (there) WriteFile(Data() / "UNZLIB.DLL", "not a library");
+    Start(kTwoVariations);
+    app::Form1->Button1->Click();
+    std::vector<std::string> texts = Texts();
+    ASSERT_EQ(texts.size(), 3u);
+    std::string notLoaded = ui::LoadStr(10704) + "\nThe system says: ";
+    EXPECT_EQ(texts[0].rfind(notLoaded, 0), 0u) << texts[0];
+    EXPECT_GT(texts[0].size(), notLoaded.size() + 5) << texts[0];
+    EXPECT_EQ(texts[1], TakeBackQuestion("no file of the repaint was written", 3, "texture.3"));
+    EXPECT_EQ(texts[2], TakenBack(Report(0),
+                                  "0 of the repaint's files were removed from "
+                                  "texture.3, and the emptied folder too."));
+    ExpectNothingLeft();
+    delete app::Form2;
+    delete app::Form1;
+  }
+}
+
+#ifndef _WIN32
+// A library whose dependency is missing: the box names the dependency, as the system does.
+TEST_F(InstallRun, ALibraryWhoseDependencyIsMissingNamesIt) {
+  MakeArchive();
+  ASSERT_EQ(RunCommand("patchelf --add-needed libkv7-missing-dependency.so.1 " +
+                       Quoted((Data() / "UNZLIB.DLL").string()))
+                .status,
+            0);
   Start(kTwoVariations);
   app::Form1->Button1->Click();
-  std::string notLoaded = ui::LoadStr(10704);
-  EXPECT_EQ(Texts(), (std::vector<std::string>{
-                         notLoaded, notLoaded,
-                         TakeBackQuestion("no file of the repaint was written", 3, "texture.3"),
-                         TakenBack(Report(0),
-                                   "0 of the repaint's files were removed from texture.3, and "
-                                   "the emptied folder too.")}));
+  std::vector<std::string> texts = Texts();
+  ASSERT_EQ(texts.size(), 3u);
+  EXPECT_NE(texts[0].find("The system says: libkv7-missing-dependency.so.1"), std::string::npos)
+      << texts[0];
   ExpectNothingLeft();
 }
+#endif
 
 TEST_F(InstallRun, AnEncryptedArchiveIsOpenedThroughThePasswordWindow) {
   MakeArchive("-P veldmark");

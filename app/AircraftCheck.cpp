@@ -6,7 +6,7 @@
 
 namespace app {
 
-std::optional<StartFailure> CheckAircraftCfg(os::Env& env) {
+std::optional<StartFailure> CheckAircraftCfg(os::Env& env, const std::string& program) {
   if (!os::IsExistingFile(env, kAircraftCfg)) {
     return StartFailure{kNoAircraftCfgMessage, kNoAircraftCfgStatus};
   }
@@ -16,6 +16,9 @@ std::optional<StartFailure> CheckAircraftCfg(os::Env& env) {
   }
   std::string sim = profile.ReadValue("fltsim.0", "sim");
   if (sim != kBaseModel) return StartFailure{WrongAircraftMessage(sim), kWrongAircraftStatus};
+  if ((env.GetFileAttributes(kAircraftCfg) & os::kAttrReadOnly) != 0) {
+    return StartFailure{ReadOnlyAircraftCfgMessage(program), kReadOnlyAircraftCfgStatus};
+  }
   return std::nullopt;
 }
 

@@ -1,5 +1,5 @@
 // The start checks of Aircraft.cfg that the installer and the remover share: the file is there,
-// its encoding can be read, and it is the aircraft's.
+// its encoding can be read, it is the aircraft's, and it may be written.
 #pragma once
 
 #include <optional>
@@ -14,6 +14,7 @@ struct StartFailure {
   std::string status;   // for the installer's status line
 };
 
-std::optional<StartFailure> CheckAircraftCfg(os::Env& env);
+// program: "installer" or "remover", for the advice of a read-only file.
+std::optional<StartFailure> CheckAircraftCfg(os::Env& env, const std::string& program);
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/IniText.h"
+#include "os/Paths.h"
 #include "os/TextCut.h"
 #include "ui/Exception.h"
 
@@ -55,14 +56,14 @@ DecodedIni TIniFile::ReadForWrite() const {
   DecodedIni decoded = ReadDecoded(*env_, fileName_, found);
   bool there = env_->GetFileAttributes(fileName_) != os::kInvalidAttributes;
   if ((!found && there) || decoded.encoding == IniEncoding::Unreadable) {
-    throw ui::Exception("Unable to write to " + fileName_);
+    throw ui::Exception("Unable to write to " + os::ToNativePath(fileName_));
   }
   return decoded;
 }
 
 void TIniFile::Replace(const std::string& text, IniEncoding encoding) {
   if (!env_->ReplaceFileContents(fileName_, EncodeIni(text, encoding))) {
-    throw ui::Exception("Unable to write to " + fileName_);
+    throw ui::Exception("Unable to write to " + os::ToNativePath(fileName_));
   }
 }
 

@@ -22,7 +22,8 @@ class TIniFile {
   std::string ReadValue(const std::string& section, const std::string& key) const;
   // True when the section exists and holds at least one key.
   bool SectionHasKeys(const std::string& section) const;
-  // Raises ui::Exception "Unable to write to <file name>" when the system refuses the write.
+  // Raises ui::Exception "Unable to write to <file name>" when the system refuses the write, the
+  // name in the system's own form.
   void WriteValue(const std::string& section, const std::string& key, const std::string& value);
   // All the keys in one replacement of the file: it holds either all of them or none.
   // Refused as WriteValue is, and also for a file whose encoding cannot be read.

@@ -15,6 +15,7 @@
 #include "app/TextureFolder.h"
 #include "app/VariationEntries.h"
 #include "os/PathTests.h"
+#include "os/Paths.h"
 #include "ui/Application.h"
 #include "ui/Exception.h"
 #include "ui/MessageBoxes.h"
@@ -133,7 +134,7 @@ void TForm1::Button1Click(ui::TObject*) {
   if (!os::IsExistingFolder(*env_, TexturePath)) {
     // The component would extract into the working folder instead.
     std::string message = kNoTextureFolderMessage;
-    message.replace(message.find("%s"), 2, TexturePath);
+    message.replace(message.find("%s"), 2, os::ToNativePath(TexturePath));
     ui::ShowMessage(message);
     Label2->SetCaption(kNoTextureFolderStatus);
     OfferTakeBack("the texture folder " + TexturePath.substr(2) + " could not be made", "");

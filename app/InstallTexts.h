@@ -39,5 +39,16 @@ inline constexpr char kUnreadableAircraftCfgMessage[] =
     "reads ANSI and UTF-8 text, and UTF-16 LE that begins with its byte-order mark). Nothing was "
     "changed.";
 inline constexpr char kUnreadableAircraftCfgStatus[] = "Error-Cant read Aircraft.cfg file !";
+// What a simmer does about a read-only Aircraft.cfg, in the system's own words.
+inline std::string ReadOnlyAircraftCfgMessage(const std::string& program) {
+#ifdef _WIN32
+  const char* advice = "clear its read-only attribute in its Properties";
+#else
+  const char* advice = "give yourself the right to write it (chmod u+w Aircraft.cfg)";
+#endif
+  return std::string("Aircraft.cfg is read-only: ") + advice + ", then start the " + program +
+         " again. Nothing was changed.";
+}
+inline constexpr char kReadOnlyAircraftCfgStatus[] = "Error-Aircraft.cfg is read-only !";
 
 }  // namespace app

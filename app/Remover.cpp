@@ -27,7 +27,7 @@ std::string SectionsText(const std::vector<InstalledCopy>& copies) {
 }  // namespace
 
 void RunRemover(os::Env* env) {
-  if (std::optional<StartFailure> failure = CheckAircraftCfg(*env)) {
+  if (std::optional<StartFailure> failure = CheckAircraftCfg(*env, "remover")) {
     ui::ShowMessage(failure->message);
     return;
   }

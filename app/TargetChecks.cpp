@@ -9,6 +9,7 @@
 #include "app/InstallTexts.h"
 #include "app/MainForm.h"
 #include "os/PathTests.h"
+#include "os/Paths.h"
 #include "ui/Application.h"
 #include "ui/MessageBoxes.h"
 
@@ -24,11 +25,11 @@ void TForm1::FormCreate(ui::TObject*) {
     Button1->SetEnabled(false);
   };
   if (!os::IsExistingFolder(env, kDataFolder)) {
-    fail("Error: Cant find Folder : ...\\kv7-VAL-data !!!",
-         "Error-Cant find Folder: ...\\kv7-VAL-data !");
+    fail(os::ToNativePath("Error: Cant find Folder : ...\\kv7-VAL-data !!!"),
+         os::ToNativePath("Error-Cant find Folder: ...\\kv7-VAL-data !"));
     return;
   }
-  if (std::optional<StartFailure> failure = CheckAircraftCfg(env)) {
+  if (std::optional<StartFailure> failure = CheckAircraftCfg(env, "installer")) {
     fail(failure->message, failure->status);
     return;
   }

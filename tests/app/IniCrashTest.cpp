@@ -92,7 +92,7 @@ TEST(CrashSafety, AFullDiskFailsTheWriteAndLeavesTheFileAsItWas) {
     try {
       app::TIniFile(".\\Aircraft.cfg").WriteValue("fltsim.2", "title", "Veldmark");
     } catch (const std::exception& error) {
-      _exit(std::string(error.what()) == "Unable to write to .\\Aircraft.cfg" ? 0 : 2);
+      _exit(std::string(error.what()) == "Unable to write to ./Aircraft.cfg" ? 0 : 2);
     }
     _exit(1);
   }

@@ -162,7 +162,7 @@ TEST_F(IniWrite, AReadOnlyFileIsRefusedAndLeftAsItWas) {
     profile_.WriteValue("fltsim.4", "title", "Kestrow KV-7 D Veldmark Air Lines");
     FAIL() << "the write went through";
   } catch (const ui::Exception& error) {
-    EXPECT_EQ(error.Message(), "Unable to write to .\\Aircraft.cfg");
+    EXPECT_EQ(error.Message(), "Unable to write to ./Aircraft.cfg");
   }
   EXPECT_EQ(Current(), original);
   struct stat info {};

@@ -1,6 +1,7 @@
 #include "ModalRecorder.h"
 #include "WindowFixture.h"
 #include "app/InstallState.h"
+#include "os/Paths.h"
 #include "ui/StringResources.h"
 
 namespace {
@@ -165,7 +166,8 @@ TEST_F(InstallKeys, AReadOnlyAircraftCfgStopsAtTheFirstKeyWithTheErrorReport) {
   EXPECT_EQ(report.kind, ui::ModalKind::Box);
   EXPECT_EQ(report.icon, ui::BoxIcon::Error);
   EXPECT_EQ(report.caption, application.Title());
-  EXPECT_EQ(report.text, "Unable to write to .\\Aircraft.cfg.");
+  // The path as the system's own windows show it.
+  EXPECT_EQ(report.text, "Unable to write to " + os::ToNativePath(".\\Aircraft.cfg") + ".");
   EXPECT_EQ(Cfg(), kThreeSections);
   EXPECT_EQ(app::Form1->Gauge1->Progress(), 0);
   EXPECT_EQ(app::Form1->Label2->Caption(), "Installing components...");

@@ -10,6 +10,7 @@
 #include "app/InstallState.h"
 #include "app/Remover.h"
 #include "os/EnvWrapper.h"
+#include "os/Paths.h"
 #include "ui/StringResources.h"
 #include "zip/PasswordDlg.h"
 
@@ -194,7 +195,8 @@ TEST_F(InstallRun, ATextureFolderThatCannotBeMadeExtractsNothing) {
     EXPECT_EQ(
         Texts(),
         (std::vector<std::string>{
-            "Error: Cant create the texture folder .\\" + std::string(c.folder) +
+            "Error: Cant create the texture folder " +
+                os::ToNativePath(".\\" + std::string(c.folder)) +
                 " (is a file of that name in the way?). Nothing was extracted.",
             TakeBackQuestion("the texture folder " + std::string(c.folder) + " could not be made",
                              c.cfg == kTwoVariations ? 3 : 1, c.folder),

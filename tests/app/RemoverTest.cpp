@@ -7,6 +7,7 @@
 #include "ModalRecorder.h"
 #include "TestApplication.h"
 #include "WindowFixture.h"
+#include "app/InstallTexts.h"
 #include "app/Remover.h"
 #include "os/Env.h"
 #include "os/Paths.h"
@@ -178,11 +179,11 @@ TEST_F(Remover, RefusalsChangeNothing) {
        {"Error: Cant read Aircraft.cfg: its text is in an encoding the installer cannot read (it "
         "reads ANSI and UTF-8 text, and UTF-16 LE that begins with its byte-order mark). Nothing "
         "was changed."}},
-      {"a read-only Aircraft.cfg",
+      {"a read-only Aircraft.cfg, found before the question",
        std::string(kBase) + kCopy,
        true,
        ui::mrYes,
-       {"Unable to write to .\\Aircraft.cfg"}},
+       {app::ReadOnlyAircraftCfgMessage("remover")}},
   };
   for (const Case& c : cases) {
     fs::path cfg = aircraft.path() / "Aircraft.cfg";

@@ -5,6 +5,8 @@
 #include "TurkishLocale.h"
 #include "WindowFixture.h"
 #include "app/InstallState.h"
+#include "app/InstallTexts.h"
+#include "os/Paths.h"
 #include "ui/Application.h"
 
 namespace {
@@ -36,6 +38,12 @@ struct Start {
   TestApplication application;
 };
 
+// The data folder's path as the system's own windows show it.
+const std::string kNoDataFolderMessage =
+    os::ToNativePath("Error: Cant find Folder : ...\\kv7-VAL-data !!!");
+const std::string kNoDataFolderStatus =
+    os::ToNativePath("Error-Cant find Folder: ...\\kv7-VAL-data !");
+
 constexpr char kUnreadableMessage[] =
     "Error: Cant read Aircraft.cfg: its text is in an encoding the installer cannot read (it reads "
     "ANSI and UTF-8 text, and UTF-16 LE that begins with its byte-order mark). Nothing was "
@@ -45,22 +53,20 @@ TEST(StartChecks, EachFailureIsReportedOnceAndDisablesInstall) {
   struct Case {
     const char* name;
     std::function<void(const std::filesystem::path&)> spoil;
-    const char* message;
-    const char* status;
+    std::string message;
+    std::string status;
   } cases[] = {
       {"no data folder",
        [](const std::filesystem::path& folder) {
          std::filesystem::remove(folder / "kv7-VAL-data");
        },
-       "Error: Cant find Folder : ...\\kv7-VAL-data !!!",
-       "Error-Cant find Folder: ...\\kv7-VAL-data !"},
+       kNoDataFolderMessage, kNoDataFolderStatus},
       {"a file named like the data folder",
        [](const std::filesystem::path& folder) {
          std::filesystem::remove(folder / "kv7-VAL-data");
          WriteFile(folder / "kv7-VAL-data", "not a folder");
        },
-       "Error: Cant find Folder : ...\\kv7-VAL-data !!!",
-       "Error-Cant find Folder: ...\\kv7-VAL-data !"},
+       kNoDataFolderMessage, kNoDataFolderStatus},
       {"no Aircraft.cfg",
        [](const std::filesystem::path& folder) {
          std::filesystem::remove(folder / "Aircraft.cfg");
@@ -94,6 +100,15 @@ TEST(StartChecks, EachFailureIsReportedOnceAndDisablesInstall) {
        [](const std::filesystem::path& folder) { WriteFile(folder / "Aircraft.cfg", ""); },
        "Error: Wrong Aircraft.cfg file (need \"kv7mx\" but found \"\" !)",
        "Error-Wrong Aircraft.cfg file !!!"},
+      {"a read-only Aircraft.cfg",
+       [](const std::filesystem::path& folder) {
+         std::filesystem::permissions(folder / "Aircraft.cfg",
+                                      std::filesystem::perms::owner_write |
+                                          std::filesystem::perms::group_write |
+                                          std::filesystem::perms::others_write,
+                                      std::filesystem::perm_options::remove);
+       },
+       app::ReadOnlyAircraftCfgMessage("installer"), "Error-Aircraft.cfg is read-only !"},
       {"UTF-16 without its byte-order mark",
        [](const std::filesystem::path& folder) {
          WriteFile(folder / "Aircraft.cfg", std::string("[\0f\0l\0t\0s\0i\0m\0.\0000\0]\0", 20));

@@ -45,6 +45,8 @@ inline constexpr std::uint32_t kDriveRemovable = 2;
 inline constexpr std::uint32_t kDriveFixed = 3;
 inline constexpr std::uint32_t kDriveRemote = 4;
 inline constexpr std::uint32_t kDriveCdRom = 5;
+// A disk in memory: what Wine reports for a folder on a tmpfs.
+inline constexpr std::uint32_t kDriveRamDisk = 6;
 
 struct VolumeInformation {
   std::string label;

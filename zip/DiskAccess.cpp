@@ -14,8 +14,9 @@ namespace {
 constexpr std::uint32_t kFailCriticalErrors = 1;
 constexpr std::uint32_t kDeviceNotFunctioning = 31;
 
+// A RAM disk holds its files as a fixed disk does (Linux's tmpfs is reported fixed).
 bool IsFixedOrRemote(std::uint32_t type) {
-  return type == os::kDriveFixed || type == os::kDriveRemote;
+  return type == os::kDriveFixed || type == os::kDriveRemote || type == os::kDriveRamDisk;
 }
 
 }  // namespace

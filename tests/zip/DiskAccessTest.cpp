@@ -335,4 +335,22 @@ TEST_F(FixedDiskSet, AMissingPartRaises11001) {
   EXPECT_TRUE(boxes.requests.empty());
 }
 
+// A set on a RAM disk, as Wine reports a folder on a tmpfs: its parts are files of a fixed
+// disk, opened by their numbers without a prompt.
+TEST_F(FixedDiskSet, OnARamDiskThePartsOpenWithoutAPrompt) {
+  class RamDisk : public os::EnvWrapper {
+   public:
+    std::uint32_t GetDriveType(const std::string&) override { return os::kDriveRamDisk; }
+  } ramDisk;
+  TZipArchiver onRam{&application, &ramDisk};
+  onRam.ReadFileName = z.ReadFileName;
+  onRam.DriveRoot = z.DriveRoot;
+  onRam.ForceDiskPrompt = true;
+  EXPECT_EQ(onRam.PromptForDisk(), os::kDriveRamDisk);
+  os::FileHandle handle = onRam.OpenDisk(1);
+  ASSERT_NE(handle, os::kInvalidHandle);
+  EXPECT_EQ(onRam.ReadFileName, os::FromNativePath(folder / "kv7-VAL_files002.zip"));
+  EXPECT_TRUE(boxes.requests.empty());
+}
+
 }  // namespace

@@ -8,9 +8,11 @@ namespace app {
 FolderRights CheckFolderRights(os::Env& env, const std::string& program) {
   if (os::IsWritableFolder(env, ".")) return FolderRights::Writable;
   if (!env.CanStartElevated()) {
-    ui::ShowMessage("Error: Cant write in this folder !!! The " + program +
-                    " needs the right to write Aircraft.cfg and the texture folder here, which "
-                    "this user does not have. Nothing was changed.");
+    ui::ShowMessageBox(
+        "Error: Cant write in this folder !!! The " + program +
+            " needs the right to write Aircraft.cfg and the texture folder here, which "
+            "this user does not have. Nothing was changed.",
+        "", ui::BoxButtons::Ok, ui::BoxIcon::Error);
     return FolderRights::NotWritable;
   }
   std::string question = "This folder is protected: the " + program +

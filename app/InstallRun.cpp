@@ -189,8 +189,8 @@ bool TForm1::ReadRepaintArchive() {
   // A directory that cannot be read empties the name; a missing archive keeps it, and the
   // extract run says it is not there.
   if (!ZipArchiver1->ZipFileName().empty()) return true;
-  ui::ShowMessage(std::string(kArchiveFileName) + " in " + kDataFolderName + " is damaged: " +
-                  ZipArchiver1->LastMessage + " Download the repaint again.");
+  ui::ShowMessage(std::string(kArchiveFileName) + " in " + kDataFolderName +
+                  " is damaged: " + ZipArchiver1->LastMessage + " Download the repaint again.");
   return false;
 }
 

@@ -7,6 +7,7 @@
 #include "app/FolderRights.h"
 #include "app/IniFile.h"
 #include "app/InstallTexts.h"
+#include "app/Listing.h"
 #include "app/RepaintRemoval.h"
 #include "app/VariationRemoval.h"
 #include "ui/Exception.h"
@@ -16,19 +17,23 @@ namespace app {
 namespace {
 
 std::string SectionsText(const std::vector<InstalledCopy>& copies) {
-  std::string text;
+  std::vector<std::string> sections;
   for (const InstalledCopy& copy : copies) {
-    text += (text.empty() ? "" : ", ") + std::string("[") + kVariationSectionPrefix +
-            std::to_string(copy.number) + "]";
+    sections.push_back("[" + std::string(kVariationSectionPrefix) + std::to_string(copy.number) +
+                       "]");
   }
-  return text;
+  return Listed(sections);
+}
+
+void Tell(const std::string& text, ui::BoxIcon icon) {
+  ui::ShowMessageBox(text, "", ui::BoxButtons::Ok, icon);
 }
 
 }  // namespace
 
 void RunRemover(os::Env* env) {
   if (std::optional<StartFailure> failure = CheckAircraftCfg(*env, "remover")) {
-    ui::ShowMessage(failure->message);
+    Tell(failure->message, ui::BoxIcon::Error);
     return;
   }
   if (CheckFolderRights(*env, "remover") != FolderRights::Writable) return;
@@ -36,35 +41,37 @@ void RunRemover(os::Env* env) {
   VariationRemoval removal =
       PlanRemoval(profile.Text(), kVariationName, RecordsBesideTextureFolders(*env));
   if (removal.copies.empty()) {
-    ui::ShowMessage(std::string("The ") + kVariationName +
-                    " variation is not installed in this aircraft. Nothing was changed.");
+    Tell(std::string("The ") + kVariationName +
+             " variation is not installed in this aircraft. Nothing was changed.",
+         ui::BoxIcon::Information);
     return;
   }
-  std::string folders;
+  std::vector<std::string> folders;
   for (const InstalledCopy& copy : removal.copies) {
-    if (copy.texture.empty()) continue;
-    folders += (folders.empty() ? "" : ", ") + (kTexturePathPrefix + copy.texture).substr(2);
+    if (!copy.texture.empty()) folders.push_back((kTexturePathPrefix + copy.texture).substr(2));
   }
+  bool several = removal.copies.size() > 1;
   std::string question = std::string("Remove the ") + kVariationName +
                          " variation from this aircraft?\n\n" + SectionsText(removal.copies) +
-                         " goes from Aircraft.cfg";
-  question +=
-      removal.renumbered > 0 ? ", and the variations after it move up to close the gap." : ".";
+                         (several ? " go" : " goes") + " from Aircraft.cfg";
+  question += removal.renumbered > 0 ? std::string(", and the variations after ") +
+                                           (several ? "them" : "it") + " move up to close the gap."
+                                     : ".";
   if (!folders.empty()) {
-    question += " The repaint's files go from " + folders + "; files of your own stay.";
+    question += " The repaint's files go from " + Listed(folders) + "; files of your own stay.";
   }
   if (ui::ConfirmQuestion(question) != ui::mrYes) return;
 
   try {
     profile.WriteText(removal.text);
   } catch (const ui::Exception& refused) {
-    ui::ShowMessage(refused.what());
+    Tell(refused.what(), ui::BoxIcon::Error);
     return;
   }
   ArchiveFileNames archive(*env);
   std::string report = std::string("The ") + kVariationName +
                        " variation was removed: " + SectionsText(removal.copies) +
-                       " is gone from Aircraft.cfg.";
+                       (removal.copies.size() > 1 ? " are" : " is") + " gone from Aircraft.cfg.";
   for (const InstalledCopy& copy : removal.copies) {
     if (copy.recordState == RecordState::Rejected) {
       report += "\nThe install record of " + (kTexturePathPrefix + copy.texture).substr(2) +
@@ -73,7 +80,7 @@ void RunRemover(os::Env* env) {
     }
     report += "\n" + RemoveRepaintFiles(*env, copy, removal.keptTextures, archive);
   }
-  ui::ShowMessage(report);
+  Tell(report, ui::BoxIcon::Information);
 }
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #include "app/RepaintRemoval.h"
 
 #include "app/InstallTexts.h"
+#include "app/Listing.h"
 #include "app/TextureFolder.h"
 #include "os/CodePages.h"
 #include "os/PathTests.h"
@@ -48,14 +49,6 @@ bool IsDeletableFile(os::Env& env, const std::string& path) {
   std::uint32_t file = env.GetFileAttributes(path);
   if (file == os::kInvalidAttributes) return false;
   return (file & os::kAttrDirectory) == 0 || (file & os::kAttrReparsePoint) != 0;
-}
-
-std::string Listed(const std::vector<std::string>& names) {
-  std::string text;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
-  }
-  return text;
 }
 
 }  // namespace

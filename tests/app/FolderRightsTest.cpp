@@ -96,7 +96,9 @@ TEST(FolderRights, TheInstallerAsksBeforeAnyWriteAndDecliningWritesNothing) {
     ASSERT_EQ(boxes.requests.size(), 1u) << "one box, and no question about the slot";
     EXPECT_EQ(boxes.requests[0].text, c.offersElevation ? kInstallerQuestion : kNoRightsMessage);
     EXPECT_EQ(boxes.requests[0].kind,
-              c.offersElevation ? ui::ModalKind::Confirmation : ui::ModalKind::Message);
+              c.offersElevation ? ui::ModalKind::Confirmation : ui::ModalKind::Box);
+    EXPECT_EQ(boxes.requests[0].icon,
+              c.offersElevation ? ui::BoxIcon::Question : ui::BoxIcon::Error);
     EXPECT_EQ(env.elevatedStarts, c.elevatedStarts);
     EXPECT_EQ(application.Terminated(), c.ends);
     EXPECT_FALSE(app::Form1->Button1->Enabled());

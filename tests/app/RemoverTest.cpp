@@ -220,4 +220,57 @@ TEST_F(Remover, AFolderAnotherSectionNamesInOtherLettersStays) {
   EXPECT_EQ(Cfg(), std::string(kBase) + "\r\n[fltsim.2]\r\ntitle=my copy\r\ntexture=val\r\n");
 }
 
+// One copy or several: the words agree, and every box shows the icon of its kind.
+TEST_F(Remover, TheBoxesSpeakOfOneCopyOrSeveralWithTheIconsOfTheirKind) {
+  const std::string ours = "ui_variation=KV-7 D Veldmark Air Lines\r\n";
+  struct Case {
+    const char* name;
+    std::string cfg;
+    std::string question;
+    std::string reported;
+  } cases[] = {
+      {"one",
+       std::string(kBase) + "\r\n[fltsim.2]\r\ntexture=2\r\n" + ours +
+           "\r\n[fltsim.3]\r\ntitle=c\r\n",
+       "Remove the KV-7 D Veldmark Air Lines variation from this aircraft?\n\n[fltsim.2] goes from "
+       "Aircraft.cfg, and the variations after it move up to close the gap. The repaint's files "
+       "go from texture.2; files of your own stay.",
+       "The KV-7 D Veldmark Air Lines variation was removed: [fltsim.2] is gone from "
+       "Aircraft.cfg."},
+      {"three",
+       std::string(kBase) + "\r\n[fltsim.2]\r\ntexture=2\r\n" + ours +
+           "\r\n[fltsim.3]\r\ntexture=3\r\n" + ours + "\r\n[fltsim.4]\r\ntexture=4\r\n" + ours +
+           "\r\n[fltsim.5]\r\ntitle=e\r\n",
+       "Remove the KV-7 D Veldmark Air Lines variation from this aircraft?\n\n[fltsim.2], "
+       "[fltsim.3] and [fltsim.4] go from Aircraft.cfg, and the variations after them move up to "
+       "close the gap. The repaint's files go from texture.2, texture.3 and texture.4; files of "
+       "your own stay.",
+       "The KV-7 D Veldmark Air Lines variation was removed: [fltsim.2], [fltsim.3] and "
+       "[fltsim.4] are gone from Aircraft.cfg."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(aircraft.path() / "Aircraft.cfg", c.cfg);
+    ModalRecorder boxes([](const ui::ModalRequest& request) {
+      return request.kind == ui::ModalKind::Confirmation ? ui::mrYes : ui::mrOk;
+    });
+    app::RunRemover();
+    ASSERT_EQ(boxes.requests.size(), 2u);
+    EXPECT_EQ(boxes.requests[0].text, c.question);
+    EXPECT_EQ(boxes.requests[0].icon, ui::BoxIcon::Question);
+    EXPECT_EQ(boxes.requests[1].text.rfind(c.reported, 0), 0u) << boxes.requests[1].text;
+    EXPECT_EQ(boxes.requests[1].icon, ui::BoxIcon::Information);
+  }
+  // Nothing installed: information; another aircraft: an error.
+  for (auto [cfg, icon] :
+       {std::pair{std::string(kBase), ui::BoxIcon::Information},
+        std::pair{std::string("[fltsim.0]\r\nsim=other\r\n"), ui::BoxIcon::Error}}) {
+    WriteFile(aircraft.path() / "Aircraft.cfg", cfg);
+    ModalRecorder boxes;
+    app::RunRemover();
+    ASSERT_EQ(boxes.requests.size(), 1u);
+    EXPECT_EQ(boxes.requests[0].icon, icon) << boxes.requests[0].text;
+  }
+}
+
 }  // namespace

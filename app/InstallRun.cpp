@@ -11,6 +11,7 @@
 #include "app/InstallState.h"
 #include "app/InstallTexts.h"
 #include "app/MainForm.h"
+#include "app/PasswordQuestions.h"
 #include "app/RepaintRemoval.h"
 #include "app/TextureFolder.h"
 #include "app/VariationEntries.h"
@@ -143,6 +144,7 @@ void TForm1::Button1Click(ui::TObject*) {
 
   ClosingStep closing(*this);
   ExtractionWatch watch(*ZipArchiver1);
+  PasswordQuestions passwords(*ZipArchiver1);
   if (ReadRepaintArchive() && BindUnzipLibrary()) {
     if (ZipArchiver1->EntryCount() == 0) ui::ShowMessage(kNoFilesMessage);
     ZipArchiver1->FSpecArgs().push_back(kEveryEntry);

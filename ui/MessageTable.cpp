@@ -18,7 +18,7 @@ const StringTable& ShippedStrings() {
       {10154, "Password"},
       {10155, "Enter the password:"},
       {10156, "Enter the password again:"},
-      {10157, "Cancel All"},
+      {10157, "Cancel &All"},
       {10158, "Abort"},
       {10201, "The archive's central directory could not be reached or read whole."},
       {10202, "The archive's directory could not be read: "},

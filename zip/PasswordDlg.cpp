@@ -84,6 +84,25 @@ TPasswordDlg::~TPasswordDlg() {
   }
   delete PasswordEdit;
   delete PromptLabel;
+  delete NoteLabel;
+}
+
+void TPasswordDlg::SetNote(const std::string& note) {
+  constexpr int kNoteHeight = 22;
+  if (NoteLabel == nullptr && !note.empty()) {
+    NoteLabel = new ui::TLabel(this, this);
+    NoteLabel->SetAutoSize(false);
+    NoteLabel->SetBounds(20, 30, Width() - 40, 18);
+    PasswordEdit->SetBounds(PasswordEdit->Left(), PasswordEdit->Top() + kNoteHeight,
+                            PasswordEdit->Width(), PasswordEdit->Height());
+    for (ui::TBitBtn* button : PromptButtons) {
+      if (button == nullptr) continue;
+      button->SetBounds(button->Left(), button->Top() + kNoteHeight, button->Width(),
+                        button->Height());
+    }
+    SetClientSize(Width(), Height() + kNoteHeight);
+  }
+  if (NoteLabel != nullptr) NoteLabel->SetCaption(note);
 }
 
 std::string TPasswordDlg::RunPrompt(const std::string& caption, const std::string& prompt) {

@@ -27,10 +27,14 @@ class TPasswordDlg : public ui::TForm {
 
   // Shows the window modally; the typed text when it closed with OK, else empty.
   std::string RunPrompt(const std::string& caption, const std::string& prompt);
+  // A line under the prompt (which file it is for, that the last answer was wrong); the edit
+  // and the buttons move down to make room. Empty: no line.
+  void SetNote(const std::string& note);
 
   std::array<ui::TBitBtn*, 4> PromptButtons{};
   ui::TEdit* PasswordEdit = nullptr;
   ui::TLabel* PromptLabel = nullptr;
+  ui::TLabel* NoteLabel = nullptr;
 };
 
 }  // namespace zip

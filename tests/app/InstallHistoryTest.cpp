@@ -617,4 +617,66 @@ TEST_F(InstallHistory, TheFinishReportNamesWhatWasNotInstalled) {
   }
 }
 
+// The password window says which file it opens and that an answer was wrong, gives three tries
+// a file, asks a five-file repaint once, and after Esc a second time gives up on the rest.
+TEST_F(InstallHistory, ThePasswordWindowHelps) {
+  const std::vector<std::string> files = {"kv7_t.bmp", "kv7_wing_t.bmp", "kv7_tail_t.bmp",
+                                          "texture.cfg", "thumbnail.jpg"};
+  testing_support::TempFolder paint;
+  std::string names;
+  for (const std::string& file : files) {
+    WriteFile(paint.path() / file, std::string(5000, file[4]));
+    names += " " + file;
+  }
+  fs::remove(Data() / "kv7-VAL_files.zip");
+  ASSERT_EQ(RunCommand("cd " + Quoted(paint.path().string()) + " && zip -q -P secret " +
+                       Quoted((Data() / "kv7-VAL_files.zip").string()) + names)
+                .status,
+            0);
+  const std::string first = "The repaint's file kv7_t.bmp is locked with a password.";
+  const std::string wrong = "That password did not open kv7_t.bmp: try again.";
+  struct Case {
+    const char* name;
+    std::vector<std::string> answers;  // "" for Esc
+    std::vector<std::string> notes;
+    std::string report;
+  } cases[] = {
+      {"the right password", {"secret"}, {first}, "Install finished --> Files extracted: 5"},
+      {"a wrong one, then the right one",
+       {"wrong", "secret"},
+       {first, wrong},
+       "Install finished --> Files extracted: 5"},
+      {"Esc twice",
+       {"", ""},
+       {first, "The repaint's file kv7_wing_t.bmp is locked with a password."},
+       "Install finished --> Files extracted: 0\n5 of the repaint's 5 files were not installed:\n"
+       "kv7_t.bmp: no right password was given\nkv7_wing_t.bmp: its password was cancelled\n"
+       "kv7_tail_t.bmp: its password was cancelled\ntexture.cfg: its password was cancelled\nand "
+       "1 file more.\nThe install did not complete; what was written stays: [fltsim.2] in "
+       "Aircraft.cfg and texture.2."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetCfg(kBase);
+    std::vector<std::string> notes;
+    answerWindow = [&](const ui::ModalRequest& request) {
+      auto* window = dynamic_cast<zip::TPasswordDlg*>(request.window);
+      if (window == nullptr || notes.size() >= c.answers.size()) return ui::mrCancel;
+      notes.push_back(window->NoteLabel != nullptr ? window->NoteLabel->Caption() : "");
+      const std::string& answer = c.answers[notes.size() - 1];
+      if (answer.empty()) return ui::mrCancel;
+      window->PasswordEdit->SetText(answer);
+      window->PromptButtons[0]->Click();
+      return ui::mrNone;
+    };
+    std::vector<std::string> texts = Install(ui::mrYes, ui::mrNo);
+    answerWindow = nullptr;
+    EXPECT_EQ(notes, c.notes);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back(), c.report);
+    Remove();
+    EXPECT_EQ(Cfg(), kBase);
+  }
+}
+
 }  // namespace

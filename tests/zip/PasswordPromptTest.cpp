@@ -4,6 +4,8 @@
 #include "ModalRecorder.h"
 #include "StringTables.h"
 #include "TestApplication.h"
+#include "ui/StringResources.h"
+#include "zip/PasswordButtons.h"
 #include "zip/PasswordDlg.h"
 #include "zip/ZipArch.h"
 
@@ -307,6 +309,45 @@ TEST_F(PasswordPrompt, AWindowThatCannotRunOnceTheProgramEndsCountsAsClosed) {
   EXPECT_EQ(z.ShowPasswordDialog("c", "p", 15, answer), zip::pbCancel);
   EXPECT_EQ(z.PasswordDialogResult, ui::mrCancel);
   EXPECT_EQ(answer, "");
+}
+
+// A note under the prompt: the edit and the buttons move down to make room, and it is shown.
+TEST_F(PasswordPrompt, ANoteGoesUnderThePrompt) {
+  TPasswordDlg window(z, 6);
+  window.SetNote("That password did not open kv7_t.bmp: try again.");
+  ASSERT_NE(window.NoteLabel, nullptr);
+  EXPECT_EQ(window.NoteLabel->Caption(), "That password did not open kv7_t.bmp: try again.");
+  EXPECT_GE(window.NoteLabel->Top(), window.PromptLabel->Top() + window.PromptLabel->Height());
+  EXPECT_GE(window.PasswordEdit->Top(), window.NoteLabel->Top() + window.NoteLabel->Height());
+  EXPECT_EQ(window.PasswordEdit->Top(), 62);
+  EXPECT_EQ(window.PromptButtons[0]->Top(), 94);
+  EXPECT_EQ(window.Height(), 159);
+  window.SetNote("again");  // a second note takes the same place
+  EXPECT_EQ(window.PasswordEdit->Top(), 62);
+  WhenModal when([](ui::TWindowHandle shown) {
+    std::vector<std::string> texts;
+    for (ui::TWindowHandle label : ChildrenOf(shown, ChildKind::Label)) {
+      texts.push_back(WindowText(label));
+    }
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "again"), texts.end());
+    PressKey(shown, Key::Escape);
+  });
+  window.RunPrompt("c", "p");
+  EXPECT_TRUE(when.acted);
+}
+
+// With the shipped captions, "Cancel &All" is reached from the keyboard by its underlined
+// letter.
+TEST_F(PasswordPrompt, CancelAllHasItsAltLetter) {
+  StringTableScope shipped(ui::ShippedStrings());
+  WhenModal when([](ui::TWindowHandle window) {
+    EXPECT_EQ(WindowText(ChildrenOf(window, ChildKind::Button).at(2)), "Cancel &All");
+    PressAltLetter(window, 'a');
+  });
+  std::string answer;
+  EXPECT_EQ(z.ShowPasswordDialog("c", "p", zip::kPasswordCancel | zip::kPasswordCancelAll, answer),
+            zip::pbCancelAll);
+  EXPECT_TRUE(when.acted);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "ui/Platform.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QIcon>
@@ -38,6 +39,8 @@ class FormWidget : public QWidget {
       target = form_->DefaultButton();
     } else if (event->key() == Qt::Key_Escape) {
       target = form_->CancelButton();
+    } else if ((event->modifiers() & Qt::AltModifier) != 0 && PressMnemonic(event->key())) {
+      return;
     }
     if (target != nullptr) {
       target->Click();
@@ -47,6 +50,21 @@ class FormWidget : public QWidget {
   }
 
  private:
+  // Alt and a letter press the button whose caption underlines it, as a dialog does, also
+  // where the window system has made no window active.
+  bool PressMnemonic(int key) {
+    if (key < Qt::Key_A || key > Qt::Key_Z) return false;
+    QString mark = QString("&") + QChar('a' + (key - Qt::Key_A));
+    for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
+      QString text = button->text().replace("&&", "");
+      if (button->isVisible() && button->isEnabled() && text.contains(mark, Qt::CaseInsensitive)) {
+        button->click();
+        return true;
+      }
+    }
+    return false;
+  }
+
   TForm* form_;
 };
 
@@ -69,6 +87,9 @@ std::string TForm::Caption() const {
 void TForm::SetClientSize(int width, int height) {
   clientWidth_ = width;
   clientHeight_ = height;
+  // A window of fixed size takes its new size too.
+  Widget()->setMinimumSize(0, 0);
+  Widget()->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   Widget()->resize(width, height);
   ApplyBorder();
 }

@@ -35,6 +35,11 @@ inline void PressKey(ui::TWindowHandle target, Key key) {
   QTest::keyClick(target, qtKey);
 }
 
+// Alt and a letter, as a user reaches a button by the underlined letter of its caption.
+inline void PressAltLetter(ui::TWindowHandle target, char letter) {
+  QTest::keyClick(target, static_cast<Qt::Key>(Qt::Key_A + (letter - 'a')), Qt::AltModifier);
+}
+
 inline void ClickWithMouse(ui::TWindowHandle control) {
   QTest::mouseClick(control, Qt::LeftButton);
 }

@@ -33,6 +33,14 @@ inline void PressKey(ui::TWindowHandle target, Key key) {
   ::PostMessageW(to, WM_KEYUP, code, 0xC0000001);
 }
 
+// Alt and a letter, as a user reaches a button by the underlined letter of its caption: the
+// system character message with the Alt key's bit.
+inline void PressAltLetter(ui::TWindowHandle target, char letter) {
+  HWND focus = ::GetFocus();
+  HWND to = focus != nullptr && (focus == target || ::IsChild(target, focus)) ? focus : target;
+  ::PostMessageW(to, WM_SYSCHAR, static_cast<WPARAM>(letter), 1 | (1 << 29));
+}
+
 inline void ClickWithMouse(ui::TWindowHandle control) {
   RECT area;
   ::GetClientRect(control, &area);

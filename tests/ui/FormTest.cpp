@@ -80,6 +80,37 @@ TEST(ModalWindow, ARealRunEndsWithTheButtonsAndKeys) {
   }
 }
 
+// Dark pixels in the band just inside a control's top edge, across its middle half: where a
+// button shows that it has the keyboard, above its caption.
+int DarkPixelsInsideTheTopEdge(ui::TWindowHandle control, int width) {
+  int dark = 0;
+  for (int y = 2; y <= 5; ++y) {
+    for (int x = width / 4; x < width * 3 / 4; ++x) {
+      ui::TColor colour = ShownPixel(control, x, y);
+      if ((colour & 0xFF) < 0x60 && ((colour >> 8) & 0xFF) < 0x60 &&
+          ((colour >> 16) & 0xFF) < 0x60) {
+        ++dark;
+      }
+    }
+  }
+  return dark;
+}
+
+// The button with the keyboard shows a dotted frame inside its face, as on Windows; the other
+// shows none.
+TEST(ModalWindow, TheButtonWithTheKeyboardShowsAFocusFrame) {
+  TestApplication application;
+  Dialog dialog(&application);
+  WhenModal when([&](ui::TWindowHandle window) {
+    ASSERT_EQ(FocusedIn(window), dialog.Cancel->Widget());
+    EXPECT_GT(DarkPixelsInsideTheTopEdge(dialog.Cancel->Widget(), 75), 5);
+    EXPECT_EQ(DarkPixelsInsideTheTopEdge(dialog.Ok->Widget(), 75), 0);
+    PressKey(window, Key::Escape);
+  });
+  dialog.ShowModal();
+  EXPECT_TRUE(when.acted);
+}
+
 TEST(ModalWindow, EnterPressesTheDefaultButtonWhenNoButtonHasTheFocus) {
   TestApplication application;
   Dialog dialog(&application);

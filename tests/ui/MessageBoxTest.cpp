@@ -3,6 +3,8 @@
 #include "Desktop.h"
 #include "ModalRecorder.h"
 #include "TestApplication.h"
+#include "ui/Controls.h"
+#include "ui/Form.h"
 #include "ui/MessageBoxes.h"
 
 namespace {
@@ -103,5 +105,29 @@ TEST(RealMessageBoxes, TheErrorBoxShowsItsIconAndCancelGivesCancel) {
             ui::mrCancel);
   EXPECT_TRUE(when.acted);
 }
+
+#ifndef _WIN32
+// The boxes speak in the windows' font, not in the toolkit's larger one (Windows draws its own
+// boxes in the system's font).
+TEST(RealMessageBoxes, TheBoxesSpeakInTheWindowsFont) {
+  TestApplication application;
+  ui::TForm form(&application);
+  auto* label = new ui::TLabel(&form, &form);
+  const SeenFont windows = FontOf(label->Widget());
+  WhenModal when([&](ui::TWindowHandle box) {
+    std::vector<ui::TWindowHandle> parts = ChildrenOf(box, ChildKind::Label);
+    std::vector<ui::TWindowHandle> buttons = ChildrenOf(box, ChildKind::Button);
+    parts.insert(parts.end(), buttons.begin(), buttons.end());
+    ASSERT_FALSE(parts.empty());
+    for (ui::TWindowHandle part : parts) {
+      EXPECT_EQ(FontOf(part).family, windows.family) << WindowText(part);
+      EXPECT_EQ(FontOf(part).pixelSize, windows.pixelSize) << WindowText(part);
+    }
+    PressKey(box, Key::Escape);
+  });
+  ui::ConfirmQuestion("This variation is already installed!");
+  EXPECT_TRUE(when.acted);
+}
+#endif
 
 }  // namespace

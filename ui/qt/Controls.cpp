@@ -245,7 +245,28 @@ std::string TLabel::Caption() const {
 
 // TButton
 
-TButton::TButton(TComponent* owner, TControl* parent) : TControl(owner, parent, new QPushButton) {
+namespace {
+
+// A push button that shows where the keyboard is as Windows does, with a dotted frame inside its
+// face: the toolkit's own mark of the focus is barely seen in the windows' colours.
+class FocusFramedButton : public QPushButton {
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QPushButton::paintEvent(event);
+    // The window's keyboard control, also while another window has the screen's keyboard.
+    if (window()->focusWidget() != this) return;
+    QPainter painter(this);
+    QPen pen(palette().color(QPalette::ButtonText));
+    pen.setStyle(Qt::DotLine);
+    painter.setPen(pen);
+    painter.drawRect(rect().adjusted(3, 3, -4, -4));
+  }
+};
+
+}  // namespace
+
+TButton::TButton(TComponent* owner, TControl* parent)
+    : TControl(owner, parent, new FocusFramedButton) {
   auto* button = static_cast<QPushButton*>(Widget());
   button->setAutoDefault(false);
   button->setFocusPolicy(Qt::StrongFocus);

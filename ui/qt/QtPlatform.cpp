@@ -1,6 +1,7 @@
 // Boxes and modal windows over Qt Widgets.
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QFont>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -30,6 +31,11 @@ QMessageBox::Icon ToQIcon(BoxIcon icon) {
 
 TModalResult RunMessageBox(const ModalRequest& request) {
   QMessageBox box(request.owner);
+  // In the windows' own font, not the toolkit's larger one.
+  const TFont windows;
+  QFont font(QString::fromStdString(windows.Name));
+  font.setPixelSize(windows.Height);
+  box.setFont(font);
   box.setWindowTitle(QString::fromUtf8(request.caption.c_str()));
   box.setTextFormat(Qt::PlainText);
   box.setText(QString::fromUtf8(request.text.c_str()).replace("\r\n", "\n"));

@@ -130,6 +130,10 @@ void TForm::PlaceAndShow() {
                    SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   ::ShowWindow(window, SW_SHOW);
+  // The keyboard's place and the buttons' Alt letters are shown from the start, not only once
+  // a key has been pressed.
+  ::SendMessageW(window, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS | UISF_HIDEACCEL),
+                 0);
   ::SetForegroundWindow(window);
   ::SetActiveWindow(window);
   ApplyTabOrderAndFocus();

@@ -121,4 +121,29 @@ TEST_F(MainWindow, AGrownLabelShowsItsWholeText) {
   EXPECT_EQ(differ, 0);
 }
 
+// The welcome window's buttons show whole, at any DPI: the separator line above them, whose
+// box reaches into theirs, never paints over their edge.
+TEST_F(MainWindow, TheWelcomeWindowsButtonsShowWhole) {
+  WhenModal when([&](ui::TWindowHandle window) {
+    application.ProcessMessages();
+    ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    RECT client;
+    ::GetClientRect(window, &client);
+    for (ui::TButton* button : {app::Form2->Button1, app::Form2->Button2}) {
+      std::vector<COLORREF> shown = testing_support::ClientPixels(button->Widget(), true);
+      std::vector<COLORREF> drawn = testing_support::ClientPixels(button->Widget(), false);
+      int differ = 0;
+      for (std::size_t i = 0; i < shown.size(); ++i) differ += shown[i] != drawn[i];
+      EXPECT_EQ(differ, 0) << button->Caption();
+      RECT place;
+      ::GetWindowRect(button->Widget(), &place);
+      ::MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&place), 2);
+      EXPECT_LE(place.bottom, client.bottom) << button->Caption();
+    }
+    app::Form2->Close();
+  });
+  app::Form1->Show();
+  EXPECT_TRUE(when.acted);
+}
+
 }  // namespace

@@ -17,4 +17,4 @@ restore() {
 }
 trap restore EXIT
 "$wine" reg add "$key" /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
-KV7_DPI=144 "$wine" "$1" --gtest_filter='MainWindow.GrowsWithTheScreensDpi:MainWindow.IsTheFirst*'
+KV7_DPI=144 "$wine" "$1" --gtest_filter='MainWindow.GrowsWithTheScreensDpi:MainWindow.IsTheFirst*:MainWindow.TheWelcomeWindowsButtonsShowWhole'

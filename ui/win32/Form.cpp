@@ -4,6 +4,7 @@
 
 #include "os/WindowsText.h"
 #include "ui/Application.h"
+#include "ui/Controls.h"
 #include "ui/HandlerGuard.h"
 #include "ui/ModalRun.h"
 #include "ui/Platform.h"
@@ -146,6 +147,14 @@ void TForm::ApplyTabOrderAndFocus() {
   for (std::size_t i = 1; i < order.size(); ++i) {
     if (::GetParent(order[i]->Widget()) == ::GetParent(order[i - 1]->Widget())) {
       ::SetWindowPos(order[i]->Widget(), order[i - 1]->Widget(), 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+  }
+  // A bevel is drawn under its siblings: a separator line whose box reaches into a button's,
+  // as the welcome window's does, never paints over the button's edge.
+  for (TControl* control : Controls()) {
+    if (dynamic_cast<TBevel*>(control) != nullptr) {
+      ::SetWindowPos(control->Widget(), HWND_BOTTOM, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
   }

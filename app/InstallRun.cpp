@@ -101,8 +101,12 @@ std::string TakeBack(os::Env& env) {
   if (removal.copies.empty()) return "Aircraft.cfg holds no section of it any more.";
   profile.WriteText(removal.text);
   ArchiveFileNames archive(env);
-  return "Aircraft.cfg is as it was before the install. " +
-         RemoveRepaintFiles(env, removal.copies.front(), removal.keptTextures, archive);
+  // An overwritten copy goes whole, as the remover takes it: its files were written over.
+  std::string section = OverwriteExisting ? "[" + SectionName(SlotNumber) +
+                                                "] is gone from Aircraft.cfg, with the copy "
+                                                "that was installed before. "
+                                          : "Aircraft.cfg is as it was before the install. ";
+  return section + RemoveRepaintFiles(env, removal.copies.front(), removal.keptTextures, archive);
 }
 
 }  // namespace
@@ -219,7 +223,9 @@ void TForm1::OfferTakeBack(const std::string& why, const std::string& report) {
   if (!back) {
     std::string question =
         "The install did not complete: " + why + ".\n\nTake the install back? " + section +
-        " goes from Aircraft.cfg again and the files written go from " + folder +
+        (OverwriteExisting ? " goes from Aircraft.cfg with the copy that was installed before,"
+                           : " goes from Aircraft.cfg again") +
+        " and the files written go from " + folder +
         ", so that the simulator shows no variation without its textures. \"No\" keeps what was "
         "written.";
     back = ui::ConfirmQuestion(question) == ui::mrYes;

@@ -84,16 +84,23 @@ class InstallRun : public ::testing::Test {
   std::string Report(int count) const {
     return "Install finished --> Files extracted: " + std::to_string(count);
   }
-  static std::string TakeBackQuestion(const std::string& why, int slot, const std::string& folder) {
+  static std::string TakeBackQuestion(const std::string& why, int slot, const std::string& folder,
+                                      bool overwrite = false) {
     return "The install did not complete: " + why + ".\n\nTake the install back? [fltsim." +
-           std::to_string(slot) + "] goes from Aircraft.cfg again and the files written go from " +
-           folder +
-           ", so that the simulator shows no variation without its textures. \"No\" "
-           "keeps what was written.";
+           std::to_string(slot) + "] goes from Aircraft.cfg" +
+           (overwrite ? " with the copy that was installed before," : " again") +
+           " and the files written go from " + folder +
+           ", so that the simulator shows no variation without its textures. \"No\" keeps what "
+           "was written.";
   }
-  static std::string TakenBack(const std::string& report, const std::string& folderLine) {
-    return (report.empty() ? "" : report + "\n") +
-           "The install was taken back. Aircraft.cfg is as it was before the install. " +
+  // overwritten: the number of the copy an overwrite took back whole, 0 for a new section.
+  static std::string TakenBack(const std::string& report, const std::string& folderLine,
+                               int overwritten = 0) {
+    return (report.empty() ? "" : report + "\n") + "The install was taken back. " +
+           (overwritten > 0 ? "[fltsim." + std::to_string(overwritten) +
+                                  "] is gone from Aircraft.cfg, with the copy that was installed "
+                                  "before. "
+                            : "Aircraft.cfg is as it was before the install. ") +
            folderLine;
   }
   // Nothing of the install is left beside Aircraft.cfg: no folder, no record.
@@ -199,9 +206,10 @@ TEST_F(InstallRun, ATextureFolderThatCannotBeMadeExtractsNothing) {
                 os::ToNativePath(".\\" + std::string(c.folder)) +
                 " (is a file of that name in the way?). Nothing was extracted.",
             TakeBackQuestion("the texture folder " + std::string(c.folder) + " could not be made",
-                             c.cfg == kTwoVariations ? 3 : 1, c.folder),
-            TakenBack(
-                "", "The folder " + std::string(c.folder) + " stays: it is a link or no folder.")}))
+                             c.cfg == kTwoVariations ? 3 : 1, c.folder, c.cfg != kTwoVariations),
+            TakenBack("",
+                      "The folder " + std::string(c.folder) + " stays: it is a link or no folder.",
+                      c.cfg == kTwoVariations ? 0 : 1)}))
         << c.folder;
     EXPECT_EQ(app::Form1->Label2->Caption(), "Install taken back: the aircraft is as it was.");
     EXPECT_FALSE(app::Form1->Button1->Enabled());

@@ -1,7 +1,7 @@
 // Boxes and modal windows over Qt Widgets.
 #include <QEventLoop>
-#include <QGuiApplication>
 #include <QFont>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
 

@@ -38,9 +38,11 @@ bool ParseFile(std::string_view text, RecordedFile& file) {
   std::size_t crcEnd = text.find(' ', sizeEnd + 1);
   if (crcEnd == std::string_view::npos) return false;
   file.name = std::string(text.substr(crcEnd + 1));
-  return ParseNumber(text.substr(0, sizeEnd), file.sum.size) &&
-         ParseNumber(text.substr(sizeEnd + 1, crcEnd - sizeEnd - 1), file.sum.crc, 16) &&
-         !file.name.empty();
+  // A file of the texture folder itself: a name that reaches elsewhere is no record's.
+  bool plain = !file.name.empty() && file.name.find_first_of("\\/:") == std::string::npos &&
+               file.name.find_first_not_of('.') != std::string::npos;
+  return plain && ParseNumber(text.substr(0, sizeEnd), file.sum.size) &&
+         ParseNumber(text.substr(sizeEnd + 1, crcEnd - sizeEnd - 1), file.sum.crc, 16);
 }
 
 bool ParseLine(std::string_view key, std::string_view value, InstallRecord& record,

@@ -202,6 +202,12 @@ TEST(InstallRecordText, ReadsBackWhatWasWrittenAndNothingDamaged) {
   EXPECT_EQ(app::FormatInstallRecord(*read), text);
   EXPECT_EQ(read->files.size(), 2u);
   EXPECT_EQ(read->files[1].name, "\xC3\x9Cber cp437.bmp");
+  // A name that reaches out of the texture folder makes no record, checked or not.
+  for (const char* name : {"..\\Aircraft.cfg", "../Aircraft.cfg", "C:x.bmp", "..", "."}) {
+    app::InstallRecord reaching = record;
+    reaching.files = {{name, {33, 0x1234}}};
+    EXPECT_FALSE(app::ParseInstallRecord(app::FormatInstallRecord(reaching))) << name;
+  }
   for (std::size_t at = 0; at < text.size(); at += 7) {
     std::string changed = text;
     changed[at] = changed[at] == 'x' ? 'y' : 'x';

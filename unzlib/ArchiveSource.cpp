@@ -3,12 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "abi/ZipFormat.h"
+
 namespace unzlib {
-namespace {
-
-constexpr std::uint64_t kLocalHeaderSize = 30;
-
-}  // namespace
 
 zip_source_t* ArchiveSource::Create(zip_error_t* error) {
   zip_error_init(&error_);
@@ -28,7 +25,7 @@ zip_int64_t ArchiveSource::Read(void* data, zip_uint64_t length) {
   std::uint64_t from = shift_ + at_;
   if (confined_) {
     // libzip reads the local header's fields first, at its own offset.
-    std::uint64_t firstEnd = std::min(end_, start_ + kLocalHeaderSize);
+    std::uint64_t firstEnd = std::min(end_, start_ + std::uint64_t{zipformat::kLocalHeaderSize});
     bool inside = from >= start_ && from <= end_ && (!firstRead_ || from < firstEnd);
     firstRead_ = false;
     if (!inside) {

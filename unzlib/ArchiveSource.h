@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-#include "unzlib/TargetFolder.h"
+#include "unzlib/Handle.h"
 
 namespace unzlib {
 

@@ -8,6 +8,7 @@
 
 #include "unzlib/Codes.h"
 #include "unzlib/Names.h"
+#include "unzlib/Processors.h"
 
 namespace unzlib {
 namespace {

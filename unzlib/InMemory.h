@@ -10,8 +10,8 @@
 #include <string>
 #include <utility>
 
+#include "unzlib/Handle.h"
 #include "unzlib/Layout.h"
-#include "unzlib/TargetFolder.h"
 
 namespace unzlib {
 

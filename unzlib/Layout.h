@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "unzlib/TargetFolder.h"
+#include "unzlib/Handle.h"
 
 namespace unzlib {
 

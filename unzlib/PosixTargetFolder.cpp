@@ -1,6 +1,5 @@
 #include <dirent.h>
 #include <fcntl.h>
-#include <sched.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -55,11 +54,6 @@ std::string NameIn(int folder, const std::string& name) {
 
 }  // namespace
 
-void Handle::Close() {
-  if (native_ != kInvalid) ::close(static_cast<int>(native_));
-  native_ = kInvalid;
-}
-
 std::string NativePath(const std::string& path) {
   std::string native = path;
   std::replace(native.begin(), native.end(), '\\', '/');
@@ -87,36 +81,6 @@ std::string ResolveLetterCase(const std::string& native) {
     start = end + 1;
   }
   return resolved;
-}
-
-Handle OpenForReading(const std::string& native) {
-  return Handle(::open(native.c_str(), O_RDONLY | O_CLOEXEC));
-}
-
-std::int64_t SizeOf(const Handle& file) {
-  struct stat info {};
-  if (::fstat(Fd(file), &info) != 0) return -1;
-  return info.st_size;
-}
-
-bool ReadAt(const Handle& file, std::uint64_t at, void* into, std::size_t count) {
-  auto* out = static_cast<std::uint8_t*>(into);
-  while (count > 0) {
-    ssize_t got = ::pread(Fd(file), out, count, static_cast<off_t>(at));
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    out += got;
-    at += static_cast<std::uint64_t>(got);
-    count -= static_cast<std::size_t>(got);
-  }
-  return true;
-}
-
-unsigned UsableProcessors() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (::sched_getaffinity(0, sizeof set, &set) != 0) return 1;
-  return static_cast<unsigned>(std::max(CPU_COUNT(&set), 1));
 }
 
 Folder OpenRoot(const std::string& native) {

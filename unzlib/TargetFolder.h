@@ -14,33 +14,9 @@
 #include <unordered_set>
 #include <vector>
 
+#include "unzlib/Handle.h"
+
 namespace unzlib {
-
-// An open file or folder of the system that closes itself (a descriptor, or a Win32 handle).
-class Handle {
- public:
-  static constexpr std::intptr_t kInvalid = -1;
-  Handle() = default;
-  explicit Handle(std::intptr_t native) : native_(native) {}
-  ~Handle() { Close(); }
-  Handle(Handle&& other) noexcept : native_(other.native_) { other.native_ = kInvalid; }
-  Handle& operator=(Handle&& other) noexcept {
-    if (this != &other) {
-      Close();
-      native_ = other.native_;
-      other.native_ = kInvalid;
-    }
-    return *this;
-  }
-  Handle(const Handle&) = delete;
-  Handle& operator=(const Handle&) = delete;
-  std::intptr_t get() const { return native_; }
-  bool valid() const { return native_ != kInvalid; }
-
- private:
-  void Close();
-  std::intptr_t native_ = kInvalid;
-};
 
 // An open folder, together with the folders on its way, which are held open as long as it
 // is, so that none of them can be swapped for a link meanwhile. Copies share the handles.
@@ -63,16 +39,6 @@ class Folder {
 std::string NativePath(const std::string& path);
 // Resolves a native path's letter case part by part, as NameInFolder does.
 std::string ResolveLetterCase(const std::string& native);
-
-// The archive, opened for reading; invalid when it cannot be.
-Handle OpenForReading(const std::string& native);
-// The file's size, or -1.
-std::int64_t SizeOf(const Handle& file);
-// Reads count bytes at that place of the file; false when fewer are there.
-bool ReadAt(const Handle& file, std::uint64_t at, void* into, std::size_t count);
-
-// The processors this process may run on now (its affinity, not the machine's count).
-unsigned UsableProcessors();
 
 // The names in the folders a run writes into: each folder is read once, when the run first
 // looks for a name in it, and kept up to date as the run makes files and folders there. The

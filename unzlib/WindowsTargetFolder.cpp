@@ -55,57 +55,12 @@ Handle OpenFolder(const std::string& path, bool& linked) {
 
 }  // namespace
 
-void Handle::Close() {
-  if (native_ != kInvalid) ::CloseHandle(reinterpret_cast<HANDLE>(native_));
-  native_ = kInvalid;
-}
-
 std::string NativePath(const std::string& path) {
   return path;
 }
 
 std::string ResolveLetterCase(const std::string& native) {
   return native;
-}
-
-Handle OpenForReading(const std::string& native) {
-  HANDLE file = ::CreateFileW(Widen(native).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  return Handle(file == INVALID_HANDLE_VALUE ? Handle::kInvalid
-                                             : reinterpret_cast<std::intptr_t>(file));
-}
-
-std::int64_t SizeOf(const Handle& file) {
-  LARGE_INTEGER size;
-  if (!::GetFileSizeEx(Native(file), &size)) return -1;
-  return size.QuadPart;
-}
-
-bool ReadAt(const Handle& file, std::uint64_t at, void* into, std::size_t count) {
-  auto* out = static_cast<std::uint8_t*>(into);
-  while (count > 0) {
-    OVERLAPPED place{};
-    place.Offset = static_cast<DWORD>(at & 0xFFFFFFFF);
-    place.OffsetHigh = static_cast<DWORD>(at >> 32);
-    DWORD piece = static_cast<DWORD>(std::min<std::size_t>(count, 1u << 30));
-    DWORD got = 0;
-    if (!::ReadFile(Native(file), out, piece, &got, &place) || got == 0) return false;
-    out += got;
-    at += got;
-    count -= got;
-  }
-  return true;
-}
-
-unsigned UsableProcessors() {
-  DWORD_PTR process = 0;
-  DWORD_PTR system = 0;
-  if (!::GetProcessAffinityMask(::GetCurrentProcess(), &process, &system) || process == 0) {
-    return 1;
-  }
-  unsigned count = 0;
-  for (; process != 0; process &= process - 1) ++count;
-  return count;
 }
 
 Folder OpenRoot(const std::string& native) {

@@ -3,6 +3,7 @@
 // would otherwise part "SIM" from "sim").
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,5 +29,25 @@ constexpr bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
   }
   return true;
 }
+
+// The entry of a folder that a name matches in any letter case, offered the folder's entries
+// one by one: of those equal to it ignoring ASCII case, the first in byte order, so that the
+// choice is the same on every system and in every run.
+class AnyCaseMatch {
+ public:
+  explicit AnyCaseMatch(std::string_view name) : name_(name) {}
+  void Offer(std::string_view entry) {
+    if (EqualIgnoringAsciiCase(name_, entry) && (!found_ || Precedes(entry, *found_))) {
+      found_ = std::string(entry);
+    }
+  }
+  const std::optional<std::string>& found() const { return found_; }
+  // Of two entries equal ignoring case, whether the first is the one to match.
+  static bool Precedes(std::string_view a, std::string_view b) { return a < b; }
+
+ private:
+  std::string name_;
+  std::optional<std::string> found_;
+};
 
 }  // namespace os

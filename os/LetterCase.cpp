@@ -18,13 +18,10 @@ bool Exists(const std::string& native) {
 std::optional<std::string> EntryInAnyCase(const std::string& folder, const std::string& name) {
   DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
   if (dir == nullptr) return std::nullopt;
-  std::optional<std::string> best;
-  while (const dirent* entry = ::readdir(dir)) {
-    if (!EqualIgnoringAsciiCase(name, entry->d_name)) continue;
-    if (!best || *best > entry->d_name) best = entry->d_name;
-  }
+  AnyCaseMatch match(name);
+  while (const dirent* entry = ::readdir(dir)) match.Offer(entry->d_name);
   ::closedir(dir);
-  return best;
+  return match.found();
 }
 
 }  // namespace

@@ -6,7 +6,7 @@ namespace unzlib {
 void FolderNames::Names::Add(const std::string& name) {
   exact.insert(name);
   auto [place, added] = folded.emplace(os::AsciiLowered(name), name);
-  if (!added && name < place->second) place->second = name;
+  if (!added && os::AnyCaseMatch::Precedes(name, place->second)) place->second = name;
 }
 
 FolderNames::Names& FolderNames::Of(const Folder& folder) {

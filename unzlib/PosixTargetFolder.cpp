@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <optional>
 
 #include "os/AsciiCase.h"
 #include "unzlib/TargetFolder.h"
@@ -43,13 +42,10 @@ std::string NameIn(int folder, const std::string& name) {
     ::close(copy);
     return name;
   }
-  std::optional<std::string> best;
-  while (const dirent* entry = ::readdir(dir)) {
-    if (!os::EqualIgnoringAsciiCase(name, entry->d_name)) continue;
-    if (!best || *best > entry->d_name) best = entry->d_name;
-  }
+  os::AnyCaseMatch match(name);
+  while (const dirent* entry = ::readdir(dir)) match.Offer(entry->d_name);
   ::closedir(dir);
-  return best.value_or(name);
+  return match.found().value_or(name);
 }
 
 }  // namespace

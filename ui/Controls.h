@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "WindowHandle.h"
 #include "ui/Component.h"
 #include "ui/Graphics.h"
+#include "ui/WindowHandle.h"
 
 namespace ui {
 

@@ -11,7 +11,7 @@
 
 // A window of the program, as the owner of a box: the platform's own handle, which the build
 // chooses.
-#include "WindowHandle.h"
+#include "ui/WindowHandle.h"
 
 namespace ui {
 

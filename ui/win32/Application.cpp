@@ -6,7 +6,7 @@
 #include "ui/Form.h"
 #include "ui/ModalRun.h"
 #include "ui/Platform.h"
-#include "ui/win32/Windows.h"
+#include "ui/win32/WindowSystem.h"
 
 #include <commctrl.h>
 

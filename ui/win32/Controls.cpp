@@ -5,7 +5,7 @@
 #include "os/WindowsText.h"
 #include "ui/Form.h"
 #include "ui/win32/GraphicsData.h"
-#include "ui/win32/Windows.h"
+#include "ui/win32/WindowSystem.h"
 
 namespace ui {
 namespace {

@@ -9,7 +9,7 @@
 #include "ui/ModalRun.h"
 #include "ui/Platform.h"
 #include "ui/win32/GraphicsData.h"
-#include "ui/win32/Windows.h"
+#include "ui/win32/WindowSystem.h"
 
 namespace ui {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "ui/win32/Windows.h"
+#include "ui/win32/WindowSystem.h"
 
 namespace ui {
 

@@ -8,7 +8,7 @@
 #include "ui/Form.h"
 #include "ui/ModalWindowRun.h"
 #include "ui/Platform.h"
-#include "ui/win32/Windows.h"
+#include "ui/win32/WindowSystem.h"
 
 namespace ui {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/win32/Windows.h"
+#include "ui/win32/WindowSystem.h"
 
 #include <map>
 #include <tuple>

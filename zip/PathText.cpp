@@ -1,4 +1,5 @@
-// Small path and text helpers that use no component state.
+// Path and text rules of the component that use no component state: backslashes, the texts
+// of buffers and the disk numbers of a set.
 #include <algorithm>
 
 #include "zip/ZipArch.h"

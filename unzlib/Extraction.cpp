@@ -1,19 +1,17 @@
 #include "unzlib/Extraction.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cstring>
 #include <limits>
 
 #include "unzlib/Codes.h"
+#include "unzlib/LibzipReader.h"
 #include "unzlib/Names.h"
 #include "unzlib/Processors.h"
 
 namespace unzlib {
 namespace {
 
-constexpr std::size_t kReadPiece = 256 * 1024;
 // The Unix file type in an entry's external attributes, as zip keeps it on every system.
 constexpr zip_uint32_t kUnixTypeMask = 0170000;
 constexpr zip_uint32_t kUnixLink = 0120000;
@@ -36,72 +34,28 @@ std::string TextOf(const char* text) {
   return text == nullptr ? std::string() : std::string(text);
 }
 
+// Bytes decoded whole go into the sink in the pieces progress is reported in; without data
+// they are in the pending file already.
+Outcome PutInPieces(EntrySink& sink, const std::uint8_t* data, std::size_t size, bool checksum,
+                    std::string& why) {
+  for (std::size_t at = 0; at < size; at += kReportEvery) {
+    std::size_t piece = std::min(kReportEvery, size - at);
+    if (!sink.Put(data != nullptr ? data + at : nullptr, piece, checksum)) {
+      return sink.Failed("", why);
+    }
+  }
+  return Outcome::Ok;
+}
+
 }  // namespace
-
-// Where an entry's bytes go: the CRC, the size check, the pending file and the progress.
-class Extraction::Sink {
- public:
-  Sink(Reporter& reporter, PendingFile* file, std::uint64_t declared)
-      : reporter_(reporter), file_(file), declared_(declared) {}
-
-  // False when the entry is to stop: it grew past its size, the write failed, or the
-  // component asked the run to stop. Bytes whose CRC is known already are not summed again;
-  // bytes without data are in the file already.
-  bool Put(const void* data, std::size_t count, bool checksum = true) {
-    if (count > declared_ - written_) {
-      grown_ = true;
-      return false;
-    }
-    if (checksum) crc_ = static_cast<std::uint32_t>(libdeflate_crc32(crc_, data, count));
-    if (file_ != nullptr && data != nullptr && !file_->Write(data, count)) {
-      writeFailed_ = true;
-      return false;
-    }
-    written_ += count;
-    unreported_ += count;
-    if (unreported_ >= kReportEvery) Progress();
-    return !reporter_.Stopped();
-  }
-  void Finish() {
-    if (unreported_ > 0) Progress();
-  }
-  bool Restart() {
-    crc_ = 0;
-    written_ = unreported_ = 0;
-    grown_ = writeFailed_ = false;
-    return file_ == nullptr || file_->Rewind();
-  }
-
-  void SetCrc(std::uint32_t crc) { crc_ = crc; }
-  std::uint32_t crc() const { return crc_; }
-  std::uint64_t written() const { return written_; }
-  bool whole() const { return written_ == declared_; }
-  bool grown() const { return grown_; }
-  bool writeFailed() const { return writeFailed_; }
-  void SetWriteFailed() { writeFailed_ = true; }
-
- private:
-  void Progress() {
-    reporter_.Report(kUnzAdvance, "", 0, Clamp32(unreported_));
-    unreported_ = 0;
-  }
-
-  Reporter& reporter_;
-  PendingFile* file_;
-  std::uint64_t declared_;
-  std::uint32_t crc_ = 0;
-  std::uint64_t written_ = 0;
-  std::uint64_t unreported_ = 0;
-  bool grown_ = false;
-  bool writeFailed_ = false;
-};
 
 Extraction::Extraction(const UnzipParamBlock& block, Limits limits)
     : block_(block),
       limits_(limits),
       reporter_(block.Header.CallbackRoutine, block.Header.Caller,
                 IsSet(block.Header.VerboseFlag) || IsSet(block.Header.TraceFlag)),
-      test_(IsSet(block.Header.TestFlag)) {
+      test_(IsSet(block.Header.TestFlag)),
+      passwords_(reporter_, TextOf(block.Header.PasswordText), block.PasswordRequests) {
   for (std::int32_t i = 0; i < block.Header.SpecCount && block.SpecRecords != nullptr; ++i) {
     if (block.SpecRecords[i].Spec != nullptr) specs_.emplace_back(block.SpecRecords[i].Spec);
   }
@@ -110,7 +64,7 @@ Extraction::Extraction(const UnzipParamBlock& block, Limits limits)
 
 Extraction::~Extraction() {
   if (zip_ != nullptr) zip_discard(zip_);
-  if (inflater_ != nullptr) libdeflate_free_decompressor(inflater_);
+  if (decoders_.inflater != nullptr) libdeflate_free_decompressor(decoders_.inflater);
 }
 
 bool Extraction::Open() {
@@ -154,8 +108,8 @@ bool Extraction::Open() {
     reporter_.Message(kTargetNotOpened, root + ": the target folder cannot be opened");
     return false;
   }
-  inflater_ = libdeflate_alloc_decompressor();
-  return inflater_ != nullptr;
+  decoders_.inflater = libdeflate_alloc_decompressor();
+  return decoders_.inflater != nullptr;
 }
 
 bool Extraction::SameView() const {
@@ -177,32 +131,18 @@ bool Extraction::SameView() const {
 
 std::int32_t Extraction::Run() {
   if (Open()) {
-    zip_int64_t n = zip_get_num_entries(zip_, 0);
-    std::vector<zip_uint64_t> chosen;
     std::int32_t files = 0;
     std::uint64_t bytes = 0;
-    for (zip_int64_t i = 0; i < n; ++i) {
-      const char* name = zip_get_name(zip_, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_STRICT);
-      if (name == nullptr) continue;
-      bool wanted = specs_.empty();
-      for (const std::string& spec : specs_) wanted = wanted || MatchesSpec(name, spec);
-      if (!wanted) continue;
-      chosen.push_back(static_cast<zip_uint64_t>(i));
-      zip_stat_t stat;
-      if (name[0] != '\0' && name[std::strlen(name) - 1] != '/' &&
-          zip_stat_index(zip_, static_cast<zip_uint64_t>(i), 0, &stat) == 0) {
-        ++files;
-        bytes = SaturatingSum(bytes, stat.size);
-      }
-    }
-    reporter_.Note("UNZLIB: " + archiveName_ + ": " + std::to_string(n) + " entries");
+    std::vector<ChosenEntry> chosen = Choose(files, bytes);
+    reporter_.Note("UNZLIB: " + archiveName_ + ": " + std::to_string(layout_.entries.size()) +
+                   " entries");
     reporter_.Report(kUnzEntryTotal, "", 0, files);
     reporter_.Report(kUnzByteTotal, "", 0, Clamp32(bytes));
     StartWorkers(chosen);
-    for (std::size_t place = 0; place < chosen.size(); ++place) {
+    for (const ChosenEntry& entry : chosen) {
       if (reporter_.Stopped()) break;
-      Entry(chosen[place], place);
-      if (prefetch_) prefetch_->Done(place);
+      Entry(entry);
+      if (prefetch_) prefetch_->Done(entry.place);
     }
     // A stop leaves the workers with at most the entry in their hands.
     if (prefetch_) prefetchPeak_ = prefetch_->peakBuffered();
@@ -212,36 +152,56 @@ std::int32_t Extraction::Run() {
   return count_;
 }
 
-bool Extraction::InMemoryEntry(const zip_stat_t& stat, const EntrySpan* span) const {
-  return span != nullptr && span->sound && stat.encryption_method == ZIP_EM_NONE &&
-         (stat.comp_method == kStored || stat.comp_method == kDeflated) &&
-         SaturatingSum(stat.comp_size, stat.size) <= limits_.memoryBound;
+std::vector<ChosenEntry> Extraction::Choose(std::int32_t& files, std::uint64_t& bytes) const {
+  std::vector<ChosenEntry> chosen;
+  zip_int64_t n = zip_get_num_entries(zip_, 0);
+  for (zip_int64_t i = 0; i < n; ++i) {
+    ChosenEntry entry;
+    entry.index = static_cast<zip_uint64_t>(i);
+    const char* name = zip_get_name(zip_, entry.index, ZIP_FL_ENC_STRICT);
+    if (name == nullptr) continue;
+    entry.name = name;
+    bool wanted = specs_.empty();
+    for (const std::string& spec : specs_) wanted = wanted || MatchesSpec(entry.name, spec);
+    // An entry libzip cannot tell about is passed over.
+    if (!wanted || zip_stat_index(zip_, entry.index, 0, &entry.stat) != 0) continue;
+    entry.place = chosen.size();
+    entry.folder = !entry.name.empty() && entry.name.back() == '/';
+    entry.safe = SplitEntryName(entry.name, entry.path, entry.unsafe);
+    entry.span = entry.index < layout_.entries.size() ? &layout_.entries[entry.index] : nullptr;
+    entry.encrypted = entry.stat.encryption_method != ZIP_EM_NONE;
+    const Method* method = MethodOf(entry.stat.comp_method);
+    if (entry.span != nullptr && entry.span->sound && !entry.encrypted && method != nullptr &&
+        SaturatingSum(entry.stat.comp_size, entry.stat.size) <= limits_.memoryBound) {
+      entry.inMemory = method;
+    }
+    if (!entry.name.empty() && !entry.folder) {
+      ++files;
+      bytes = SaturatingSum(bytes, entry.stat.size);
+    }
+    chosen.push_back(std::move(entry));
+  }
+  return chosen;
 }
 
-void Extraction::StartWorkers(const std::vector<zip_uint64_t>& chosen) {
+void Extraction::StartWorkers(const std::vector<ChosenEntry>& chosen) {
   unsigned threads = limits_.threads;
   if (threads == 0) threads = std::clamp(UsableProcessors(), 1u, kMaxThreads);
   threads = std::min(threads, kMaxThreads);
   if (threads < 2) return;
   std::vector<PrefetchEntry> entries(chosen.size());
-  for (std::size_t place = 0; place < chosen.size(); ++place) {
-    zip_uint64_t index = chosen[place];
-    zip_stat_t stat;
-    const char* name = zip_get_name(zip_, index, ZIP_FL_ENC_STRICT);
-    if (name == nullptr || name[0] == '\0' || name[std::strlen(name) - 1] == '/' ||
-        zip_stat_index(zip_, index, 0, &stat) != 0) {
+  bool flat = !IsSet(block_.Header.DirNamesFlag);
+  for (const ChosenEntry& entry : chosen) {
+    if (entry.name.empty() || entry.folder || entry.inMemory == nullptr ||
+        entry.stat.size < kPrefetchFrom) {
       continue;
     }
-    const EntrySpan* span = index < layout_.entries.size() ? &layout_.entries[index] : nullptr;
-    if (!InMemoryEntry(stat, span) || stat.size < kPrefetchFrom) continue;
     // Written ahead where the file goes straight into the target: no folder is made for it.
-    EntryPath path;
-    std::string why;
-    bool flat = !IsSet(block_.Header.DirNamesFlag);
-    bool intoRoot = !test_ && SplitEntryName(name, path, why) && (flat || path.folders.empty());
-    entries[place] = {true, span, stat.comp_method, stat.size, intoRoot ? &root_ : nullptr};
+    bool intoRoot = !test_ && entry.safe && (flat || entry.path.folders.empty());
+    entries[entry.place] = {entry.span, entry.inMemory, entry.stat.size,
+                            intoRoot ? &root_ : nullptr};
   }
-  // The caller's thread writes while the others inflate.
+  // The caller's thread writes while the others decode.
   prefetch_ =
       std::make_unique<Prefetch>(archive_, std::move(entries), threads - 1, limits_.prefetchBudget);
   workers_ = prefetch_->workers();
@@ -261,112 +221,174 @@ void Extraction::Skip(const std::string& name, SkipCode code, const std::string&
   }
 }
 
-void Extraction::Entry(zip_uint64_t index, std::size_t place) {
-  const char* raw = zip_get_name(zip_, index, ZIP_FL_ENC_STRICT);
-  zip_stat_t stat;
-  if (raw == nullptr || zip_stat_index(zip_, index, 0, &stat) != 0) return;
-  std::string name = raw;
-  bool folderEntry = !name.empty() && name.back() == '/';
-  EntryPath path;
-  std::string why;
-  bool safe = SplitEntryName(name, path, why);
-  if (folderEntry && safe) {
-    // A folder entry makes its folder when folders are kept; it counts as no file.
-    if (IsSet(block_.Header.DirNamesFlag) && !test_) {
-      Folder made = OpenFolders(root_, path.folders, true, names_, why);
-      if (!made.valid()) Skip(name, kSkipNotWritten, why, true);
+void Extraction::Entry(const ChosenEntry& entry) {
+  if (entry.folder && entry.safe) return FolderEntry(entry);
+  if (!Screen(entry)) return;
+  Target target;
+  if (!test_ && !Decide(entry, target)) return;
+  // A worker may have the entry's bytes, or its pending file written already.
+  Handover handover = prefetch_ && entry.inMemory ? prefetch_->Take(entry.place) : Handover();
+  std::unique_ptr<PendingFile> file = std::move(handover.file);
+  if (!file) {
+    file = std::make_unique<PendingFile>();
+    if (!test_ && !file->Create(target.folder)) {
+      return Skip(entry.name, kSkipNotWritten, "no file can be written in its folder", true);
     }
-    return;
   }
-  reporter_.Report(kUnzEntryStart, name, 0, Clamp32(stat.size));
-  if (reporter_.Stopped()) return;
-  if (!safe) return Skip(name, kSkipUnsafeName, why + "; it is not extracted", true);
+  EntrySink sink(reporter_, test_ ? nullptr : file.get(), entry.stat.size);
+  std::string why;
+  Outcome outcome = Obtain(entry, handover, sink, why);
+  Commit(entry, target, outcome, sink, *file, why);
+}
 
+void Extraction::FolderEntry(const ChosenEntry& entry) {
+  // A folder entry makes its folder when folders are kept; it counts as no file.
+  if (!IsSet(block_.Header.DirNamesFlag) || test_) return;
+  std::string why;
+  Folder made = OpenFolders(root_, entry.path.folders, true, names_, why);
+  if (!made.valid()) Skip(entry.name, kSkipNotWritten, why, true);
+}
+
+bool Extraction::Screen(const ChosenEntry& entry) {
+  const std::string& name = entry.name;
+  reporter_.Report(kUnzEntryStart, name, 0, Clamp32(entry.stat.size));
+  if (reporter_.Stopped()) return false;
+  if (!entry.safe) {
+    Skip(name, kSkipUnsafeName, entry.unsafe + "; it is not extracted", true);
+    return false;
+  }
   zip_uint8_t system = 0;
   zip_uint32_t attributes = 0;
-  if (zip_file_get_external_attributes(zip_, index, 0, &system, &attributes) == 0 &&
+  if (zip_file_get_external_attributes(zip_, entry.index, 0, &system, &attributes) == 0 &&
       system == ZIP_OPSYS_UNIX && ((attributes >> 16) & kUnixTypeMask) == kUnixLink) {
-    return Skip(name, kSkipLink, "a link entry; links are not extracted", true);
+    Skip(name, kSkipLink, "a link entry; links are not extracted", true);
+    return false;
   }
-  const EntrySpan* span = index < layout_.entries.size() ? &layout_.entries[index] : nullptr;
-  if (span == nullptr || !span->sound) {
-    return Skip(name, kSkipDamaged,
-                "its data overlaps another entry or the directory, or its header is missing", true);
+  if (entry.span == nullptr || !entry.span->sound) {
+    Skip(name, kSkipDamaged,
+         "its data overlaps another entry or the directory, or its header is missing", true);
+    return false;
   }
-  bool encrypted = stat.encryption_method != ZIP_EM_NONE;
-  if (!zip_compression_method_supported(stat.comp_method, 0) ||
-      (encrypted && !zip_encryption_method_supported(stat.encryption_method, 0))) {
-    return Skip(name, kSkipUnsupported, "its compression or encryption is not supported", true);
+  if (!zip_compression_method_supported(entry.stat.comp_method, 0) ||
+      (entry.encrypted && !zip_encryption_method_supported(entry.stat.encryption_method, 0))) {
+    Skip(name, kSkipUnsupported, "its compression or encryption is not supported", true);
+    return false;
   }
-  if (encrypted && cancelAllPasswords_) {
-    return Skip(name, kSkipCancelled, "encrypted; passwords were cancelled", false);
+  if (entry.encrypted && passwords_.cancelled()) {
+    Skip(name, kSkipCancelled, "encrypted; passwords were cancelled", false);
+    return false;
   }
+  return true;
+}
 
-  Folder folder;
-  std::string target;
-  bool exists = false;
-  if (!test_) {
-    std::vector<std::string> none;
-    folder = OpenFolders(root_, IsSet(block_.Header.DirNamesFlag) ? path.folders : none, true,
-                         names_, why);
-    if (!folder.valid()) return Skip(name, kSkipNotWritten, why, true);
-    target = names_.In(folder, path.file);
-    Existing existing = LookUp(folder, target);
-    exists = existing.exists;
-    if (existing.folder) {
-      return Skip(name, kSkipNotWritten, "a folder of that name is in the way", true);
-    }
-    bool newer = (stat.valid & ZIP_STAT_MTIME) != 0 && stat.mtime > existing.modified + 1;
-    bool freshen = IsSet(block_.Header.FreshenFlag);
-    bool update = IsSet(block_.Header.UpdateFlag);
-    if (freshen && !exists) return Skip(name, kSkipNotThere, "not there to be freshened", false);
-    if ((freshen || update) && exists && !newer) {
-      return Skip(name, kSkipNotNewer, "the file there is not older", false);
-    }
-    if (exists && !freshen && !update && !IsSet(block_.Header.OverwriteFlag)) {
-      std::int32_t aux = (newer ? 0x10000 : 0) | static_cast<std::int32_t>(index & 0xFFFF);
-      UnzipCallbackRecord question = reporter_.Record(kUnzOverwrite, name, aux, 0);
-      reporter_.Call(question);
-      if (reporter_.Stopped()) return;
-      if ((question.SizeValue & 0xFF) == 0) {
-        return Skip(name, kSkipExists, "a file of that name is there and is kept", false);
-      }
+bool Extraction::Decide(const ChosenEntry& entry, Target& target) {
+  const std::string& name = entry.name;
+  std::string why;
+  std::vector<std::string> none;
+  target.folder = OpenFolders(root_, IsSet(block_.Header.DirNamesFlag) ? entry.path.folders : none,
+                              true, names_, why);
+  if (!target.folder.valid()) {
+    Skip(name, kSkipNotWritten, why, true);
+    return false;
+  }
+  target.name = names_.In(target.folder, entry.path.file);
+  Existing existing = LookUp(target.folder, target.name);
+  if (existing.folder) {
+    Skip(name, kSkipNotWritten, "a folder of that name is in the way", true);
+    return false;
+  }
+  const zip_stat_t& stat = entry.stat;
+  bool newer = (stat.valid & ZIP_STAT_MTIME) != 0 && stat.mtime > existing.modified + 1;
+  bool freshen = IsSet(block_.Header.FreshenFlag);
+  bool update = IsSet(block_.Header.UpdateFlag);
+  if (freshen && !existing.exists) {
+    Skip(name, kSkipNotThere, "not there to be freshened", false);
+    return false;
+  }
+  if ((freshen || update) && existing.exists && !newer) {
+    Skip(name, kSkipNotNewer, "the file there is not older", false);
+    return false;
+  }
+  if (existing.exists && !freshen && !update && !IsSet(block_.Header.OverwriteFlag)) {
+    std::int32_t aux = (newer ? 0x10000 : 0) | static_cast<std::int32_t>(entry.index & 0xFFFF);
+    UnzipCallbackRecord question = reporter_.Record(kUnzOverwrite, name, aux, 0);
+    reporter_.Call(question);
+    if (reporter_.Stopped()) return false;
+    if ((question.SizeValue & 0xFF) == 0) {
+      Skip(name, kSkipExists, "a file of that name is there and is kept", false);
+      return false;
     }
   }
+  return true;
+}
 
-  // A worker may have the entry's bytes, or its pending file written already.
-  Ahead* ahead = nullptr;
-  if (prefetch_ && InMemoryEntry(stat, span) && prefetch_->Has(place)) {
-    ahead = prefetch_->Wait(place);
-  }
-  std::unique_ptr<PendingFile> pending = ahead != nullptr ? prefetch_->TakeFile(place) : nullptr;
-  if (!pending) {
-    pending = std::make_unique<PendingFile>();
-    if (ahead != nullptr) ahead->written = 0;  // nothing of it is in a file
-    if (!test_ && !pending->Create(folder)) {
-      return Skip(name, kSkipNotWritten, "no file can be written in its folder", true);
-    }
-  }
-  Sink sink(reporter_, test_ ? nullptr : pending.get(), stat.size);
+Outcome Extraction::Obtain(const ChosenEntry& entry, Handover& handover, EntrySink& sink,
+                           std::string& why) {
+  const EntrySpan& span = *entry.span;
   Outcome outcome;
-  if (encrypted) {
-    outcome = WithPasswords(index, name, sink, why);
-  } else if (InMemoryEntry(stat, span)) {
-    outcome = InMemory(index, ahead, stat, sink, why);
-  } else if (stat.comp_method == kStored || stat.comp_method == kDeflated) {
-    outcome = Inflating(stat, *span, sink, why);
+  if (entry.encrypted) {
+    outcome = passwords_.Read(entry.name, sink, [&](const char* password) {
+      return ReadThroughLibzip(zip_, *source_, entry.index, span, password, sink, why);
+    });
+  } else if (entry.inMemory != nullptr) {
+    outcome = ReadInMemory(entry, handover, sink, why);
+  } else if (const Method* method = MethodOf(entry.stat.comp_method)) {
+    outcome = method->stream(archive_, span, entry.stat.size, sink, why);
   } else {
-    outcome = Library(index, nullptr, sink, why);
+    outcome = ReadThroughLibzip(zip_, *source_, entry.index, span, nullptr, sink, why);
   }
-  if (outcome == Outcome::Ok && (stat.valid & ZIP_STAT_CRC) != 0 && sink.crc() != stat.crc) {
+  if (outcome == Outcome::Ok && (entry.stat.valid & ZIP_STAT_CRC) != 0 &&
+      sink.crc() != entry.stat.crc) {
     outcome = Outcome::CrcMismatch;
   }
+  return outcome;
+}
 
+Outcome Extraction::ReadInMemory(const ChosenEntry& entry, const Handover& handover,
+                                 EntrySink& sink, std::string& why) {
+  switch (handover.kind) {
+    case Handover::Kind::Damaged:
+      why = handover.why;
+      return Outcome::Damaged;
+    case Handover::Kind::Bytes: {
+      Outcome outcome = PutInPieces(sink, handover.data, handover.size, false, why);
+      sink.SetCrc(handover.crc);
+      return outcome;
+    }
+    case Handover::Kind::File: {
+      // In the file up to where its write failed, if it did: the run fails there too.
+      std::uint64_t whole = std::min<std::uint64_t>(handover.written, handover.size);
+      Outcome outcome = PutInPieces(sink, nullptr, static_cast<std::size_t>(whole), false, why);
+      if (outcome != Outcome::Ok) return outcome;
+      if (whole < handover.size) {
+        sink.SetWriteFailed();
+        return Outcome::NotWritten;
+      }
+      sink.SetCrc(handover.crc);
+      return Outcome::Ok;
+    }
+    case Handover::Kind::None:
+      break;
+  }
+  Decoded own = DecodeInMemory(archive_, *entry.span, *entry.inMemory, entry.stat.size, decoders_,
+                               packed_, unpacked_, {});
+  peakBuffered_ = std::max(peakBuffered_, packed_.capacity() + unpacked_.capacity());
+  if (!own.ok) {
+    why = own.why;
+    return Outcome::Damaged;
+  }
+  return PutInPieces(sink, own.data, own.size, true, why);
+}
+
+void Extraction::Commit(const ChosenEntry& entry, const Target& target, Outcome outcome,
+                        EntrySink& sink, PendingFile& file, const std::string& why) {
+  const std::string& name = entry.name;
   switch (outcome) {
     case Outcome::Stopped:
       return;
     case Outcome::WrongPassword:
-      if (cancelAllPasswords_) return Skip(name, kSkipCancelled, "passwords were cancelled", false);
+      if (passwords_.cancelled())
+        return Skip(name, kSkipCancelled, "passwords were cancelled", false);
       return Skip(name, kSkipPassword, "encrypted, and no right password was given", true);
     case Outcome::Damaged:
       return Skip(name, kSkipDamaged, why, true);
@@ -375,7 +397,7 @@ void Extraction::Entry(zip_uint64_t index, std::size_t place) {
     case Outcome::CrcMismatch: {
       UnzipCallbackRecord question =
           reporter_.Record(kUnzCrcError, name, static_cast<std::int32_t>(sink.crc()),
-                           static_cast<std::int32_t>(stat.crc));
+                           static_cast<std::int32_t>(entry.stat.crc));
       reporter_.Call(question);
       if (reporter_.Stopped()) return;
       if (test_ || question.AuxValue != kUnzCrcKeep) {
@@ -393,193 +415,14 @@ void Extraction::Entry(zip_uint64_t index, std::size_t place) {
     ++count_;
     return;
   }
+  const zip_stat_t& stat = entry.stat;
   std::time_t modified = (stat.valid & ZIP_STAT_MTIME) != 0 ? stat.mtime : std::time(nullptr);
-  if (!pending->Commit(target, modified)) {
+  if (!file.Commit(target.name, modified)) {
     return Skip(name, kSkipNotWritten, "the file cannot be put in place", true);
   }
-  names_.Made(folder, target);
+  names_.Made(target.folder, target.name);
   reporter_.Note(name + ": extracted");
   ++count_;
-}
-
-Extraction::Outcome Extraction::InMemory(zip_uint64_t index, const Ahead* ahead,
-                                         const zip_stat_t& stat, Sink& sink, std::string& why) {
-  // A worker's bytes when one decoded the entry ahead, else the run's own.
-  Decoded own;
-  if (ahead == nullptr) {
-    own = DecodeInMemory(archive_, layout_.entries[index], stat.comp_method, stat.size, inflater_,
-                         packed_, unpacked_, false, false);
-    peakBuffered_ = std::max(peakBuffered_, packed_.capacity() + unpacked_.capacity());
-  }
-  const Decoded& decoded = ahead != nullptr ? ahead->decoded : own;
-  if (!decoded.ok) {
-    why = decoded.why;
-    return Outcome::Damaged;
-  }
-  // Written ahead, the bytes are in the pending file up to where its write failed, if it did.
-  bool writtenAhead = decoded.data == nullptr && decoded.size > 0;
-  for (std::size_t at = 0; at < decoded.size; at += kReportEvery) {
-    std::size_t piece = std::min(kReportEvery, decoded.size - at);
-    if (writtenAhead && at + piece > ahead->written) {
-      sink.SetWriteFailed();
-      return Outcome::NotWritten;
-    }
-    if (!sink.Put(writtenAhead ? nullptr : decoded.data + at, piece, ahead == nullptr)) {
-      return sink.writeFailed() ? Outcome::NotWritten : Outcome::Stopped;
-    }
-  }
-  if (ahead != nullptr) sink.SetCrc(decoded.crc);
-  return Outcome::Ok;
-}
-
-Extraction::Outcome Extraction::Inflating(const zip_stat_t& stat, const EntrySpan& span, Sink& sink,
-                                          std::string& why) {
-  std::vector<std::uint8_t> in(kReadPiece);
-  std::vector<std::uint8_t> out(kStreamPiece);
-  std::uint64_t left = span.dataSize;
-  std::uint64_t at = span.dataStart;
-  auto fail = [&](const char* reason) {
-    if (sink.grown()) reason = "its data grows past its size";
-    if (sink.writeFailed()) return Outcome::NotWritten;
-    if (reporter_.Stopped() && !sink.grown()) return Outcome::Stopped;
-    why = reason;
-    return Outcome::Damaged;
-  };
-  if (stat.comp_method == kStored) {
-    if (span.dataSize != stat.size) return fail("its stored data is not the size it says");
-    while (left > 0) {
-      std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(left, kReadPiece));
-      if (!ReadAt(archive_, at, in.data(), piece)) return fail("its data is cut short");
-      if (!sink.Put(in.data(), piece)) return fail("");
-      at += piece;
-      left -= piece;
-    }
-    return Outcome::Ok;
-  }
-  z_stream stream{};
-  if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) return fail("it cannot be decompressed");
-  struct End {
-    z_stream& s;
-    ~End() { inflateEnd(&s); }
-  } end{stream};
-  int status = Z_OK;
-  while (status != Z_STREAM_END) {
-    if (stream.avail_in == 0) {
-      if (left == 0) return fail("its compressed data is cut short");
-      std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(left, kReadPiece));
-      if (!ReadAt(archive_, at, in.data(), piece)) return fail("its data is cut short");
-      at += piece;
-      left -= piece;
-      stream.next_in = in.data();
-      stream.avail_in = static_cast<uInt>(piece);
-    }
-    stream.next_out = out.data();
-    stream.avail_out = static_cast<uInt>(out.size());
-    status = inflate(&stream, Z_NO_FLUSH);
-    if (status != Z_OK && status != Z_STREAM_END) return fail("its compressed data is damaged");
-    std::size_t produced = out.size() - stream.avail_out;
-    if (produced > 0 && !sink.Put(out.data(), produced)) return fail("");
-  }
-  if (sink.written() != stat.size) return fail("its data is shorter than it says");
-  return Outcome::Ok;
-}
-
-Extraction::Outcome Extraction::Library(zip_uint64_t index, const char* password, Sink& sink,
-                                        std::string& why) {
-  // libzip reads this entry where the library placed it, and nothing else.
-  const EntrySpan& span = layout_.entries[index];
-  struct Confined {
-    ArchiveSource& source;
-    ~Confined() { source.Release(); }
-  } confined{*source_};
-  source_->Confine(span.header, span.dataStart + span.dataSize);
-  zip_file_t* file = zip_fopen_index_encrypted(zip_, index, 0, password);
-  if (file == nullptr && source_->strayed()) {
-    zip_error_clear(zip_);
-    why = "libzip would read it elsewhere than its directory entry says";
-    return Outcome::Damaged;
-  }
-  if (file == nullptr) {
-    int code = zip_error_code_zip(zip_get_error(zip_));
-    zip_error_clear(zip_);
-    if (code == ZIP_ER_WRONGPASSWD || code == ZIP_ER_NOPASSWD) return Outcome::WrongPassword;
-    why = "it cannot be read";
-    return Outcome::Damaged;
-  }
-  std::vector<std::uint8_t> out(kStreamPiece);
-  Outcome outcome = Outcome::Ok;
-  for (;;) {
-    zip_int64_t got = zip_fread(file, out.data(), out.size());
-    if (got == 0) break;
-    if (got < 0) {
-      int code = zip_error_code_zip(zip_file_get_error(file));
-      // A password that passed the header check can still be wrong: its data makes no sense.
-      if (password != nullptr) {
-        outcome = Outcome::WrongPassword;
-      } else if (code == ZIP_ER_CRC) {
-        outcome = Outcome::CrcMismatch;
-      } else {
-        why = "its data is damaged";
-        outcome = Outcome::Damaged;
-      }
-      break;
-    }
-    if (!sink.Put(out.data(), static_cast<std::size_t>(got))) {
-      if (sink.writeFailed()) {
-        outcome = Outcome::NotWritten;
-      } else if (sink.grown()) {
-        why = "its data grows past its size";
-        outcome = Outcome::Damaged;
-      } else {
-        outcome = Outcome::Stopped;
-      }
-      break;
-    }
-  }
-  zip_fclose(file);
-  // libzip checks the CRC, not the size: data that ends early is damaged as on every path.
-  if (outcome == Outcome::Ok && !sink.whole()) {
-    why = "its data is shorter than it says";
-    outcome = Outcome::Damaged;
-  }
-  return outcome;
-}
-
-Extraction::Outcome Extraction::WithPasswords(zip_uint64_t index, const std::string& name,
-                                              Sink& sink, std::string& why) {
-  std::vector<std::string> tried;
-  auto attempt = [&](const std::string& password) {
-    tried.push_back(password);
-    if (!sink.Restart()) return Outcome::NotWritten;
-    Outcome outcome = Library(index, password.c_str(), sink, why);
-    if (outcome == Outcome::CrcMismatch) outcome = Outcome::WrongPassword;
-    if (outcome == Outcome::Ok) goodPassword_ = password;
-    return outcome;
-  };
-  auto untried = [&](const std::string& password) {
-    return !password.empty() && std::find(tried.begin(), tried.end(), password) == tried.end();
-  };
-  // The password that opened the last entry, then the caller's, then the user's answers.
-  for (const std::string& known : {goodPassword_, TextOf(block_.Header.PasswordText)}) {
-    if (!untried(known)) continue;
-    Outcome outcome = attempt(known);
-    if (outcome != Outcome::WrongPassword) return outcome;
-  }
-  std::int32_t requests = std::max<std::int32_t>(block_.PasswordRequests, 0);
-  for (std::int32_t r = 0; r < requests && !cancelAllPasswords_; ++r) {
-    UnzipCallbackRecord request = reporter_.Record(kUnzPassword, name, 0, requests - r);
-    reporter_.Call(request);
-    if (reporter_.Stopped()) return Outcome::Stopped;
-    if (request.ActionCode == 0) {
-      cancelAllPasswords_ = true;
-      break;
-    }
-    if (request.AuxValue != 1) break;
-    std::string answer(request.TextBuffer, strnlen(request.TextBuffer, sizeof request.TextBuffer));
-    Outcome outcome = attempt(answer);
-    if (outcome != Outcome::WrongPassword) return outcome;
-  }
-  return Outcome::WrongPassword;
 }
 
 }  // namespace unzlib

@@ -14,8 +14,12 @@
 #include "abi/UnzLib.h"
 #include "unzlib/ArchiveSource.h"
 #include "unzlib/Codes.h"
+#include "unzlib/EntrySink.h"
 #include "unzlib/InMemory.h"
 #include "unzlib/Layout.h"
+#include "unzlib/Methods.h"
+#include "unzlib/Names.h"
+#include "unzlib/PasswordReader.h"
 #include "unzlib/Prefetch.h"
 #include "unzlib/Reporter.h"
 #include "unzlib/TargetFolder.h"
@@ -39,15 +43,26 @@ struct Limits {
   unsigned threads = 0;
   std::size_t prefetchBudget = kPrefetchBudget;
 };
-// Progress is reported after each piece of this size, and at the end of an entry: often
-// enough for the windows to stay alive, seldom enough that their message pump costs nothing.
-inline constexpr std::size_t kReportEvery = 1 << 20;
 static_assert(kWritePiece == kReportEvery,
               "a pending file written ahead fails where the run would");
 // Entries smaller than this are not worth a worker's hand-over.
 inline constexpr std::uint64_t kPrefetchFrom = 16 * 1024;
-// Streamed entries come out in pieces of this size.
-inline constexpr std::size_t kStreamPiece = 256 * 1024;
+
+// An entry the run extracts, as the run sees it once, before any of its stages.
+struct ChosenEntry {
+  zip_uint64_t index = 0;
+  std::size_t place = 0;  // in the run's order
+  std::string name;       // as libzip gives it, in UTF-8
+  zip_stat_t stat{};
+  const EntrySpan* span = nullptr;  // the library's own reading of it, if any
+  bool folder = false;              // a folder entry: its name ends in '/'
+  EntryPath path;
+  bool safe = false;  // why not in `unsafe`
+  std::string unsafe;
+  bool encrypted = false;
+  // Read whole and decoded in one call, by the library's own reader of its method.
+  const Method* inMemory = nullptr;
+};
 
 class Extraction {
  public:
@@ -70,25 +85,39 @@ class Extraction {
   std::size_t directoryKept() const { return layout_.directory.size(); }
 
  private:
-  enum class Outcome { Ok, CrcMismatch, Damaged, WrongPassword, NotWritten, Stopped };
-  class Sink;
+  // Where a file entry goes: its folder and its name there.
+  struct Target {
+    Folder folder;
+    std::string name;
+  };
 
   bool Open();
   // Whether libzip reads the same directory as the library: the same entries, each with the
   // same name, sizes and CRC.
   bool SameView() const;
-  // Whether an entry is read in one piece and inflated in one call.
-  bool InMemoryEntry(const zip_stat_t& stat, const EntrySpan* span) const;
-  void Entry(zip_uint64_t index, std::size_t place);
+  // The entries the file specifications choose, each seen once; the files among them and
+  // their bytes.
+  std::vector<ChosenEntry> Choose(std::int32_t& files, std::uint64_t& bytes) const;
   // Worker threads for the in-memory entries among those chosen, as the limits allow.
-  void StartWorkers(const std::vector<zip_uint64_t>& chosen);
+  void StartWorkers(const std::vector<ChosenEntry>& chosen);
+
+  // An entry's stages, in order; each but the last false when the entry goes no further.
+  void Entry(const ChosenEntry& entry);
+  void FolderEntry(const ChosenEntry& entry);
+  // Whether the library extracts it at all: a safe name, no link, sound data, a method and
+  // an encryption it reads.
+  bool Screen(const ChosenEntry& entry);
+  // Where it goes, and whether it goes there: freshen, update, overwrite and the question.
+  bool Decide(const ChosenEntry& entry, Target& target);
+  // Its bytes, into the sink, by the reader its method and encryption call for.
+  Outcome Obtain(const ChosenEntry& entry, Handover& handover, EntrySink& sink, std::string& why);
+  // What the outcome makes of it: a skip, the CRC question, or the file in place.
+  void Commit(const ChosenEntry& entry, const Target& target, Outcome outcome, EntrySink& sink,
+              PendingFile& file, const std::string& why);
+
+  Outcome ReadInMemory(const ChosenEntry& entry, const Handover& handover, EntrySink& sink,
+                       std::string& why);
   void Skip(const std::string& name, SkipCode code, const std::string& why, bool error);
-  // `ahead` is what a worker made of the entry, if any.
-  Outcome InMemory(zip_uint64_t index, const Ahead* ahead, const zip_stat_t& stat, Sink& sink,
-                   std::string& why);
-  Outcome Inflating(const zip_stat_t& stat, const EntrySpan& span, Sink& sink, std::string& why);
-  Outcome Library(zip_uint64_t index, const char* password, Sink& sink, std::string& why);
-  Outcome WithPasswords(zip_uint64_t index, const std::string& name, Sink& sink, std::string& why);
 
   const UnzipParamBlock& block_;
   Limits limits_;
@@ -102,9 +131,8 @@ class Extraction {
   ArchiveLayout layout_;
   std::unique_ptr<ArchiveSource> source_;
   zip_t* zip_ = nullptr;
-  libdeflate_decompressor* inflater_ = nullptr;
-  std::string goodPassword_;
-  bool cancelAllPasswords_ = false;
+  Decoders decoders_;
+  PasswordReader passwords_;
   std::int32_t count_ = 0;
 
   // The run's own buffers, which never hold more than one entry's bound and their slack.

@@ -1,7 +1,7 @@
-// Worker threads that read and inflate a run's in-memory entries ahead of the run's own
+// Worker threads that read and decode a run's in-memory entries ahead of the run's own
 // thread, in the run's order, within a budget of memory, and write an entry bound for the
 // target folder itself into a pending file of its own there. Every callback, every decision
-// and every file's name stays with the run's thread, which takes each entry's bytes or
+// and every file's name stays with the run's thread, which is handed each entry's bytes or
 // pending file when it comes to the entry (or drops them), so a run gives the same files and
 // the same callbacks whatever the number of workers.
 #pragma once
@@ -10,31 +10,42 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "unzlib/BufferBudget.h"
 #include "unzlib/InMemory.h"
+#include "unzlib/Methods.h"
+#include "unzlib/Mutex.h"
 #include "unzlib/TargetFolder.h"
 
 namespace unzlib {
 
-// One entry of the run, in the run's order; only the eligible ones are prefetched.
+// One entry of the run, in the run's order; only those with a span are decoded ahead.
 struct PrefetchEntry {
-  bool eligible = false;
   const EntrySpan* span = nullptr;
-  std::uint16_t method = kStored;
+  const Method* method = nullptr;
   std::uint64_t size = 0;
   // Where its pending file may be written ahead; none when the run's thread writes it.
   const Folder* folder = nullptr;
 };
 
-// What a worker made of an entry.
-struct Ahead {
-  Decoded decoded;                    // its data is gone once it was written ahead
-  std::unique_ptr<PendingFile> file;  // the pending file written ahead, if any
-  std::uint64_t written = 0;          // bytes the pending file took, in whole pieces
-  bool writeFailed = false;
+// What the run's thread is handed of an entry.
+struct Handover {
+  enum class Kind {
+    None,     // no worker decoded it: the run's thread decodes it itself
+    Bytes,    // its bytes, in the worker's buffers until the run is done with the entry
+    File,     // its bytes in a pending file written ahead
+    Damaged,  // its data cannot be decoded, for the reason in `why`
+  };
+  Kind kind = Kind::None;
+  const std::uint8_t* data = nullptr;  // Bytes
+  std::size_t size = 0;                // Bytes and File
+  std::uint32_t crc = 0;               // Bytes and File
+  std::unique_ptr<PendingFile> file;   // File
+  std::uint64_t written = 0;           // File: in whole pieces; less than size when it failed
+  std::string why;                     // Damaged
 };
 
 // Pending files written ahead at most, each an open file of the process.
@@ -44,7 +55,7 @@ inline constexpr std::size_t kWritePiece = 1 << 20;
 
 class Prefetch {
  public:
-  // No thread is started for fewer than two workers' worth of entries.
+  // No thread is started for fewer than two entries to decode ahead.
   Prefetch(const Handle& archive, std::vector<PrefetchEntry> entries, unsigned workers,
            std::size_t budget);
   // Stops the workers: each ends with the entry in its hands, and is joined.
@@ -52,56 +63,62 @@ class Prefetch {
   Prefetch(const Prefetch&) = delete;
   Prefetch& operator=(const Prefetch&) = delete;
 
-  // Whether the entry at this place of the run is decoded by the workers.
-  bool Has(std::size_t place) const;
-  // What the worker made of it, once it has; null when the worker could not (the run's thread
-  // then decodes the entry itself). The run may take the pending file.
-  Ahead* Wait(std::size_t place);
-  // The pending file written ahead for the entry, for the run to finish; null when none.
-  std::unique_ptr<PendingFile> TakeFile(std::size_t place);
+  // What the workers made of the entry at this place of the run, once they have: at once for
+  // an entry they do not decode.
+  Handover Take(std::size_t place) KV7_EXCLUDES(mutex_);
   // The run is done with the entry, used or not: its memory goes.
-  void Done(std::size_t place);
+  void Done(std::size_t place) KV7_EXCLUDES(mutex_);
 
   // The most bytes the workers' buffers held at once.
-  std::size_t peakBuffered() const;
+  std::size_t peakBuffered() const KV7_EXCLUDES(mutex_);
   unsigned workers() const { return static_cast<unsigned>(threads_.size()); }
 
  private:
-  enum class State { Waiting, Working, Ready, Failed, Gone };
+  enum class State {
+    Waiting,  // for a worker
+    Working,  // in a worker's hands
+    Bytes,    // decoded, its bytes held in the job's buffers
+    File,     // decoded and written into a pending file
+    Damaged,  // decoded, and found damaged
+    Failed,   // the worker could not decode it (no memory): the run's thread will
+    Gone,     // not decoded ahead, or done with
+  };
   struct Job {
     PrefetchEntry entry;
     State state = State::Waiting;
-    bool dropped = false;  // the run passed it while a worker had it
-    std::size_t reserved = 0;
+    bool dropped = false;   // the run passed it while a worker had it
+    std::size_t share = 0;  // of the budget
     Buffer packed;
     Buffer unpacked;
-    Ahead ahead;
+    Decoded decoded;
+    std::unique_ptr<PendingFile> file;
+    std::uint64_t written = 0;
   };
 
-  void Work();
+  void Work() KV7_EXCLUDES(mutex_);
+  // The next job a worker may start, or null when it must wait; `done` when none is left.
+  Job* Next(bool& done) KV7_REQUIRES(mutex_);
+  // Outside the lock, in the worker's own job: decodes the entry and writes it ahead; the
+  // state it comes to.
+  State Decode(Job& job, const Decoders& decoders);
   // Writes the decoded entry into a new pending file in its folder; false when none can be
   // made there.
   bool WriteAhead(Job& job);
-  // With the lock held: the job's buffers go back to the pool.
-  void Release(Job& job);
-  // With the lock held: a pooled buffer that holds `size` bytes, or an empty one.
-  Buffer Take(std::size_t size);
-  void Give(Buffer&& buffer);
+  // The job's buffers after its decoding: what of them is still needed stays its share.
+  void Settle(Job& job, State state) KV7_REQUIRES(mutex_);
+  // The job's buffers and pending file go; it is done with.
+  void Release(Job& job) KV7_REQUIRES(mutex_);
 
   const Handle& archive_;
-  std::vector<Job> jobs_;
-  std::size_t budget_;
-  mutable std::mutex mutex_;
+  mutable Mutex mutex_;
   std::condition_variable changed_;
-  std::size_t next_ = 0;      // the next job a worker takes
-  std::size_t reserved_ = 0;  // the jobs' buffers
-  std::size_t filesAhead_ = 0;
-  // Buffers of entries done with, kept for the next ones: a buffer made anew costs its pages'
-  // faults and their clearing, and its release a stop of every thread.
-  std::vector<Buffer> pool_;
-  std::size_t pooled_ = 0;
-  std::size_t peak_ = 0;
-  bool stop_ = false;
+  // A job's state says who has it: a worker while Working (its buffers and results its own,
+  // outside the lock), the lock's holder otherwise.
+  std::vector<Job> jobs_ KV7_GUARDED_BY(mutex_);
+  std::size_t next_ KV7_GUARDED_BY(mutex_) = 0;  // the next job a worker takes
+  std::size_t filesAhead_ KV7_GUARDED_BY(mutex_) = 0;
+  BufferBudget budget_ KV7_GUARDED_BY(mutex_);
+  bool stop_ KV7_GUARDED_BY(mutex_) = false;
   std::vector<std::thread> threads_;
 };
 

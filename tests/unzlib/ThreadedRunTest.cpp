@@ -10,8 +10,18 @@
 
 #include "Commands.h"
 #include "LibraryRun.h"
+#include "PeakMemory.h"
 #include "TempFolder.h"
 #include "ZipBuilder.h"
+
+// A build with the memory or thread checker, whose own memory is resident too.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define KV7_CHECKED_BUILD 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define KV7_CHECKED_BUILD 1
+#endif
+#endif
 
 namespace {
 
@@ -185,6 +195,40 @@ TEST_F(ThreadedRun, GivesWhatTheCallersThreadAloneGives) {
       EXPECT_EQ(name.find(".part"), std::string::npos) << "a pending file stayed: " << name;
     }
   }
+}
+
+// The workers' buffers come from the system and go back to it: what the process holds stays
+// within the budget as the system counts it (resident pages), not only in the run's own
+// count. Buffers of the C library's heap would stay in the workers' arenas once freed.
+TEST_F(ThreadedRun, HoldsNoMoreMemoryThanItsBudgetAsTheSystemCountsIt) {
+#if defined(KV7_CHECKED_BUILD)
+  GTEST_SKIP() << "the checkers' own memory is resident too";
+#endif
+  // Stored entries of 0.2 to 6 MiB in a shuffled order, as textures come.
+  fs::create_directory(folder.path() / "paint");
+  std::uint32_t state = 12345;
+  for (int i = 0; i < 36; ++i) {
+    state = state * 1664525u + 1013904223u;
+    std::size_t size = 200'000 + (state >> 8) % 6'000'000;
+    WriteFile(folder.path() / "paint" / ("t" + std::to_string(i) + ".bmp"), Paint(size, i));
+  }
+  ASSERT_EQ(RunCommand("cd " + Quoted(folder.path().string()) + " && zip -q -0 -r paint.zip paint")
+                .status,
+            0);
+  fs::create_directory(folder.path() / "target");
+  LibraryRun run((folder.path() / "paint.zip").string(), (folder.path() / "target").string());
+  run.block.Header.DirNamesFlag = kUnzTrue;
+  unzlib::Limits limits;
+  limits.threads = 4;
+  limits.prefetchBudget = 24 << 20;
+  long before = testing_support::ResidentKiB();
+  LibraryRun::Shape shape = run.ExecWith(limits);
+  long after = testing_support::PeakResidentKiB();
+  ASSERT_EQ(shape.result, 36);
+  ASSERT_EQ(shape.workers, 3u);
+  // The budget with its sixteenth of spare room, and 2 MiB of the run's own (libzip, the
+  // threads' stacks). Buffers of the heap come to 35 MiB and more here.
+  EXPECT_LE(after - before, (24 + 24 / 16 + 2) * 1024) << "KiB more than before the run";
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
-// The most memory the process has held at once.
+// The memory the process holds now, and the most it has held at once.
 #pragma once
 
 #include <sys/resource.h>
+#include <unistd.h>
+
+#include <fstream>
 
 namespace testing_support {
 
@@ -9,6 +12,13 @@ inline long PeakResidentKiB() {
   struct rusage usage {};
   getrusage(RUSAGE_SELF, &usage);
   return usage.ru_maxrss;
+}
+
+inline long ResidentKiB() {
+  long pages = 0;
+  long resident = 0;
+  std::ifstream("/proc/self/statm") >> pages >> resident;
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
 }  // namespace testing_support

@@ -1,4 +1,4 @@
-// The most memory the process has held at once.
+// The memory the process holds now, and the most it has held at once.
 #pragma once
 
 #include "os/Windows.h"
@@ -7,11 +7,19 @@
 
 namespace testing_support {
 
-inline long PeakResidentKiB() {
+inline PROCESS_MEMORY_COUNTERS MemoryCounters() {
   PROCESS_MEMORY_COUNTERS counters{};
   counters.cb = sizeof counters;
-  if (!::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters)) return -1;
-  return static_cast<long>(counters.PeakWorkingSetSize / 1024);
+  if (!::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters)) return {};
+  return counters;
+}
+
+inline long PeakResidentKiB() {
+  return static_cast<long>(MemoryCounters().PeakWorkingSetSize / 1024);
+}
+
+inline long ResidentKiB() {
+  return static_cast<long>(MemoryCounters().WorkingSetSize / 1024);
 }
 
 }  // namespace testing_support

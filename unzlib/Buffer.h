@@ -1,0 +1,59 @@
+// A buffer kept across entries and never cleared: an entry's bytes overwrite what the last
+// one left. It is made anew when an entry needs more, or much less, than it holds, from pages
+// of the system's own, so that the memory it gives up is the process's no more.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <new>
+#include <utility>
+
+#include "unzlib/Pages.h"
+
+namespace unzlib {
+
+class Buffer {
+ public:
+  static constexpr std::size_t kSlack = 1 << 20;
+  Buffer() = default;
+  ~Buffer() { Free(); }
+  // A buffer moved from is empty.
+  Buffer(Buffer&& other) noexcept
+      : data_(std::exchange(other.data_, nullptr)), capacity_(std::exchange(other.capacity_, 0)) {}
+  Buffer& operator=(Buffer&& other) noexcept {
+    if (this != &other) {
+      Free();
+      data_ = std::exchange(other.data_, nullptr);
+      capacity_ = std::exchange(other.capacity_, 0);
+    }
+    return *this;
+  }
+  Buffer(const Buffer&) = delete;
+  Buffer& operator=(const Buffer&) = delete;
+
+  // `headroom` more is made when the buffer is made anew, so that an entry of about the same
+  // size finds room in it later. Throws std::bad_alloc when the system has no room.
+  std::uint8_t* Room(std::size_t size, std::size_t headroom = 0) {
+    if (size > capacity_ || capacity_ - size > kSlack + headroom) {
+      Free();  // the old bytes go before the new ones come
+      if (size + headroom > 0) {
+        data_ = MapPages(size + headroom);
+        if (data_ == nullptr) throw std::bad_alloc();
+        capacity_ = size + headroom;
+      }
+    }
+    return data_;
+  }
+  void Free() {
+    if (data_ != nullptr) UnmapPages(data_, capacity_);
+    data_ = nullptr;
+    capacity_ = 0;
+  }
+  std::size_t capacity() const { return capacity_; }
+
+ private:
+  std::uint8_t* data_ = nullptr;
+  std::size_t capacity_ = 0;
+};
+
+}  // namespace unzlib

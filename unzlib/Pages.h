@@ -1,0 +1,15 @@
+// Memory taken from the system page by page and given straight back: the C library's heap
+// keeps what a thread frees in that thread's arena, so buffers made and dropped by workers
+// would stay with the process long after the budget let them go.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace unzlib {
+
+// Null when the system has no room.
+std::uint8_t* MapPages(std::size_t size);
+void UnmapPages(std::uint8_t* pages, std::size_t size);
+
+}  // namespace unzlib

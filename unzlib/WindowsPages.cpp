@@ -1,0 +1,16 @@
+#include "os/Windows.h"
+
+#include "unzlib/Pages.h"
+
+namespace unzlib {
+
+std::uint8_t* MapPages(std::size_t size) {
+  return static_cast<std::uint8_t*>(
+      ::VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+}
+
+void UnmapPages(std::uint8_t* pages, std::size_t /*size*/) {
+  ::VirtualFree(pages, 0, MEM_RELEASE);
+}
+
+}  // namespace unzlib

@@ -221,6 +221,7 @@ TEST_F(ThreadedRun, HoldsNoMoreMemoryThanItsBudgetAsTheSystemCountsIt) {
   unzlib::Limits limits;
   limits.threads = 4;
   limits.prefetchBudget = 24 << 20;
+  testing_support::ForgetPeakResident();
   long before = testing_support::ResidentKiB();
   LibraryRun::Shape shape = run.ExecWith(limits);
   long after = testing_support::PeakResidentKiB();

@@ -14,6 +14,11 @@ inline long PeakResidentKiB() {
   return usage.ru_maxrss;
 }
 
+// The most from now on: the system forgets the peak so far.
+inline void ForgetPeakResident() {
+  std::ofstream("/proc/self/clear_refs") << "5";
+}
+
 inline long ResidentKiB() {
   long pages = 0;
   long resident = 0;

@@ -18,6 +18,10 @@ inline long PeakResidentKiB() {
   return static_cast<long>(MemoryCounters().PeakWorkingSetSize / 1024);
 }
 
+// Windows keeps the peak of the whole process: a test that needs its own runs in a process of
+// its own, as ctest runs every test.
+inline void ForgetPeakResident() {}
+
 inline long ResidentKiB() {
   return static_cast<long>(MemoryCounters().WorkingSetSize / 1024);
 }

@@ -237,15 +237,11 @@ bool SkippedOnPurpose(zip::UnZipSkipTypes type) {
   return code == kSkipExists || code == 3 || code == 4;
 }
 
-int Extract(const std::vector<std::string>& argv) {
+// The options after the folder: flags, the password file, the library's folder and the file
+// specifications. False for an option it does not know.
+bool ReadExtractOptions(const std::vector<std::string>& argv, zip::TZipArchiver& z,
+                        std::string& passwordFile) {
   const int argc = static_cast<int>(argv.size());
-  std::string path;
-  if (!ArchivePath(argv[2], path)) return 1;
-  std::string folder = os::FromNativePath(argv[3]);
-  auto archiver = Unattended();
-  zip::TZipArchiver& z = *archiver;
-  z.SetDLLDirectory(os::ProgramFolder());
-  std::string passwordFile;
   for (int i = 4; i < argc; ++i) {
     std::string option = argv[i];
     if (option == "--overwrite") {
@@ -266,23 +262,23 @@ int Extract(const std::vector<std::string>& argv) {
         z.SetDLLDirectory(os::FromNativePath(value));
       }
     } else if (option.rfind("--", 0) == 0) {
-      os::WriteText(os::Stream::Error, kUsage);
-      return 2;
+      return false;
     } else {
       z.FSpecArgs().push_back(option);
     }
   }
   if (z.FSpecArgs().empty()) z.FSpecArgs().push_back("*.*");
-  if (!os::IsExistingFolder(*os::Env::Default(), folder)) {
-    Say(os::Stream::Error, "ziparch: %s: no such folder\n", argv[3].c_str());
-    return 1;
-  }
-  z.ExtrBaseDir = folder;
+  return true;
+}
+
+// The password: the first line of the file given, else asked at the terminal for each entry
+// that needs one. False when the file cannot be read.
+bool SetUpPassword(zip::TZipArchiver& z, const std::string& passwordFile) {
   if (!passwordFile.empty()) {
     std::string text;
     if (!os::ReadWholeFile(*os::Env::Default(), os::FromNativePath(passwordFile), text)) {
       Say(os::Stream::Error, "ziparch: %s: cannot be read\n", passwordFile.c_str());
-      return 1;
+      return false;
     }
     z.Password =
         zip::CutOnCharacter(text.substr(0, text.find_first_of("\r\n")), zip::kPasswordSettingLimit);
@@ -295,36 +291,44 @@ int Extract(const std::vector<std::string>& argv) {
       }
     };
   }
+  return true;
+}
 
-  // Anything the component or the library reports as failed makes the run fail. That no
-  // password can be had matters only where an entry is encrypted, and is said once.
+// What an extraction tells: anything the component or the library reports as failed makes
+// the run fail; that no password can be had matters only where an entry is encrypted, and is
+// said once; the files kept because they were there.
+struct ExtractWatch {
   bool failed = false;
   bool encrypted = false;
   bool toldNoPassword = false;
-  z.OnMessage = [&](ui::TObject*, std::int32_t code, const std::string& text) {
-    std::int32_t id = z.LastErrorCode;
-    z.LastErrorCode = 0;
-    if (code == 0 && id == zip::kMsgNoPasswordForUnattended) {
-      if (!encrypted || toldNoPassword) return;
-      toldNoPassword = true;
-    } else if (code != 0 || id >= 10000) {
-      failed = true;
-    }
-    Print(code != 0 ? code : id, text);
-  };
   std::int32_t kept = 0;
-  z.OnExtractSkipped = [&](ui::TObject*, const std::string&, zip::UnZipSkipTypes type,
-                           std::int32_t) {
-    if (static_cast<int>(type) + 1 == kSkipExists) ++kept;
-    if (!SkippedOnPurpose(type)) failed = true;
-  };
-  z.SetZipFileName(path);
-  if (z.ZipFileName().empty()) return 1;
-  for (const auto& entry : z.Entries) encrypted = encrypted || entry->IsEncrypted;
+
+  void Attach(zip::TZipArchiver& z) {
+    z.OnMessage = [this, &z](ui::TObject*, std::int32_t code, const std::string& text) {
+      std::int32_t id = z.LastErrorCode;
+      z.LastErrorCode = 0;
+      if (code == 0 && id == zip::kMsgNoPasswordForUnattended) {
+        if (!encrypted || toldNoPassword) return;
+        toldNoPassword = true;
+      } else if (code != 0 || id >= 10000) {
+        failed = true;
+      }
+      Print(code != 0 ? code : id, text);
+    };
+    z.OnExtractSkipped = [this](ui::TObject*, const std::string&, zip::UnZipSkipTypes type,
+                                std::int32_t) {
+      if (static_cast<int>(type) + 1 == kSkipExists) ++kept;
+      if (!SkippedOnPurpose(type)) failed = true;
+    };
+  }
+};
+
+// The run with its progress line; Ctrl-C or a request to terminate stops it at the library's
+// next call: the entry in work is dropped, and no pending file stays behind. False when it
+// was interrupted.
+bool RunUntilInterrupted(zip::TZipArchiver& z) {
   std::unique_ptr<ProgressLine> progress;
   if (os::StandardErrorIsTerminal()) progress = std::make_unique<ProgressLine>(z);
-  // Ctrl-C or a request to terminate stops the run at the library's next call: the entry in
-  // work is dropped, and no pending file stays behind.
   os::CatchInterrupts();
   zip::TProgressEvent shown = z.OnProgress;
   z.OnProgress = [&z, shown](ui::TObject* sender, zip::ProgressType type, const std::string& name,
@@ -334,16 +338,41 @@ int Extract(const std::vector<std::string>& argv) {
   };
   z.RunExtract();
   progress.reset();
-  if (os::Interrupted()) {
-    Say(os::Stream::Error, "ziparch: interrupted; the file in work was dropped\n");
-    failed = true;
+  if (!os::Interrupted()) return true;
+  Say(os::Stream::Error, "ziparch: interrupted; the file in work was dropped\n");
+  return false;
+}
+
+int Extract(const std::vector<std::string>& argv) {
+  std::string path;
+  if (!ArchivePath(argv[2], path)) return 1;
+  std::string folder = os::FromNativePath(argv[3]);
+  auto archiver = Unattended();
+  zip::TZipArchiver& z = *archiver;
+  z.SetDLLDirectory(os::ProgramFolder());
+  std::string passwordFile;
+  if (!ReadExtractOptions(argv, z, passwordFile)) {
+    os::WriteText(os::Stream::Error, kUsage);
+    return 2;
   }
-  if (kept > 0) {
-    Say(os::Stream::Error, "ziparch: %d %s and %s kept; --overwrite replaces them\n", kept,
-        kept == 1 ? "file exists" : "files exist", kept == 1 ? "was" : "were");
+  if (!os::IsExistingFolder(*os::Env::Default(), folder)) {
+    Say(os::Stream::Error, "ziparch: %s: no such folder\n", argv[3].c_str());
+    return 1;
+  }
+  z.ExtrBaseDir = folder;
+  if (!SetUpPassword(z, passwordFile)) return 1;
+  ExtractWatch watch;
+  watch.Attach(z);
+  z.SetZipFileName(path);
+  if (z.ZipFileName().empty()) return 1;
+  for (const auto& entry : z.Entries) watch.encrypted = watch.encrypted || entry->IsEncrypted;
+  if (!RunUntilInterrupted(z)) watch.failed = true;
+  if (watch.kept > 0) {
+    Say(os::Stream::Error, "ziparch: %d %s and %s kept; --overwrite replaces them\n", watch.kept,
+        watch.kept == 1 ? "file exists" : "files exist", watch.kept == 1 ? "was" : "were");
   }
   Say(os::Stream::Out, "extracted: %d\n", z.SuccessCount);
-  return failed ? 1 : 0;
+  return watch.failed ? 1 : 0;
 }
 
 }  // namespace

@@ -26,6 +26,18 @@ class DiskSetJoin {
   void Run(std::string& Target);
 
  private:
+  // The join's phases, in order.
+  // The last disk's end record, with the reader placed at its central directory.
+  ZipEndRecord ReadLastDisk();
+  // Every entry's name and compressed size, from the directory; the bytes to copy.
+  std::int64_t ListEntries(std::int32_t n, std::int32_t lastDisk);
+  // From the first disk on, after its span marker.
+  void StartCopy(std::int32_t n, std::int64_t byteTotal);
+  void CopyEntries(std::int32_t n);
+  // The central directory with each entry's new place; where it begins.
+  std::uint32_t CopyDirectory(std::int32_t n);
+  void WriteEndRecord(ZipEndRecord end, std::uint32_t centralStart);
+
   void CreateJoinList(std::int32_t n);
   std::int32_t FindJoinRecord(std::int32_t n, const std::string& name);
   void StartJoinPass();

@@ -191,10 +191,19 @@ void DiskSetJoin::Run(std::string& Target) {
   pending_.clear();
   given_ = 0;
   block_.assign(kBlockSize, 0);
-  std::uint8_t* block = block_.data();
 
-  // The end record: on a removable drive the last disk is asked for until it is in the drive;
-  // a numbered part without one is the wrong part.
+  ZipEndRecord end = ReadLastDisk();
+  const std::int32_t n = end.TotalEntries;
+  std::int64_t byteTotal = ListEntries(n, end.ThisDisk);
+  StartCopy(n, byteTotal);
+  CopyEntries(n);
+  std::uint32_t centralStart = CopyDirectory(n);
+  WriteEndRecord(end, centralStart);
+}
+
+ZipEndRecord DiskSetJoin::ReadLastDisk() {
+  // On a removable drive the last disk is asked for until it is in the drive; a numbered part
+  // without an end record is the wrong part.
   ZipEndRecord end{};
   std::uint32_t drive = os::kDriveRemovable;
   for (;;) {
@@ -215,26 +224,30 @@ void DiskSetJoin::Run(std::string& Target) {
     throw EZipArchiver::CreateWithDisplay(kMsgSearchNotPositioned, true);
   }
   in_ = std::make_unique<os::BufferedReader>(z_.Env(), z_.InHandle.Get());
+  return end;
+}
 
-  // First pass: every entry's name and compressed size.
-  const std::int32_t n = end.TotalEntries;
+std::int64_t DiskSetJoin::ListEntries(std::int32_t n, std::int32_t lastDisk) {
   CreateJoinList(n);
   std::int64_t byteTotal = 0;
   std::uint8_t header[kCentralHeaderSize];
   for (std::int32_t i = 0; i < n; ++i) {
-    ReadCentralHeader(header, end.ThisDisk);
+    ReadCentralHeader(header, lastDisk);
     std::uint16_t nameLength = Get16(header + kCentralNameLengthOfs);
     std::uint16_t extraLength = Get16(header + kCentralExtraLengthOfs);
     std::uint16_t commentLength = Get16(header + kCentralCommentLengthOfs);
     JoinRecord& record = *records_[static_cast<std::size_t>(i)];
-    record.EntryName = HeaderName(block, nameLength);
+    record.EntryName = HeaderName(block_.data(), nameLength);
     record.PackedSize = Get32(header + kCentralPackedSizeOfs);
     byteTotal += std::int64_t{nameLength} + record.PackedSize + extraLength + commentLength;
     if (!in_->Skip(extraLength + commentLength)) {
       throw EZipArchiver::CreateWithDisplay(kMsgSearchNotPositioned, true);
     }
   }
+  return byteTotal;
+}
 
+void DiskSetJoin::StartCopy(std::int32_t n, std::int64_t byteTotal) {
   OpenJoinDisk(0);
   writeProgress_ = true;
   if (z_.OnProgress) {
@@ -247,9 +260,12 @@ void DiskSetJoin::Run(std::string& Target) {
   if (in_->Read(marker, 4) != 4 || Get32(marker) != kSpanMarkerSignature) {
     throw EZipArchiver::CreateWithDisplay(kMsgNoSpanMarker, true);
   }
+}
 
-  // The entries, in the order their local headers follow one another on the disks.
+void DiskSetJoin::CopyEntries(std::int32_t n) {
+  // In the order their local headers follow one another on the disks.
   StartJoinPass();
+  std::uint8_t* block = block_.data();
   std::uint8_t local[kLocalHeaderSize];
   for (std::int32_t i = 0; i < n; ++i) {
     ReadHeader(local, kLocalHeaderSize, kMsgLocalHeaderShort, -1);
@@ -282,9 +298,13 @@ void DiskSetJoin::Run(std::string& Target) {
     if (descriptor) CopyBlocks(kDescriptorSize, kMsgDescriptorCopy);
   }
   writeProgress_ = false;
+}
 
-  // The central directory, which follows the last entry, with each entry's new place.
+std::uint32_t DiskSetJoin::CopyDirectory(std::int32_t n) {
+  // It follows the last entry, with each entry's new place.
   StartJoinPass();
+  std::uint8_t* block = block_.data();
+  std::uint8_t header[kCentralHeaderSize];
   std::uint32_t centralStart = OffsetField(out_->Position(), kMsgCentralHeaderWrite);
   for (std::int32_t i = 0; i < n; ++i) {
     ReadCentralHeader(header, -1);
@@ -300,8 +320,11 @@ void DiskSetJoin::Run(std::string& Target) {
     CopyBlocks(extraLength, kMsgCentralExtraCopy);
     CopyBlocks(commentLength, kMsgCommentShort);
   }
+  return centralStart;
+}
 
-  // The end record, now of a single disk; its other counts stay as the last disk gave them.
+void DiskSetJoin::WriteEndRecord(ZipEndRecord end, std::uint32_t centralStart) {
+  // Now of a single disk; its other counts stay as the last disk gave them.
   end.ThisDisk = 0;
   end.CentralDirDisk = 0;
   end.CentralDirOffset = centralStart;

@@ -414,6 +414,11 @@ class TZipArchiver : public ui::TComponent {
 
  private:
   void ReadCentralHeaders(const ZipEndRecord& end);
+  // The extract run's call: the parameter block of the library's layout, the call, and the
+  // block's texts freed.
+  struct CallBlocks;
+  void CallLibrary(const std::string& archive);
+  void PrepareBlocks(CallBlocks& blocks, const std::string& archive, std::int32_t version);
 
   os::Env* env_;
   std::string zipFileName_;

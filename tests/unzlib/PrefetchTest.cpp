@@ -12,12 +12,14 @@
 #include <vector>
 
 #include "TempFolder.h"
+#include "TextureBytes.h"
 #include "ZipBuilder.h"
 #include "unzlib/Layout.h"
 
 namespace {
 
 using testing_support::Crc32Of;
+using testing_support::Paint;
 using testing_support::ReadFile;
 using testing_support::TempFolder;
 using testing_support::WriteFile;
@@ -27,16 +29,6 @@ using unzlib::Prefetch;
 using unzlib::PrefetchEntry;
 
 namespace fs = std::filesystem;
-
-std::string Bytes(std::size_t size, unsigned seed) {
-  std::string data(size, '\0');
-  std::uint32_t state = seed * 2654435761u + 7;
-  for (std::size_t i = 0; i < size; ++i) {
-    state = state * 1664525u + 1013904223u;
-    data[i] = (i / 512) % 3 == 0 ? static_cast<char>(state >> 24) : static_cast<char>(i / 1024);
-  }
-  return data;
-}
 
 class PrefetchHandover : public ::testing::Test {
  protected:
@@ -76,7 +68,7 @@ TEST_F(PrefetchHandover, HandsEveryEntryOverInTheRunsOrderWithItsBytes) {
   std::vector<std::pair<std::string, bool>> entries;
   std::vector<bool> deflated;
   for (unsigned i = 0; i < 14; ++i) {
-    entries.emplace_back(Bytes(20'000 + 37'000 * (i % 5), i), i % 2 == 1);
+    entries.emplace_back(Paint(20'000 + 37'000 * (i % 5), i), i % 2 == 1);
     deflated.push_back(i % 2 == 1);
   }
   Open(entries);
@@ -100,7 +92,7 @@ TEST_F(PrefetchHandover, HandsEveryEntryOverInTheRunsOrderWithItsBytes) {
 
 TEST_F(PrefetchHandover, HoldsNoMoreThanItsBudgetWhileTheRunIsSlow) {
   std::vector<std::pair<std::string, bool>> entries;
-  for (unsigned i = 0; i < 12; ++i) entries.emplace_back(Bytes(300'000, i), false);
+  for (unsigned i = 0; i < 12; ++i) entries.emplace_back(Paint(300'000, i), false);
   Open(entries);
   const std::size_t budget = 1'000'000;  // three entries and their spare room
   Prefetch prefetch(archive_, WithMethods(std::vector<bool>(12, false)), 4, budget);
@@ -116,7 +108,7 @@ TEST_F(PrefetchHandover, HoldsNoMoreThanItsBudgetWhileTheRunIsSlow) {
 }
 
 TEST_F(PrefetchHandover, AnEntryLargerThanTheBudgetGoesAlone) {
-  Open({{Bytes(50'000, 1), false}, {Bytes(900'000, 2), true}, {Bytes(50'000, 3), false}});
+  Open({{Paint(50'000, 1), false}, {Paint(900'000, 2), true}, {Paint(50'000, 3), false}});
   Prefetch prefetch(archive_, WithMethods({false, true, false}), 2, 100'000);
   for (std::size_t place = 0; place < 3; ++place) {
     Handover handover = prefetch.Take(place);
@@ -128,7 +120,7 @@ TEST_F(PrefetchHandover, AnEntryLargerThanTheBudgetGoesAlone) {
 
 TEST_F(PrefetchHandover, WritesAheadIntoPendingFilesThatTheRunTakesOrDrops) {
   std::vector<std::pair<std::string, bool>> entries;
-  for (unsigned i = 0; i < 8; ++i) entries.emplace_back(Bytes(2'500'000 + i * 1000, i), i % 2);
+  for (unsigned i = 0; i < 8; ++i) entries.emplace_back(Paint(2'500'000 + i * 1000, i), i % 2);
   Open(entries);
   fs::path target = folder.path() / "target";
   fs::create_directory(target);
@@ -157,7 +149,7 @@ TEST_F(PrefetchHandover, WritesAheadIntoPendingFilesThatTheRunTakesOrDrops) {
 
 TEST_F(PrefetchHandover, AStopInTheMiddleLeavesNothingBehind) {
   std::vector<std::pair<std::string, bool>> entries;
-  for (unsigned i = 0; i < 24; ++i) entries.emplace_back(Bytes(200'000, i), true);
+  for (unsigned i = 0; i < 24; ++i) entries.emplace_back(Paint(200'000, i), true);
   Open(entries);
   fs::path target = folder.path() / "target";
   fs::create_directory(target);
@@ -175,7 +167,7 @@ TEST_F(PrefetchHandover, AStopInTheMiddleLeavesNothingBehind) {
 }
 
 TEST_F(PrefetchHandover, AFailedJobIsHandedOverAsWhatBecameOfIt) {
-  Open({{Bytes(40'000, 1), true}, {Bytes(40'000, 2), true}, {Bytes(40'000, 3), false}});
+  Open({{Paint(40'000, 1), true}, {Paint(40'000, 2), true}, {Paint(40'000, 3), false}});
   std::string archive = ReadFile(folder.path() / "a.zip");
   // The first entry's deflate stream spoiled where it begins (the file closed meanwhile:
   // Windows shares an open archive for reading only).

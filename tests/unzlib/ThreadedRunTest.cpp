@@ -12,6 +12,7 @@
 #include "LibraryRun.h"
 #include "PeakMemory.h"
 #include "TempFolder.h"
+#include "TextureBytes.h"
 #include "ZipBuilder.h"
 
 // A build with the memory or thread checker, whose own memory is resident too.
@@ -27,6 +28,7 @@ namespace {
 
 using testing_support::LibraryCall;
 using testing_support::LibraryRun;
+using testing_support::Paint;
 using testing_support::Quoted;
 using testing_support::ReadFile;
 using testing_support::RunCommand;
@@ -36,17 +38,6 @@ using testing_support::WriteFile;
 using testing_support::ZipBuilder;
 
 namespace fs = std::filesystem;
-
-// Texture-like bytes: noise and smooth runs, different for every seed.
-std::string Paint(std::size_t size, unsigned seed) {
-  std::string data(size, '\0');
-  std::uint32_t state = seed * 2654435761u + 1;
-  for (std::size_t i = 0; i < size; ++i) {
-    state = state * 1664525u + 1013904223u;
-    data[i] = (i / 4096) % 2 == 0 ? static_cast<char>(state >> 24) : static_cast<char>(i / 8192);
-  }
-  return data;
-}
 
 // The files below a folder: their size, a digest of their bytes, their time.
 std::map<std::string, std::string> Files(const fs::path& root) {

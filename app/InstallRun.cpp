@@ -3,6 +3,7 @@
 // many there were. A run that did not complete offers to take the install back.
 #include <string>
 
+#include "app/DataFolder.h"
 #include "app/ExtractionWatch.h"
 #include "app/FinishReport.h"
 #include "app/IniFile.h"
@@ -190,7 +191,7 @@ void TForm1::Button1Click(ui::TObject*) {
 bool TForm1::ReadRepaintArchive() {
   {
     QuietComponent quiet(*ZipArchiver1);
-    ZipArchiver1->SetZipFileName(kVariationArchive);
+    ZipArchiver1->SetZipFileName(VariationArchive());
   }
   // A directory that cannot be read empties the name; a missing archive keeps it, and the
   // extract run says it is not there.
@@ -201,7 +202,7 @@ bool TForm1::ReadRepaintArchive() {
 }
 
 bool TForm1::BindUnzipLibrary() {
-  ZipArchiver1->SetDLLDirectory(kLibraryFolder);
+  ZipArchiver1->SetDLLDirectory(LibraryFolder());
   {
     QuietComponent quiet(*ZipArchiver1);
     ZipArchiver1->LoadUnzipLibrary();

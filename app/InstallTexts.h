@@ -11,10 +11,8 @@ inline constexpr char kBaseModel[] = "kv7mx";
 inline constexpr char kVariationName[] = "KV-7 D Veldmark Air Lines";
 inline constexpr char kVariationSectionPrefix[] = "fltsim.";
 inline constexpr char kTexturePathPrefix[] = ".\\texture.";
-inline constexpr char kVariationArchive[] = ".\\kv7-VAL-data\\kv7-VAL_files.zip";
 inline constexpr char kArchiveFileName[] = "kv7-VAL_files.zip";
 inline constexpr char kDataFolderName[] = "kv7-VAL-data";
-inline constexpr char kLibraryFolder[] = ".\\kv7-VAL-data\\";
 inline constexpr char kEveryEntry[] = "*.*";
 inline constexpr char kNoFilesMessage[] = "Error - no files in the Zip file";
 inline constexpr char kFinishReport[] = "Install finished --> Files extracted: ";
@@ -50,5 +48,19 @@ inline std::string ReadOnlyAircraftCfgMessage(const std::string& program) {
          " again. Nothing was changed.";
 }
 inline constexpr char kReadOnlyAircraftCfgStatus[] = "Error-Aircraft.cfg is read-only !";
+
+// Started from inside the downloaded zip: only the program was unpacked, into a temporary
+// folder, without its data folder.
+inline constexpr char kInsideAZipMessage[] =
+    "The installer was started from inside the downloaded zip, without its data folder. Unpack "
+    "the whole download first (in Explorer: Extract All), then start kv7-VAL-Install from the "
+    "unpacked folder.";
+inline constexpr char kInsideAZipStatus[] = "Error-Unpack the download first !";
+// The question for the one aircraft folder found elsewhere, and the chooser's caption.
+inline std::string InstallIntoQuestion(const std::string& folder) {
+  return "Install into " + folder + "?";
+}
+inline constexpr char kChooseAircraftCaption[] =
+    "Choose the folder of the Kestrow KV-7 (the folder that holds its Aircraft.cfg)";
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #include "app/RepaintRemoval.h"
 
+#include "app/DataFolder.h"
 #include "app/InstallTexts.h"
 #include "app/Listing.h"
 #include "app/TextureFolder.h"
@@ -72,10 +73,10 @@ const std::vector<std::string>& ArchiveFileNames::Names() {
 void ArchiveFileNames::Read() {
   if (read_) return;
   read_ = true;
-  if (!os::IsExistingFile(env_, kVariationArchive)) return;
+  if (!os::IsExistingFile(env_, VariationArchive())) return;
   zip::TZipArchiver archive(nullptr, &env_);
   archive.Unattended = true;
-  archive.SetZipFileName(kVariationArchive);
+  archive.SetZipFileName(VariationArchive());
   if (archive.ZipFileName().empty()) return;
   found_ = true;
   for (const auto& entry : archive.Entries) {

@@ -1,8 +1,12 @@
 // What the main window checks while it is created: the folder it stands in, the aircraft in
 // front of it, and the section the variation will go to.
+#include <optional>
 #include <string>
 
 #include "app/AircraftCheck.h"
+#include "app/AircraftChoice.h"
+#include "app/AircraftFinder.h"
+#include "app/DataFolder.h"
 #include "app/FolderRights.h"
 #include "app/IniFile.h"
 #include "app/InstallState.h"
@@ -24,10 +28,26 @@ void TForm1::FormCreate(ui::TObject*) {
     Label2->SetCaption(status);
     Button1->SetEnabled(false);
   };
-  if (!os::IsExistingFolder(env, kDataFolder)) {
-    fail(os::ToNativePath("Error: Cant find Folder : ...\\kv7-VAL-data !!!"),
-         os::ToNativePath("Error-Cant find Folder: ...\\kv7-VAL-data !"));
+  std::optional<std::string> data = FindDataFolder(env);
+  if (!data) {
+    if (IsInsideAZip(env, env.CurrentFolder())) {
+      fail(kInsideAZipMessage, kInsideAZipStatus);
+    } else {
+      fail(os::ToNativePath("Error: Cant find Folder : ...\\kv7-VAL-data !!!"),
+           os::ToNativePath("Error-Cant find Folder: ...\\kv7-VAL-data !"));
+    }
     return;
+  }
+  SetDataFolder(*data);
+  // Started where the download was unpacked: the aircraft is looked for in the simulators,
+  // and the run goes on in the folder chosen, its data read from where it was found.
+  if (!os::IsExistingFile(env, kAircraftCfg)) {
+    std::string started = env.CurrentFolder();
+    std::optional<std::string> chosen = ChooseAircraftFolder(AircraftFolders(env), started);
+    if (chosen) {
+      SetDataFolder(env.FullPathName(*data));
+      env.SetCurrentFolder(*chosen);
+    }
   }
   if (std::optional<StartFailure> failure = CheckAircraftCfg(env, "installer")) {
     fail(failure->message, failure->status);

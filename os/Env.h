@@ -9,7 +9,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace os {
 
@@ -53,6 +55,16 @@ struct VolumeInformation {
   std::uint32_t serialNumber = 0;
   std::uint32_t maxNameLength = 0;
   std::uint32_t fileSystemFlags = 0;
+};
+
+// The roots of Windows' registry that the programs use.
+enum class RegistryRoot { LocalMachine, CurrentUser };
+
+// A value of a registry key: a text, or a 32-bit number.
+struct RegistryValue {
+  std::string name;
+  std::string text;
+  std::optional<std::uint32_t> number;
 };
 
 class Env {
@@ -144,6 +156,21 @@ class Env {
   virtual bool FreeLibrary(LibraryHandle library) = 0;
   // The loader's own words on the last failed load.
   virtual std::string LoaderError() = 0;
+
+  // The names in a folder, without "." and ".."; none when it cannot be read.
+  virtual std::vector<std::string> FolderEntries(const std::string& path) = 0;
+  // A variable of the process's environment; empty when it has none.
+  virtual std::string EnvironmentVariable(const std::string& name) = 0;
+
+  // Windows' registry; a system without one has no keys, and writes nothing. A key is read in
+  // the 64-bit view, then in the 32-bit one, where the system keeps 32-bit programs' keys.
+  virtual bool ReadRegistryText(RegistryRoot root, const std::string& key, const std::string& name,
+                                std::string& text) = 0;
+  // Makes the key when it is missing, and sets these values in it.
+  virtual bool WriteRegistryValues(RegistryRoot root, const std::string& key,
+                                   const std::vector<RegistryValue>& values) = 0;
+  // The key and its values; true when it is gone (also when it never was there).
+  virtual bool DeleteRegistryKey(RegistryRoot root, const std::string& key) = 0;
 
   virtual std::uint32_t LastError() = 0;
   virtual void SetLastError(std::uint32_t code) = 0;

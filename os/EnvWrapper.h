@@ -79,6 +79,23 @@ class EnvWrapper : public Env {
   }
   bool FreeLibrary(LibraryHandle library) override { return target_->FreeLibrary(library); }
   std::string LoaderError() override { return target_->LoaderError(); }
+  std::vector<std::string> FolderEntries(const std::string& path) override {
+    return target_->FolderEntries(path);
+  }
+  std::string EnvironmentVariable(const std::string& name) override {
+    return target_->EnvironmentVariable(name);
+  }
+  bool ReadRegistryText(RegistryRoot root, const std::string& key, const std::string& name,
+                        std::string& text) override {
+    return target_->ReadRegistryText(root, key, name, text);
+  }
+  bool WriteRegistryValues(RegistryRoot root, const std::string& key,
+                           const std::vector<RegistryValue>& values) override {
+    return target_->WriteRegistryValues(root, key, values);
+  }
+  bool DeleteRegistryKey(RegistryRoot root, const std::string& key) override {
+    return target_->DeleteRegistryKey(root, key);
+  }
   std::uint32_t LastError() override { return target_->LastError(); }
   void SetLastError(std::uint32_t code) override { target_->SetLastError(code); }
 

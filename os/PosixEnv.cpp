@@ -541,6 +541,34 @@ class PosixEnv final : public EnvErrors {
 
   std::string LoaderError() override { return loader_error_; }
 
+  std::vector<std::string> FolderEntries(const std::string& path) override {
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(Native(path).c_str());
+    if (dir == nullptr) return Fail(), names;
+    while (const dirent* entry = ::readdir(dir)) {
+      std::string name = entry->d_name;
+      if (name != "." && name != "..") names.push_back(std::move(name));
+    }
+    ::closedir(dir);
+    return names;
+  }
+
+  std::string EnvironmentVariable(const std::string& name) override {
+    const char* value = std::getenv(name.c_str());
+    return value != nullptr ? value : "";
+  }
+
+  // No registry here: the simulators' folders are found in their Wine prefixes instead.
+  bool ReadRegistryText(RegistryRoot, const std::string&, const std::string&,
+                        std::string&) override {
+    return FailWith(kErrorFileNotFound);
+  }
+  bool WriteRegistryValues(RegistryRoot, const std::string&,
+                           const std::vector<RegistryValue>&) override {
+    return FailWith(kErrorFileNotFound);
+  }
+  bool DeleteRegistryKey(RegistryRoot, const std::string&) override { return true; }
+
   std::uint32_t SystemError() const override { return SystemErrorFromErrno(errno); }
 
  private:

@@ -414,9 +414,95 @@ class WindowsEnv final : public EnvErrors {
 
   std::string LoaderError() override { return loader_error_; }
 
+  std::vector<std::string> FolderEntries(const std::string& path) override {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW found;
+    HANDLE search = ::FindFirstFileW(Widen(path + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return Fail(), names;
+    do {
+      std::string name = Narrow(found.cFileName);
+      if (name != "." && name != "..") names.push_back(std::move(name));
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+    return names;
+  }
+
+  std::string EnvironmentVariable(const std::string& name) override {
+    std::wstring wide = Widen(name);
+    DWORD size = ::GetEnvironmentVariableW(wide.c_str(), nullptr, 0);
+    if (size == 0) return std::string();
+    std::wstring value(size, L'\0');
+    size = ::GetEnvironmentVariableW(wide.c_str(), value.data(), size);
+    value.resize(size);
+    return Narrow(value);
+  }
+
+  bool ReadRegistryText(RegistryRoot root, const std::string& key, const std::string& name,
+                        std::string& text) override {
+    for (REGSAM view : {KEY_WOW64_64KEY, KEY_WOW64_32KEY}) {
+      HKEY opened = nullptr;
+      if (::RegOpenKeyExW(Root(root), Widen(key).c_str(), 0, KEY_QUERY_VALUE | view, &opened) !=
+          ERROR_SUCCESS) {
+        continue;
+      }
+      DWORD type = 0;
+      DWORD size = 0;
+      std::wstring wideName = Widen(name);
+      LSTATUS status = ::RegQueryValueExW(opened, wideName.c_str(), nullptr, &type, nullptr, &size);
+      std::wstring value(size / sizeof(wchar_t) + 1, L'\0');
+      if (status == ERROR_SUCCESS && (type == REG_SZ || type == REG_EXPAND_SZ)) {
+        status = ::RegQueryValueExW(opened, wideName.c_str(), nullptr, &type,
+                                    reinterpret_cast<BYTE*>(value.data()), &size);
+      } else {
+        status = ERROR_FILE_NOT_FOUND;
+      }
+      ::RegCloseKey(opened);
+      if (status != ERROR_SUCCESS) continue;
+      value.resize(wcsnlen(value.c_str(), size / sizeof(wchar_t)));
+      text = Narrow(value);
+      return true;
+    }
+    return FailWith(kErrorFileNotFound);
+  }
+
+  bool WriteRegistryValues(RegistryRoot root, const std::string& key,
+                           const std::vector<RegistryValue>& values) override {
+    HKEY opened = nullptr;
+    LSTATUS status = ::RegCreateKeyExW(Root(root), Widen(key).c_str(), 0, nullptr, 0, KEY_SET_VALUE,
+                                       nullptr, &opened, nullptr);
+    if (status != ERROR_SUCCESS) return FailWith(static_cast<std::uint32_t>(status));
+    for (const RegistryValue& value : values) {
+      std::wstring name = Widen(value.name);
+      if (value.number) {
+        DWORD number = *value.number;
+        status = ::RegSetValueExW(opened, name.c_str(), 0, REG_DWORD,
+                                  reinterpret_cast<const BYTE*>(&number), sizeof number);
+      } else {
+        std::wstring text = Widen(value.text);
+        status = ::RegSetValueExW(opened, name.c_str(), 0, REG_SZ,
+                                  reinterpret_cast<const BYTE*>(text.c_str()),
+                                  static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
+      }
+      if (status != ERROR_SUCCESS) break;
+    }
+    ::RegCloseKey(opened);
+    if (status != ERROR_SUCCESS) return FailWith(static_cast<std::uint32_t>(status));
+    return true;
+  }
+
+  bool DeleteRegistryKey(RegistryRoot root, const std::string& key) override {
+    LSTATUS status = ::RegDeleteKeyW(Root(root), Widen(key).c_str());
+    if (status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND) return true;
+    return FailWith(static_cast<std::uint32_t>(status));
+  }
+
   std::uint32_t SystemError() const override { return ::GetLastError(); }
 
  private:
+  static HKEY Root(RegistryRoot root) {
+    return root == RegistryRoot::LocalMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
+  }
+
   FileHandle Open(const std::string& path, DWORD access, DWORD share, DWORD disposition,
                   SECURITY_ATTRIBUTES* security) {
     if (path.empty()) return FailWith(kErrorFileNotFound), kInvalidHandle;

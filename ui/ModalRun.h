@@ -17,7 +17,7 @@ namespace ui {
 
 class TForm;
 
-enum class ModalKind { Message, Confirmation, Box, Window };
+enum class ModalKind { Message, Confirmation, Box, Window, FolderChooser };
 enum class BoxIcon { None, Error, Question, Warning, Information };
 
 struct ModalButton {
@@ -33,7 +33,10 @@ struct ModalRequest {
   int defaultButton = 0;  // index into buttons
   int escapeButton = -1;  // index into buttons; Esc and the close box answer it
   BoxIcon icon = BoxIcon::None;
-  TForm* window = nullptr;        // ModalKind::Window
+  TForm* window = nullptr;  // ModalKind::Window
+  // ModalKind::FolderChooser: the folder shown first, in the backslash form; the chosen one
+  // takes its place when the answer is mrOk.
+  std::string* folder = nullptr;
   TWindowHandle owner = nullptr;  // the window that owns a box; none means the screen
 };
 

@@ -124,8 +124,19 @@ TEST(StartChecks, EachFailureIsReportedOnceAndDisablesInstall) {
     AircraftFolder aircraft;
     c.spoil(aircraft.path());
     Start start;
-    ASSERT_EQ(start.boxes.requests.size(), 1u) << c.name;
-    const ui::ModalRequest& box = start.boxes.requests[0];
+    // Without Aircraft.cfg the folder is asked for first; the chooser's answer has none either.
+    std::vector<ui::ModalRequest> boxes;
+    int choosers = 0;
+    for (const ui::ModalRequest& request : start.boxes.requests) {
+      if (request.kind == ui::ModalKind::FolderChooser) {
+        ++choosers;
+      } else {
+        boxes.push_back(request);
+      }
+    }
+    EXPECT_EQ(choosers, c.message == app::kNoAircraftCfgMessage ? 1 : 0) << c.name;
+    ASSERT_EQ(boxes.size(), 1u) << c.name;
+    const ui::ModalRequest& box = boxes[0];
     EXPECT_EQ(box.kind, ui::ModalKind::Message) << c.name;
     EXPECT_EQ(box.text, c.message) << c.name;
     EXPECT_FALSE(start.windowVisible) << c.name;

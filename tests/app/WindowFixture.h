@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "ScopedVariable.h"
 #include "TempFolder.h"
 #include "TestApplication.h"
 #include "app/MainForm.h"
@@ -20,7 +21,9 @@ class AircraftFolder {
       "[fltsim.0]\r\ntitle=Kestrow KV-7 D House\r\nsim=kv7mx\r\n\r\n"
       "[fltsim.1]\r\ntitle=Kestrow KV-7 D Northline\r\nsim=kv7mx\r\n";
 
-  explicit AircraftFolder(const char* cfg = kBaseCfg) : here_(folder_.path()) {
+  // The user's home is the folder too: no Wine prefix of the machine's own is looked into.
+  explicit AircraftFolder(const char* cfg = kBaseCfg)
+      : here_(folder_.path()), home_("HOME", Utf8(folder_.path())), prefix_("WINEPREFIX", {}) {
     std::filesystem::create_directory(folder_.path() / "kv7-VAL-data");
     if (cfg != nullptr) WriteFile(folder_.path() / "Aircraft.cfg", cfg);
   }
@@ -29,6 +32,8 @@ class AircraftFolder {
  private:
   TempFolder folder_;
   WorkingFolder here_;
+  ScopedVariable home_;
+  ScopedVariable prefix_;
 };
 
 class Windows : public ::testing::Test {

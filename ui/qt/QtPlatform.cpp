@@ -1,10 +1,12 @@
 // Boxes and modal windows over Qt Widgets.
 #include <QEventLoop>
+#include <QFileDialog>
 #include <QFont>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "os/Paths.h"
 #include "ui/Application.h"
 #include "ui/Form.h"
 #include "ui/ModalWindowRun.h"
@@ -29,7 +31,17 @@ QMessageBox::Icon ToQIcon(BoxIcon icon) {
   return QMessageBox::NoIcon;
 }
 
+TModalResult RunFolderChooser(const ModalRequest& request) {
+  QString chosen = QFileDialog::getExistingDirectory(
+      request.owner, QString::fromUtf8(request.caption.c_str()),
+      QString::fromUtf8(os::ToNativePath(*request.folder).c_str()));
+  if (chosen.isEmpty()) return mrCancel;
+  *request.folder = os::FromNativePath(chosen.toStdString());
+  return mrOk;
+}
+
 TModalResult RunMessageBox(const ModalRequest& request) {
+  if (request.kind == ModalKind::FolderChooser) return RunFolderChooser(request);
   QMessageBox box(request.owner);
   // In the windows' own font, not the toolkit's larger one.
   const TFont windows;

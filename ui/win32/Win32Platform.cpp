@@ -8,6 +8,7 @@
 #include "ui/Form.h"
 #include "ui/ModalWindowRun.h"
 #include "ui/Platform.h"
+#include "ui/win32/FolderDialog.h"
 #include "ui/win32/WindowSystem.h"
 
 namespace ui {
@@ -73,6 +74,9 @@ HWND BoxOwner() {
 }
 
 TModalResult RunMessageBox(const ModalRequest& request) {
+  if (request.kind == ModalKind::FolderChooser) {
+    return win32::RunFolderDialog(request, request.owner != nullptr ? request.owner : BoxOwner());
+  }
   ButtonSet set = ButtonsFor(request);
   UINT flags = set.type | IconFlag(request.icon) | MB_SETFOREGROUND;
   for (std::size_t i = 0; i < set.answers.size(); ++i) {

@@ -1,0 +1,306 @@
+// Started where the download was unpacked, the installer finds the aircraft in the simulators'
+// folders (their registry entries on Windows, the Wine prefixes' registry files elsewhere),
+// offers what it found, lets the system's chooser take any other folder, and installs there
+// with its data read from where it was started.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ModalRecorder.h"
+#include "TempFolder.h"
+#include "TestApplication.h"
+#include "ZipBuilder.h"
+#include "app/AircraftChoice.h"
+#include "app/AircraftFinder.h"
+#include "app/InstallState.h"
+#include "app/InstallTexts.h"
+#include "app/MainForm.h"
+#include "app/welcm.h"
+#include "os/EnvWrapper.h"
+#include "os/Paths.h"
+#include "ui/Application.h"
+
+namespace {
+
+using testing_support::ModalRecorder;
+using testing_support::ReadFile;
+using testing_support::TempFolder;
+using testing_support::TestApplication;
+using testing_support::Utf8;
+using testing_support::WorkingFolder;
+using testing_support::WriteFile;
+using testing_support::ZipBuilder;
+
+namespace fs = std::filesystem;
+
+constexpr char kFsxKey[] = "SOFTWARE\\Microsoft\\Microsoft Games\\Flight Simulator\\10.0";
+constexpr char kP3dKey[] = "SOFTWARE\\Lockheed Martin\\Prepar3D v4";
+
+std::string Backslashed(const fs::path& path) {
+  return os::FromNativePath(Utf8(path.lexically_normal()));
+}
+
+// The machine as the finder sees it: the user's home and the registry are the test's.
+class SimulatorsEnv : public os::EnvWrapper {
+ public:
+  std::map<std::string, std::string> variables;
+  std::map<std::string, std::string> registry;  // key, a backslash, the value's name
+
+  std::string EnvironmentVariable(const std::string& name) override {
+    auto found = variables.find(name);
+    return found == variables.end() ? std::string() : found->second;
+  }
+  bool ReadRegistryText(os::RegistryRoot, const std::string& key, const std::string& name,
+                        std::string& text) override {
+    auto found = registry.find(key + "\\" + name);
+    if (found == registry.end()) return false;
+    text = found->second;
+    return true;
+  }
+};
+
+class StartAnywhere : public ::testing::Test {
+ protected:
+  StartAnywhere() {
+    fs::create_directories(Downloads() / "kv7-VAL-data");
+    fs::copy_file(fs::path(UNZLIB_FOLDER) / "UNZLIB.DLL",
+                  Downloads() / "kv7-VAL-data" / "UNZLIB.DLL");
+    WriteFile(Downloads() / "kv7-VAL-data" / "kv7-VAL_files.zip",
+              ZipBuilder().Add("kv7_t.bmp", std::string(30'000, 'k')).Build());
+    env.variables["HOME"] = Utf8(Home());
+  }
+  fs::path Home() const { return root.path() / "home"; }
+  fs::path Downloads() const { return Home() / "Downloads"; }
+
+  // A simulator that records its folder as the simulator of that key does, with the aircraft
+  // (and another one) in it; the aircraft's folder.
+  fs::path AddSimulator(const std::string& key, const std::string& name) {
+#ifdef _WIN32
+    fs::path simulator = root.path() / "Games" / name;
+    env.registry[key + "\\SetupPath"] = Backslashed(simulator) + "\\";
+#else
+    // In ~/.wine, in the 32-bit view of a 64-bit prefix, as Wine writes it.
+    fs::path simulator = Home() / ".wine" / "drive_c" / "Program Files (x86)" / name;
+    fs::create_directories(Home() / ".wine");
+    std::string reg = ReadFileOr(Home() / ".wine" / "system.reg");
+    std::string wow = "SOFTWARE\\\\Wow6432Node" + Doubled(key.substr(8));
+    reg += "\n[" + wow + "] 1700000000\n#time=1d9\n\"SetupPath\"=\"C:\\\\Program Files (x86)\\\\" +
+           name + "\\\\\"\n";
+    WriteFile(Home() / ".wine" / "system.reg", reg);
+#endif
+    fs::path aircraft = simulator / "SimObjects" / "Airplanes" / "Orrin KV-7";
+    fs::create_directories(aircraft);
+    WriteFile(aircraft / "Aircraft.cfg",
+              "[fltsim.0]\r\ntitle=Kestrow KV-7 D House\r\nsim=kv7mx\r\n\r\n"
+              "[fltsim.1]\r\ntitle=Kestrow KV-7 D Northline\r\nsim=kv7mx\r\n");
+    fs::create_directories(simulator / "SimObjects" / "Airplanes" / "C208");
+    WriteFile(simulator / "SimObjects" / "Airplanes" / "C208" / "aircraft.cfg",
+              "[fltsim.0]\r\nsim=C208ex\r\n");
+    return aircraft;
+  }
+
+  // The installer started in Downloads, the boxes answered by `answer`; Install pressed when it
+  // can be.
+  void Start(const ModalRecorder::Answer& answer) {
+    WorkingFolder here(Downloads());
+    boxes.reset();  // the last one gives the responder back first
+    boxes = std::make_unique<ModalRecorder>(answer);
+    TestApplication application;
+    app::Form1 = new app::TForm1(&application, &env);
+    application.CreateForm(app::Form2);
+    status = app::Form1->Label2->Caption();
+    if (app::Form1->Button1->Enabled()) app::Form1->Button1->Click();
+    delete app::Form2;
+    delete app::Form1;
+  }
+  // Whether the variation went into that aircraft folder, with its files.
+  static bool InstalledIn(const fs::path& aircraft) {
+    return ReadFile(aircraft / "Aircraft.cfg").find("[fltsim.2]") != std::string::npos &&
+           fs::exists(aircraft / "texture.2" / "kv7_t.bmp");
+  }
+  std::vector<ui::ModalKind> Kinds() const {
+    std::vector<ui::ModalKind> kinds;
+    for (const ui::ModalRequest& request : boxes->requests) kinds.push_back(request.kind);
+    return kinds;
+  }
+
+  static std::string ReadFileOr(const fs::path& path) {
+    return fs::exists(path) ? ReadFile(path) : "WINE REGISTRY Version 2\n";
+  }
+  static std::string Doubled(const std::string& key) {
+    std::string out;
+    for (char c : key) out += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    return out;
+  }
+
+  TempFolder root;
+  SimulatorsEnv env;
+  std::unique_ptr<ModalRecorder> boxes;
+  std::string status;
+};
+
+TEST_F(StartAnywhere, FindsTheAircraftInEachSimulatorItsRegistryNames) {
+  EXPECT_TRUE(app::AircraftFolders(env).empty());
+  fs::path fsx = AddSimulator(kFsxKey, "Microsoft Flight Simulator X");
+  fs::path p3d = AddSimulator(kP3dKey, "Prepar3D v4");
+  std::vector<std::string> found = app::AircraftFolders(env);
+  std::vector<std::string> expected = {Backslashed(fsx), Backslashed(p3d)};
+  std::sort(expected.begin(), expected.end());
+  ASSERT_EQ(found.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(os::ToNativePath(found[i]), os::ToNativePath(expected[i]));
+  }
+}
+
+#ifndef _WIN32
+// The prefixes: WINEPREFIX, ~/.wine and Steam's, each with its registry files; a simulator on
+// another drive of the prefix, and one of the user's own keys.
+TEST_F(StartAnywhere, LooksIntoEveryWinePrefixOfTheUser) {
+  fs::path steam = Home() / ".local/share/Steam/steamapps/compatdata/314160/pfx";
+  fs::path games = root.path() / "games";
+  fs::path named = root.path() / "prefix";
+  fs::create_directories(steam / "dosdevices");
+  fs::create_directories(named);
+  fs::create_directories(games / "FSX" / "SimObjects" / "Airplanes" / "kv7");
+  WriteFile(games / "FSX" / "SimObjects" / "Airplanes" / "kv7" / "Aircraft.cfg",
+            "[fltsim.0]\nsim=kv7mx\n");
+  fs::create_directory_symlink(games, steam / "dosdevices" / "d:");
+  WriteFile(steam / "system.reg", "WINE REGISTRY Version 2\n");
+  WriteFile(steam / "user.reg",
+            "WINE REGISTRY Version 2\n[Software\\\\Microsoft\\\\Microsoft Games\\\\Flight "
+            "Simulator - Steam Edition\\\\10.0] 1700000000\n\"AppPath\"=\"D:\\\\FSX\\\\\"\n");
+  fs::create_directories(named / "drive_c" / "P3D" / "SimObjects" / "Airplanes" / "KV7 D");
+  WriteFile(named / "drive_c" / "P3D" / "SimObjects" / "Airplanes" / "KV7 D" / "aircraft.cfg",
+            "[FLTSIM.0]\r\nsim=kv7mx\r\n");
+  WriteFile(named / "system.reg",
+            "WINE REGISTRY Version 2\n[Software\\\\Lockheed Martin\\\\Prepar3D v5] 1\n"
+            "\"SetupPath\"=\"C:\\\\P3D\"\n");
+  env.variables["WINEPREFIX"] = Utf8(named);
+  std::vector<std::string> found = app::AircraftFolders(env);
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(os::ToNativePath(found[0]), Utf8(steam / "dosdevices/d:/FSX/SimObjects/Airplanes/kv7"));
+  EXPECT_EQ(os::ToNativePath(found[1]), Utf8(named / "drive_c" / "P3D/SimObjects/Airplanes/KV7 D"));
+}
+#endif
+
+TEST_F(StartAnywhere, OffersWhatItFindsAndInstallsIntoTheFolderChosen) {
+  struct Case {
+    const char* name;
+    int simulators;
+    ui::TModalResult question;  // the one found: install there?
+    int picked;                 // of several: the button pressed, -1 for "Other..."
+    bool chooser;               // the chooser is asked, and answers the other folder
+  } cases[] = {
+      {"none found: the chooser", 0, ui::mrNone, 0, true},
+      {"one found, taken", 1, ui::mrYes, 0, false},
+      {"one found, another chosen", 1, ui::mrNo, 0, true},
+      {"several, the second picked", 2, ui::mrNone, 1, false},
+      {"several, another chosen", 2, ui::mrNone, -1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder other;
+    fs::path own = other.path() / "KV-7";
+    fs::create_directories(own);
+    WriteFile(own / "Aircraft.cfg", "[fltsim.0]\r\nsim=kv7mx\r\n\r\n[fltsim.1]\r\nsim=kv7mx\r\n");
+    env.registry.clear();
+    fs::remove_all(Home() / ".wine");
+    std::vector<fs::path> found;
+    if (c.simulators > 0)
+      found.push_back(AddSimulator(kFsxKey, "FSX " + std::to_string(c.question)));
+    if (c.simulators > 1) found.push_back(AddSimulator(kP3dKey, "P3D " + std::to_string(c.picked)));
+    std::sort(found.begin(), found.end(),
+              [](const fs::path& a, const fs::path& b) { return Backslashed(a) < Backslashed(b); });
+    std::string asked;
+    Start([&](const ui::ModalRequest& request) {
+      switch (request.kind) {
+        case ui::ModalKind::Confirmation:
+          asked = request.text;
+          return c.question;
+        case ui::ModalKind::Window: {
+          auto* list = dynamic_cast<app::TAircraftList*>(request.window);
+          if (list == nullptr) return ui::mrCancel;
+          EXPECT_EQ(list->FolderButtons.size(), found.size());
+          if (c.picked < 0) {
+            list->OtherButton->Click();
+          } else {
+            list->FolderButtons[static_cast<std::size_t>(c.picked)]->Click();
+          }
+          return ui::mrNone;
+        }
+        case ui::ModalKind::FolderChooser:
+          EXPECT_TRUE(c.chooser);
+          *request.folder = Backslashed(own);
+          return ui::mrOk;
+        default:
+          return ui::mrOk;
+      }
+    });
+    if (c.simulators == 1) {
+      EXPECT_EQ(asked, "Install into " + os::ToNativePath(Backslashed(found[0])) + "?");
+    }
+    fs::path target = c.chooser ? own : found[static_cast<std::size_t>(std::max(c.picked, 0))];
+    EXPECT_TRUE(InstalledIn(target)) << status;
+    for (const fs::path& aircraft : found) {
+      if (aircraft != target) EXPECT_FALSE(InstalledIn(aircraft));
+    }
+    // The data stays where it was: nothing of it was copied, nothing written beside it.
+    EXPECT_FALSE(fs::exists(Downloads() / "Aircraft.cfg"));
+    EXPECT_FALSE(fs::exists(Downloads() / "texture.2"));
+  }
+}
+
+TEST_F(StartAnywhere, AFolderThatIsNoAircraftIsRefusedAsAtTheStart) {
+  struct Case {
+    const char* name;
+    std::string chosen;  // empty: Cancel
+    std::string message;
+  } cases[] = {
+      {"the chooser cancelled", "", app::kNoAircraftCfgMessage},
+      {"another aircraft chosen", "C208",
+       "Error: Wrong Aircraft.cfg file (need \"kv7mx\" but found \"C208ex\" !)"},
+  };
+  fs::path c208 = root.path() / "C208";
+  fs::create_directories(c208);
+  WriteFile(c208 / "Aircraft.cfg", "[fltsim.0]\r\nsim=C208ex\r\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start([&](const ui::ModalRequest& request) {
+      if (request.kind != ui::ModalKind::FolderChooser) return ui::mrOk;
+      if (c.chosen.empty()) return ui::mrCancel;
+      *request.folder = Backslashed(root.path() / c.chosen);
+      return ui::mrOk;
+    });
+    ASSERT_EQ(Kinds(),
+              (std::vector<ui::ModalKind>{ui::ModalKind::FolderChooser, ui::ModalKind::Message}));
+    EXPECT_EQ(boxes->requests[1].text, c.message);
+    EXPECT_FALSE(fs::exists(c208 / "texture.1"));
+  }
+}
+
+TEST_F(StartAnywhere, StartedFromInsideTheZipItSaysToUnpackFirst) {
+  // As Explorer starts a program from inside a zip: the program alone, in a temporary folder.
+  TempFolder temporary;
+  fs::path inside = fs::path(Utf8(fs::temp_directory_path())) /
+                    ("Temp1_kv7-VAL-1.0-" + temporary.path().filename().string() + ".zip");
+  fs::create_directories(inside);
+  {
+    WorkingFolder here(inside);
+    ModalRecorder recorder;
+    TestApplication application;
+    app::Form1 = new app::TForm1(&application, &env);
+    application.CreateForm(app::Form2);
+    ASSERT_EQ(recorder.requests.size(), 1u);
+    EXPECT_EQ(recorder.requests[0].text, app::kInsideAZipMessage);
+    EXPECT_EQ(app::Form1->Label2->Caption(), app::kInsideAZipStatus);
+    EXPECT_FALSE(app::Form1->Button1->Enabled());
+    delete app::Form2;
+    delete app::Form1;
+  }
+  fs::remove_all(inside);
+}
+
+}  // namespace

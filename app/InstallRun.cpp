@@ -3,6 +3,7 @@
 // many there were. A run that did not complete offers to take the install back.
 #include <string>
 
+#include "app/AppList.h"
 #include "app/DataFolder.h"
 #include "app/ExtractionWatch.h"
 #include "app/FinishReport.h"
@@ -18,6 +19,7 @@
 #include "app/VariationEntries.h"
 #include "os/PathTests.h"
 #include "os/Paths.h"
+#include "os/ProgramFolder.h"
 #include "ui/Application.h"
 #include "ui/Exception.h"
 #include "ui/MessageBoxes.h"
@@ -159,6 +161,9 @@ void TForm1::Button1Click(ui::TObject*) {
   }
   record.files = watch.WrittenFiles(*env_, TexturePath, record.files);
   WriteInstallRecord(*env_, record);
+  std::uint64_t bytes = 0;
+  for (const RecordedFile& file : record.files) bytes += file.sum.size;
+  AddToAppList(bytes);
 
   // The count is the library's own: every file it extracted.
   std::string report = kFinishReport + std::to_string(ZipArchiver1->SuccessCount);
@@ -186,6 +191,13 @@ void TForm1::Button1Click(ui::TObject*) {
     return;
   }
   OfferTakeBack(incomplete, report);
+}
+
+void TForm1::AddToAppList(std::uint64_t bytes) {
+  std::string installer = os::ProgramFile();
+  AppListEntry entry{env_->CurrentFolder(), env_->FullPathName(TexturePath), installer,
+                     RemoverBeside(installer), bytes};
+  RegisterInAppList(*env_, entry);
 }
 
 bool TForm1::ReadRepaintArchive() {
@@ -240,6 +252,8 @@ void TForm1::OfferTakeBack(const std::string& why, const std::string& report) {
   try {
     ui::ShowMessage(text + "The install was taken back. " + TakeBack(*env_));
     Label2->SetCaption(kTakenBackStatus);
+    // An overwrite taken back leaves the copy of before, which keeps its entry.
+    if (!OverwriteExisting) RemoveFromAppList(*env_, env_->CurrentFolder());
   } catch (const ui::Exception& refused) {
     ui::ShowMessage(refused.what());
   }

@@ -1,6 +1,8 @@
 // The main window: install status, progress gauge, "Install" and "Cancel".
 #pragma once
 
+#include <cstdint>
+
 #include "ui/Controls.h"
 #include "ui/Form.h"
 #include "ui/Gauge.h"
@@ -34,6 +36,8 @@ class TForm1 : public ui::TForm {
   bool BindUnzipLibrary();
   // After a run that stopped after the keys: the install taken back, when the user agrees.
   void OfferTakeBack(const std::string& why, const std::string& report);
+  // The variation in Windows' list of installed programs, for this aircraft folder.
+  void AddToAppList(std::uint64_t bytes);
 
   os::Env* env_;
 };

@@ -4,12 +4,15 @@
 #include <vector>
 
 #include "app/AircraftCheck.h"
+#include "app/AppList.h"
+#include "app/DataFolder.h"
 #include "app/FolderRights.h"
 #include "app/IniFile.h"
 #include "app/InstallTexts.h"
 #include "app/Listing.h"
 #include "app/RepaintRemoval.h"
 #include "app/VariationRemoval.h"
+#include "os/Paths.h"
 #include "ui/Exception.h"
 #include "ui/MessageBoxes.h"
 
@@ -41,6 +44,8 @@ void RunRemover(os::Env* env) {
   VariationRemoval removal =
       PlanRemoval(profile.Text(), kVariationName, RecordsBesideTextureFolders(*env));
   if (removal.copies.empty()) {
+    // An entry in Windows' list for a variation that is not there leads nowhere.
+    RemoveFromAppList(*env, env->CurrentFolder());
     Tell(std::string("The ") + kVariationName +
              " variation is not installed in this aircraft. Nothing was changed.",
          ui::BoxIcon::Information);
@@ -68,6 +73,7 @@ void RunRemover(os::Env* env) {
     Tell(refused.what(), ui::BoxIcon::Error);
     return;
   }
+  RemoveFromAppList(*env, env->CurrentFolder());
   ArchiveFileNames archive(*env);
   std::string report = std::string("The ") + kVariationName +
                        " variation was removed: " + SectionsText(removal.copies) +
@@ -81,6 +87,21 @@ void RunRemover(os::Env* env) {
     report += "\n" + RemoveRepaintFiles(*env, copy, removal.keptTextures, archive);
   }
   Tell(report, ui::BoxIcon::Information);
+}
+
+int RunRemoverWith(const std::vector<std::string>& args, os::Env* env) {
+  if (args.size() > 1) {
+    if (std::optional<std::string> data = FindDataFolder(*env)) {
+      SetDataFolder(env->FullPathName(*data));
+    }
+    if (!env->SetCurrentFolder(os::FromNativePath(args[1]))) {
+      Tell("The aircraft's folder " + args[1] + " is not there any more. Nothing was changed.",
+           ui::BoxIcon::Error);
+      return 1;
+    }
+  }
+  RunRemover(env);
+  return 0;
 }
 
 }  // namespace app

@@ -4,10 +4,18 @@
 // to the user is a box.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "os/Env.h"
 
 namespace app {
 
 void RunRemover(os::Env* env = os::Env::Default());
+
+// As the program starts it: without arguments in the working folder; with the aircraft's
+// folder as Windows' list of installed programs gives it, there, the repaint's archive read
+// from where the remover was started. The program's exit code.
+int RunRemoverWith(const std::vector<std::string>& args, os::Env* env = os::Env::Default());
 
 }  // namespace app

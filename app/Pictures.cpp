@@ -106,4 +106,22 @@ ui::TBitmap ProgramIconAt(int size) {
   return icon;
 }
 
+ui::TBitmap RemoverIconAt(int size) {
+  ui::TBitmap icon = ProgramIconAt(size);
+  ui::TCanvas& canvas = icon.Canvas();
+  int mark = size * 9 / 16;
+  int left = size - mark;
+  canvas.PenColor = ui::clWhite;
+  canvas.PenWidth = std::max(1, size / 32);
+  canvas.BrushColor = ui::clRed;
+  canvas.Ellipse(left, left, size, size);
+  canvas.PenWidth = 1;
+  canvas.PenColor = ui::clWhite;
+  canvas.BrushColor = ui::clWhite;
+  int bar = std::max(2, mark / 6);
+  int middle = left + mark / 2;
+  canvas.Rectangle(left + mark / 5, middle - bar / 2, size - mark / 5, middle - bar / 2 + bar);
+  return icon;
+}
+
 }  // namespace app

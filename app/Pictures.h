@@ -13,5 +13,8 @@ ui::TBitmap SetupIcon();
 ui::TBitmap ProgramIcon();
 // The program's icon drawn at size x size, for the icon file Explorer shows.
 ui::TBitmap ProgramIconAt(int size);
+// The remover's: the program's picture with a removal mark, a white bar on a red disc, at its
+// lower right.
+ui::TBitmap RemoverIconAt(int size);
 
 }  // namespace app

@@ -2,16 +2,17 @@
 # program's icon and the application manifest (app/windows/). Made with windres.
 #
 #   kv7_windows_resources(TARGET DESCRIPTION "..." VERSION 1.0 [PRODUCT "..."]
-#                         [PRODUCT_VERSION 1.0] [ICON] [MANIFEST])
+#                         [PRODUCT_VERSION 1.0] [ICON [REMOVER_ICON]] [MANIFEST])
 set(KV7_AUTHOR "Orrin Aviation Design")
 set(KV7_PRODUCT "KV-7 Veldmark Air Lines repaint")
 set(KV7_ICON_FILE ${CMAKE_BINARY_DIR}/app/kv7-VAL.ico)
+set(KV7_REMOVER_ICON_FILE ${CMAKE_BINARY_DIR}/app/kv7-VAL-Remove.ico)
 
 function(kv7_windows_resources target)
   if(NOT WIN32)
     return()
   endif()
-  cmake_parse_arguments(arg "ICON;MANIFEST" "DESCRIPTION;VERSION;PRODUCT;PRODUCT_VERSION" ""
+  cmake_parse_arguments(arg "ICON;REMOVER_ICON;MANIFEST" "DESCRIPTION;VERSION;PRODUCT;PRODUCT_VERSION" ""
                         ${ARGN})
   set(KV7_DESCRIPTION ${arg_DESCRIPTION})
   set(KV7_VERSION ${arg_VERSION})
@@ -46,8 +47,13 @@ function(kv7_windows_resources target)
   set(KV7_MANIFEST_LINE "")
   set(depends "")
   if(arg_ICON)
-    set(KV7_ICON_LINE "1 ICON \"${KV7_ICON_FILE}\"")
-    list(APPEND depends ${KV7_ICON_FILE})
+    # The remover's picture carries its removal mark.
+    set(icon ${KV7_ICON_FILE})
+    if(arg_REMOVER_ICON)
+      set(icon ${KV7_REMOVER_ICON_FILE})
+    endif()
+    set(KV7_ICON_LINE "1 ICON \"${icon}\"")
+    list(APPEND depends ${icon})
     add_dependencies(${target} kv7_icon)
   endif()
   if(arg_MANIFEST)

@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """What Explorer reads of the shipped Windows files: each carries a version resource with
 product, description, version and author; the programs an application manifest (asInvoker,
-Windows 7 to 11, common controls 6, system DPI awareness); the installer and the remover the
-program's icon at 16, 32, 48 and 256 pixels.
+Windows 7 to 11, common controls 6, system DPI awareness); the installer and the remover each
+an icon of its own (the remover's with its removal mark) at 16, 32, 48 and 256 pixels.
 
 usage: windows-resources.py FILE:VERSION:KINDS...   (KINDS: v version, m manifest, i icon)
 """
@@ -106,6 +106,11 @@ def check_icon(file, pe):
     if sorted(sizes) != [16, 32, 48, 256]:
         fail(file, f"icon sizes {sizes}")
     print(f"icon: {file}: {sorted(sizes)}")
+    return b"".join(image for _, image in sorted(icons.items()))
+
+
+# Each program's icon is its own: the remover's is not the installer's.
+pictures = {}
 
 
 for argument in sys.argv[1:]:
@@ -116,7 +121,11 @@ for argument in sys.argv[1:]:
     if "m" in kinds:
         check_manifest(name, pe)
     if "i" in kinds:
-        check_icon(name, pe)
+        picture = check_icon(name, pe)
+        for other, seen in pictures.items():
+            if picture is not None and picture == seen:
+                fail(name, f"the same icon as {other}")
+        pictures[name] = picture
     for other, letter in (("RT_MANIFEST", "m"), ("RT_GROUP_ICON", "i")):
         if letter not in kinds and resources(pe, pefile.RESOURCE_TYPE[other]):
             fail(name, f"an unexpected {other}")

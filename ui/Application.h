@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ui/Component.h"
+#include "ui/Graphics.h"
 #include "ui/ModalRun.h"
 
 namespace ui {
@@ -39,6 +40,10 @@ class TApplication : public TComponent {
   // The default error report: title as caption, error icon, the text with a full stop added
   // when its last character comes after the full stop, OK.
   void ShowException(const std::string& message);
+
+  // The program's picture for the windows and boxes that have none of their own (a program of
+  // boxes only): the task bar's and the title bars' icon.
+  void SetIcon(const TBitmap& icon);
 
   // The application's own hidden window, owner of boxes that belong to no window.
   TWindowHandle Handle() const { return handle_; }

@@ -1,6 +1,7 @@
 // The icon file Explorer shows holds the window's picture, pixel for pixel, at each size.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -55,6 +56,31 @@ TEST(IconFile, EachImageIsThePictureWithItsTransparentColourLeftOut) {
     EXPECT_LT(clear, size * size / 2);
   }
   EXPECT_EQ(app::ProgramIcon().Width(), 32);
+}
+
+// The remover looks like a remover: the program's picture, with a red disc and its white bar
+// at the lower right, and nothing else changed.
+TEST(IconFile, TheRemoversPictureIsTheProgramsWithARemovalMark) {
+  for (int size : {16, 32, 48, 256}) {
+    SCOPED_TRACE(size);
+    ui::TBitmap program = app::ProgramIconAt(size);
+    ui::TBitmap remover = app::RemoverIconAt(size);
+    // The mark's disc: its nine sixteenths of the picture, its pen's width around.
+    const int left = size - size * 9 / 16;
+    const int pen = std::max(1, size / 32);
+    int changed = 0;
+    for (int y = 0; y < size; ++y) {
+      for (int x = 0; x < size; ++x) {
+        if (program.Canvas().Pixel(x, y) == remover.Canvas().Pixel(x, y)) continue;
+        ++changed;
+        EXPECT_TRUE(x >= left - pen && y >= left - pen) << x << "," << y;
+      }
+    }
+    EXPECT_GT(changed, size * size / 8);
+    const int middle = left + size * 9 / 16 / 2;
+    EXPECT_EQ(remover.Canvas().Pixel(middle, middle), ui::clWhite);
+    EXPECT_EQ(remover.Canvas().Pixel(middle, left + (middle - left) / 2), ui::clRed);
+  }
 }
 
 TEST(IconFile, PicturesThatAreNoIconAreRefused) {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QIcon>
 #include <QStringList>
 #include <QWidget>
 
@@ -9,6 +10,7 @@
 #include "ui/Form.h"
 #include "ui/ModalRun.h"
 #include "ui/Platform.h"
+#include "ui/qt/GraphicsData.h"
 
 namespace ui {
 namespace {
@@ -67,6 +69,10 @@ void TApplication::Run() {
   running_ = true;
   QApplication::exec();
   running_ = false;
+}
+
+void TApplication::SetIcon(const TBitmap& icon) {
+  QApplication::setWindowIcon(QIcon(ToPixmap(icon)));
 }
 
 void TApplication::Terminate() {

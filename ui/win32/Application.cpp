@@ -6,6 +6,7 @@
 #include "ui/Form.h"
 #include "ui/ModalRun.h"
 #include "ui/Platform.h"
+#include "ui/win32/GraphicsData.h"
 #include "ui/win32/WindowSystem.h"
 
 #include <commctrl.h>
@@ -62,6 +63,17 @@ void TApplication::Run() {
   MSG message;
   while (!terminated_ && ::GetMessageW(&message, nullptr, 0, 0) > 0) win32::DispatchOne(message);
   running_ = false;
+}
+
+void TApplication::SetIcon(const TBitmap& icon) {
+  HICON made = win32::IconOf(icon);
+  HWND window = static_cast<HWND>(handle_);
+  HICON previous = reinterpret_cast<HICON>(
+      ::SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(made)));
+  HICON previousSmall = reinterpret_cast<HICON>(
+      ::SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(made)));
+  if (previous != nullptr) ::DestroyIcon(previous);
+  if (previousSmall != nullptr && previousSmall != previous) ::DestroyIcon(previousSmall);
 }
 
 void TApplication::Terminate() {

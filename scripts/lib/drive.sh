@@ -25,11 +25,22 @@ window() {
   timeout 30 xdotool search --sync --onlyvisible --name "$1" | head -n 1
 }
 
-# shot WINDOW FILE: a screenshot, once the window has painted.
+# shot WINDOW FILE: a screenshot, once the window has painted: two taken a moment apart show
+# the same pixels (for at most a few seconds).
 shot() {
-  sleep 0.5
-  import -window "$1" "$2"
-  echo "$driver: saved $2"
+  local window=$1 file=$2 previous="$2.previous.png"
+  rm -f "$previous"
+  for _ in $(seq 25); do
+    sleep 0.2
+    import -window "$window" "$file" 2>/dev/null || continue
+    if [ -f "$previous" ] &&
+      [ "$(compare -metric AE "$previous" "$file" null: 2>&1 || true)" = 0 ]; then
+      break
+    fi
+    cp "$file" "$previous"
+  done
+  rm -f "$previous"
+  echo "$driver: saved $file"
 }
 
 # press WINDOW KEY: the window active, as a user brings it to the front, and the key.

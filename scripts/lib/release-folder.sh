@@ -84,13 +84,20 @@ write_readme() {  # PLATFORM FILE
   fi
 }
 
+# The zip a Windows release of FOLDER is published as: beside the folder, named after the
+# repaint and its version, as simmers find it among their downloads.
+release_package_of() {  # FOLDER
+  printf '%s\n' "$(dirname "$1")/kv7-VAL-1.0-windows.zip"
+}
+
 # Writes the release into FOLDER, which holds no items of an earlier one: the programs, the
-# data folder with the library and the archive, the readme; for windows also FOLDER.zip with
-# all of it at its top, which is what the author publishes and simmers download.
+# data folder with the library and the archive, the readme; for windows also the zip that
+# release_package_of names, with all of it at its top, which is what the author publishes and
+# simmers download.
 write_release() {  # FOLDER PLATFORM PROGRAM REMOVER LIBRARY ARCHIVE
   local out=$1 platform=$2 program=$3 remover=$4 library=$5 archive=$6
-  local strip=()
   # What users download carries no debugging information.
+  local strip=(-s)
   [ "$platform" = windows ] && strip=(-s --strip-program=x86_64-w64-mingw32-strip)
   mkdir -p "$out/kv7-VAL-data"
   install -m 755 "${strip[@]}" "$program" "$out/$(basename "$program")"
@@ -99,8 +106,36 @@ write_release() {  # FOLDER PLATFORM PROGRAM REMOVER LIBRARY ARCHIVE
   install -m 644 "$archive" "$out/kv7-VAL-data/kv7-VAL_files.zip"
   write_readme "$platform" "$out/README.txt"
   if [ "$platform" = windows ]; then
-    rm -f "$out.zip"
-    (cd "$out" && zip -q -r -X "$out.zip" "$(basename "$program")" "$(basename "$remover")" \
+    local package
+    package=$(release_package_of "$out")
+    rm -f "$package"
+    (cd "$out" && zip -q -r -X "$package" "$(basename "$program")" "$(basename "$remover")" \
       README.txt kv7-VAL-data)
   fi
+}
+
+# build_with_progress LABEL COMMAND...: a build step that says how far it is, a line at every
+# tenth of its steps (ninja's [n/N]) instead of minutes of silence; its whole output when it
+# fails.
+build_with_progress() {
+  local label=$1
+  shift
+  local log status shown=-1 line
+  log=$(mktemp)
+  echo "$label: building" >&2
+  set +e
+  "$@" 2>&1 | tee "$log" | while IFS= read -r line; do
+    if [[ $line =~ ^\[([0-9]+)/([0-9]+)\] ]]; then
+      local tenth=$((BASH_REMATCH[1] * 10 / BASH_REMATCH[2]))
+      if [ "$tenth" -gt "$shown" ]; then
+        echo "$label: ${BASH_REMATCH[1]} of ${BASH_REMATCH[2]} steps" >&2
+        shown=$tenth
+      fi
+    fi
+  done
+  status=${PIPESTATUS[0]}
+  set -e
+  [ "$status" -eq 0 ] || cat "$log" >&2
+  rm -f "$log"
+  return "$status"
 }

@@ -19,12 +19,12 @@ echo paint >"$work/paint/kv7_t.bmp"
 (cd "$work/paint" && zip -q -j "$work/repaint.zip" kv7_t.bmp)
 
 write_release "$work/release" windows "$1" "$2" "$3" "$work/repaint.zip"
-listed=$(unzip -Z1 "$work/release.zip" | LC_ALL=C sort | tr '\n' ' ')
+listed=$(unzip -Z1 "$work/kv7-VAL-1.0-windows.zip" | LC_ALL=C sort | tr '\n' ' ')
 wanted="README.txt kv7-VAL-Install.exe kv7-VAL-Remove.exe kv7-VAL-data/ kv7-VAL-data/UNZLIB.DLL \
 kv7-VAL-data/kv7-VAL_files.zip "
 [ "$listed" = "$wanted" ] || fail "the zip holds: $listed"
 mkdir "$work/unpacked"
-(cd "$work/unpacked" && unzip -q "$work/release.zip")
+(cd "$work/unpacked" && unzip -q "$work/kv7-VAL-1.0-windows.zip")
 readme=$work/unpacked/README.txt
 [ -s "$readme" ] || fail "no readme in the zip"
 lines=$(wc -l <"$readme")

@@ -96,7 +96,8 @@ class Pieces {
   Pieces(const Handle& file, std::uint64_t start, std::uint64_t size)
       : file_(file), at_(start), left_(size) {}
 
-  // The next count bytes, or null when the directory ends first.
+  // The next count bytes, or null when the directory ends first. They stay where they are
+  // until the next call only.
   const std::uint8_t* Next(std::size_t count) {
     if (count > held_ - used_) {
       // The rest moves to the front and the piece is filled up behind it.
@@ -146,8 +147,12 @@ ArchiveLayout ReadLayout(const Handle& file) {
   // and figures are kept.
   Pieces central(file, start, directory.size);
   for (std::uint64_t k = 0; k < directory.entries; ++k) {
-    const std::uint8_t* header = central.Next(kCentralHeaderSize);
-    if (header == nullptr || Get32(header) != kCentralHeaderSignature) return layout;
+    // Copied: the next piece read may move what the pieces hold.
+    std::uint8_t header[kCentralHeaderSize];
+    const std::uint8_t* piece = central.Next(kCentralHeaderSize);
+    if (piece == nullptr) return layout;
+    std::memcpy(header, piece, kCentralHeaderSize);
+    if (Get32(header) != kCentralHeaderSignature) return layout;
     std::uint64_t packed = Get32(header + kCentralPackedSizeOfs);
     std::uint64_t unpacked = Get32(header + kCentralSizeOfs);
     std::uint16_t nameLength = Get16(header + kCentralNameLengthOfs);

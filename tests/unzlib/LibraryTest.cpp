@@ -655,6 +655,20 @@ TEST_F(Library, ADirectoryOfLongCommentsCostsTheRunLittle) {
   EXPECT_LT(shape.directoryKept, 200u * 100);  // of a directory of 13 MB
 }
 
+// A directory of several MiB of long names: it is read in pieces, and every header that a
+// piece ends in the middle of its name comes through whole.
+TEST_F(Library, ADirectoryOfSeveralMebibytesOfNamesIsReadWhole) {
+  ZipBuilder builder;
+  const int count = 14'000;  // 3.3 MB of directory
+  for (int i = 0; i < count; ++i) {
+    builder.Add(std::string(180 + i % 37, 'n') + std::to_string(i) + ".cfg", "x", 3);
+  }
+  LibraryRun run = Run(Archive(builder));
+  run.block.Header.TestFlag = kUnzTrue;
+  EXPECT_EQ(run.Exec(), count);
+  EXPECT_TRUE(run.Of(kUnzSkipped).empty());
+}
+
 // Moves an archive made by ZipBuilder (no comments) behind `by` bytes: its offsets then count
 // from the start of the file it is put in.
 std::string Behind(const std::string& front, std::string archive) {

@@ -51,8 +51,9 @@ constexpr char kUsage[] =
     "\n"
     "Every message of the component goes to standard error as \"message ID: TEXT\", with\n"
     "its line breaks written as blanks; control characters in names and messages are\n"
-    "written as '?'. The exit code is 0 when the command succeeded, 1 when it failed\n"
-    "(nothing is left behind then), 2 for a wrong command line.\n";
+    "written as '?'. The exit code is 0 when the command succeeded, 3 when every file\n"
+    "was extracted with a warning (data around the archive, a link left out; unzip's 1),\n"
+    "1 when it failed (nothing is left behind then), 2 for a wrong command line.\n";
 
 // printf's formatting, written through the console's way of showing UTF-8.
 [[gnu::format(printf, 2, 3)]] void Say(os::Stream stream, const char* format, ...) {
@@ -232,6 +233,16 @@ int Join(const std::string& archive, const std::string& folder) {
 
 // The library's skip reasons that mean nothing failed: the file there was kept, or not older.
 constexpr int kSkipExists = 2;
+// A link entry, which is never extracted: every file came out, with a warning.
+constexpr int kSkipLink = 9;
+// The exit code of a run that extracted every file and warned: unzip's 1, which is ours for a
+// failure (tools/README.md).
+constexpr int kExitWarned = 3;
+
+// What the component reports of an archive it read anyway: data in front of it, behind it.
+bool IsWarning(std::int32_t id) {
+  return id == zip::kMsgDirectoryMoved || id == zip::kMsgDataAfterEndRecord;
+}
 bool SkippedOnPurpose(zip::UnZipSkipTypes type) {
   int code = static_cast<int>(type) + 1;
   return code == kSkipExists || code == 3 || code == 4;
@@ -295,10 +306,12 @@ bool SetUpPassword(zip::TZipArchiver& z, const std::string& passwordFile) {
 }
 
 // What an extraction tells: anything the component or the library reports as failed makes
-// the run fail; that no password can be had matters only where an entry is encrypted, and is
-// said once; the files kept because they were there.
+// the run fail, a warning (data around the archive, a link left out) makes it warn; that no
+// password can be had matters only where an entry is encrypted, and is said once; the files
+// kept because they were there.
 struct ExtractWatch {
   bool failed = false;
+  bool warned = false;
   bool encrypted = false;
   bool toldNoPassword = false;
   std::int32_t kept = 0;
@@ -310,6 +323,8 @@ struct ExtractWatch {
       if (code == 0 && id == zip::kMsgNoPasswordForUnattended) {
         if (!encrypted || toldNoPassword) return;
         toldNoPassword = true;
+      } else if ((code == 0 && IsWarning(id)) || code == kSkipLink) {
+        warned = true;
       } else if (code != 0 || id >= 10000) {
         failed = true;
       }
@@ -317,8 +332,13 @@ struct ExtractWatch {
     };
     z.OnExtractSkipped = [this](ui::TObject*, const std::string&, zip::UnZipSkipTypes type,
                                 std::int32_t) {
-      if (static_cast<int>(type) + 1 == kSkipExists) ++kept;
-      if (!SkippedOnPurpose(type)) failed = true;
+      int code = static_cast<int>(type) + 1;
+      if (code == kSkipExists) ++kept;
+      if (code == kSkipLink) {
+        warned = true;
+      } else if (!SkippedOnPurpose(type)) {
+        failed = true;
+      }
     };
   }
 };
@@ -372,7 +392,8 @@ int Extract(const std::vector<std::string>& argv) {
         watch.kept == 1 ? "file exists" : "files exist", watch.kept == 1 ? "was" : "were");
   }
   Say(os::Stream::Out, "extracted: %d\n", z.SuccessCount);
-  return watch.failed ? 1 : 0;
+  if (watch.failed) return 1;
+  return watch.warned ? kExitWarned : 0;
 }
 
 }  // namespace

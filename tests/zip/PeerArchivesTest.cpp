@@ -295,6 +295,36 @@ TEST_F(PeerArchives, TheToolSaysWhatHappenedOnceAndPlainly) {
   EXPECT_EQ(join.out.find("message 11001"), std::string::npos) << join.out;
 }
 
+// Every file extracted ends with 0; with a warning besides (data in front of the archive, a
+// link left out) with 3; a failure with 1, as for the hostile archive below.
+TEST_F(PeerArchives, TheToolsExitCodeTellsAWarningFromAFailure) {
+  ASSERT_EQ(Shell("printf paint > a.bmp && zip -q plain.zip a.bmp && "
+                  "(printf JUNKJUNK; cat plain.zip) > front.zip && "
+                  "ln -s a.bmp link.bmp && zip -q -y linked.zip a.bmp link.bmp")
+                .status,
+            0);
+  struct Case {
+    const char* archive;
+    int status;
+    const char* said;
+  } cases[] = {
+      {"plain.zip", 0, ""},
+      {"front.zip", 3, "message 10203: "},
+      {"linked.zip", 3, "message 9: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.archive);
+    std::filesystem::path out = folder.path() / (std::string("out-") + c.archive);
+    std::filesystem::create_directory(out);
+    CommandRun run =
+        Extract("'" + (folder.path() / c.archive).string() + "' '" + out.string() + "'");
+    EXPECT_EQ(run.status, c.status) << run.out;
+    EXPECT_NE(run.out.find("extracted: 1"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(c.said), std::string::npos) << run.out;
+    EXPECT_EQ(testing_support::ReadFile(out / "a.bmp"), "paint");
+  }
+}
+
 TEST_F(PeerArchives, TheToolWritesNothingOutsideItsFolderFromAHostileArchive) {
   testing_support::ZipBuilder builder;
   builder.Add("../evil.cfg", "evil", 3).Add("texture/../../evil.cfg", "evil", 3);

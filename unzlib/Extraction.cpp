@@ -6,6 +6,7 @@
 
 #include "unzlib/Codes.h"
 #include "unzlib/LibzipReader.h"
+#include "unzlib/MethodNames.h"
 #include "unzlib/Names.h"
 #include "unzlib/Processors.h"
 
@@ -269,9 +270,12 @@ bool Extraction::Screen(const ChosenEntry& entry) {
          "its data overlaps another entry or the directory, or its header is missing", true);
     return false;
   }
-  if (!zip_compression_method_supported(entry.stat.comp_method, 0) ||
+  bool methodSupported = zip_compression_method_supported(entry.stat.comp_method, 0) != 0;
+  if (!methodSupported ||
       (entry.encrypted && !zip_encryption_method_supported(entry.stat.encryption_method, 0))) {
-    Skip(name, kSkipUnsupported, "its compression or encryption is not supported", true);
+    Skip(name, kSkipUnsupported,
+         UnsupportedReason(entry.stat.comp_method, methodSupported, entry.stat.encryption_method),
+         true);
     return false;
   }
   if (entry.encrypted && passwords_.cancelled()) {

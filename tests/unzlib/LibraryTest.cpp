@@ -655,6 +655,47 @@ TEST_F(Library, ADirectoryOfLongCommentsCostsTheRunLittle) {
   EXPECT_LT(shape.directoryKept, 200u * 100);  // of a directory of 13 MB
 }
 
+// An entry of a method neither the library nor libzip unpacks says which method it is and what
+// to pack with, so that an author knows what to change; the entries beside it come out.
+TEST_F(Library, AnEntryOfAMethodItCannotUnpackIsNamed) {
+  struct Case {
+    std::uint16_t method;
+    const char* said;
+  } cases[] = {
+      {98,
+       "odd.bmp: compressed with PPMd, which this installer cannot unpack: pack the repaint "
+       "with Deflate"},
+      {9,
+       "odd.bmp: compressed with Deflate64, which this installer cannot unpack: pack the "
+       "repaint with Deflate"},
+      {200,
+       "odd.bmp: compressed with method 200, which this installer cannot unpack: pack the "
+       "repaint with Deflate"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.method);
+    ZipBuilder builder;
+    builder.Add("odd.bmp", "paint", 3).Add("even.bmp", "paint", 3);
+    std::string bytes = builder.Build();
+    // The method of the first entry in its local header (offset 6) and its central one (10).
+    std::size_t central = bytes.find("PK\x01\x02");
+    for (std::size_t at : {std::size_t{6}, central + 10}) {
+      bytes[at] = static_cast<char>(c.method & 0xFF);
+      bytes[at + 1] = static_cast<char>(c.method >> 8);
+    }
+    WriteFile(folder.path() / "odd.zip", bytes);
+    std::filesystem::remove_all(Target());
+    std::filesystem::create_directories(Target());
+    LibraryRun run = Run((folder.path() / "odd.zip").string());
+    EXPECT_EQ(run.Exec(), 1);
+    std::vector<LibraryCall> messages = run.Of(kUnzMessage);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, c.said);
+    EXPECT_EQ(run.Of(kUnzSkipped).at(0).size, 10);  // unsupported
+    EXPECT_TRUE(std::filesystem::exists(Target() / "even.bmp"));
+  }
+}
+
 // A directory of several MiB of long names: it is read in pieces, and every header that a
 // piece ends in the middle of its name comes through whole.
 TEST_F(Library, ADirectoryOfSeveralMebibytesOfNamesIsReadWhole) {

@@ -80,6 +80,8 @@ inline constexpr int kZip64LocatorDisksOfs = 16;
 // header's word reads kMax32.
 inline constexpr int kExtraHeaderSize = 4;
 inline constexpr std::uint16_t kZip64ExtraId = 0x0001;
+// WinZip AES: its field begins with the vendor version, 1 (AE-1) or 2 (AE-2).
+inline constexpr std::uint16_t kWinZipAesExtraId = 0x9901;
 
 inline std::uint16_t Get16(const std::uint8_t* bytes) {
   return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);

@@ -171,6 +171,7 @@ std::vector<ChosenEntry> Extraction::Choose(std::int32_t& files, std::uint64_t& 
     entry.safe = SplitEntryName(entry.name, entry.path, entry.unsafe);
     entry.span = entry.index < layout_.entries.size() ? &layout_.entries[entry.index] : nullptr;
     entry.encrypted = entry.stat.encryption_method != ZIP_EM_NONE;
+    entry.crcKept = entry.span == nullptr || entry.span->aesVersion != 2;
     const Method* method = MethodOf(entry.stat.comp_method);
     if (entry.span != nullptr && entry.span->sound && !entry.encrypted && method != nullptr &&
         SaturatingSum(entry.stat.comp_size, entry.stat.size) <= limits_.memoryBound) {
@@ -331,17 +332,18 @@ Outcome Extraction::Obtain(const ChosenEntry& entry, Handover& handover, EntrySi
   const EntrySpan& span = *entry.span;
   Outcome outcome;
   if (entry.encrypted) {
+    bool rawDeflate = !entry.crcKept && entry.stat.comp_method == kDeflated;
     outcome = passwords_.Read(entry.name, sink, [&](const char* password) {
-      return ReadThroughLibzip(zip_, *source_, entry.index, span, password, sink, why);
+      return ReadThroughLibzip(zip_, *source_, entry.index, span, password, rawDeflate, sink, why);
     });
   } else if (entry.inMemory != nullptr) {
     outcome = ReadInMemory(entry, handover, sink, why);
   } else if (const Method* method = MethodOf(entry.stat.comp_method)) {
     outcome = method->stream(archive_, span, entry.stat.size, sink, why);
   } else {
-    outcome = ReadThroughLibzip(zip_, *source_, entry.index, span, nullptr, sink, why);
+    outcome = ReadThroughLibzip(zip_, *source_, entry.index, span, nullptr, false, sink, why);
   }
-  if (outcome == Outcome::Ok && (entry.stat.valid & ZIP_STAT_CRC) != 0 &&
+  if (outcome == Outcome::Ok && entry.crcKept && (entry.stat.valid & ZIP_STAT_CRC) != 0 &&
       sink.crc() != entry.stat.crc) {
     outcome = Outcome::CrcMismatch;
   }

@@ -60,6 +60,9 @@ struct ChosenEntry {
   bool safe = false;  // why not in `unsafe`
   std::string unsafe;
   bool encrypted = false;
+  // Whether the CRC field is the data's check: not for AE-2, whose check is its
+  // authentication code, which the decryption verifies.
+  bool crcKept = true;
   // Read whole and decoded in one call, by the library's own reader of its method.
   const Method* inMemory = nullptr;
 };

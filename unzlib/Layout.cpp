@@ -189,6 +189,8 @@ ArchiveLayout ReadLayout(const Handle& file) {
         take(unpacked);
         take(packed);
         take(offset);
+      } else if (id == kWinZipAesExtraId && length >= 2) {
+        span.aesVersion = Get16(extra + e + kExtraHeaderSize);
       }
       e += kExtraHeaderSize + length;
     }

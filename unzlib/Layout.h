@@ -19,6 +19,8 @@ struct EntrySpan {
   std::uint64_t size = 0;  // uncompressed
   std::uint32_t crc = 0;
   bool sound = false;  // the local header is there and the data overlaps nothing
+  // WinZip AES's vendor version: 2 (AE-2) keeps no CRC, its authentication code is the check.
+  std::uint16_t aesVersion = 0;
 };
 
 struct ArchiveLayout {

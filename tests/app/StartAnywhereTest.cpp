@@ -245,7 +245,9 @@ TEST_F(StartAnywhere, OffersWhatItFindsAndInstallsIntoTheFolderChosen) {
     fs::path target = c.chooser ? own : found[static_cast<std::size_t>(std::max(c.picked, 0))];
     EXPECT_TRUE(InstalledIn(target)) << status;
     for (const fs::path& aircraft : found) {
-      if (aircraft != target) EXPECT_FALSE(InstalledIn(aircraft));
+      if (aircraft != target) {
+        EXPECT_FALSE(InstalledIn(aircraft));
+      }
     }
     // The data stays where it was: nothing of it was copied, nothing written beside it.
     EXPECT_FALSE(fs::exists(Downloads() / "Aircraft.cfg"));

@@ -290,6 +290,48 @@ TEST_F(Encrypted, TheBlocksPasswordOpensEveryEntry) {
   EXPECT_EQ(ReadFile(Target() / "b.bmp"), std::string(6000, 'b'));
 }
 
+// WinZip AES as 7-Zip writes it: AE-2, whose CRC field is 0 on purpose and whose check is its
+// authentication code. The right password extracts the data as it was packed; a wrong one, or
+// data changed on the way, extracts nothing.
+TEST_F(Library, WinZipAesAsSevenZipWritesItOpensWithItsPassword) {
+  std::string text;
+  for (int i = 0; i < 3000; ++i) text += "texture line " + std::to_string(i) + "\n";
+  WriteFile(folder.path() / "paint.cfg", text);
+  for (const char* strength : {"AES128", "AES256"}) {
+    SCOPED_TRACE(strength);
+    std::string name = std::string(strength) + ".zip";
+    ASSERT_EQ(Shell(std::string("7zz a -tzip -mem=") + strength + " -psecret " + name +
+                    " paint.cfg >/dev/null")
+                  .status,
+              0);
+    std::filesystem::remove_all(Target());
+    std::filesystem::create_directories(Target());
+    LibraryRun right = Run((folder.path() / name).string());
+    right.password = "secret";
+    EXPECT_EQ(right.Exec(), 1);
+    EXPECT_EQ(ReadFile(Target() / "paint.cfg"), text);
+
+    std::filesystem::remove_all(Target());
+    std::filesystem::create_directories(Target());
+    LibraryRun wrong = Run((folder.path() / name).string());
+    wrong.password = "wrong";
+    wrong.block.PasswordRequests = 0;
+    EXPECT_EQ(wrong.Exec(), 0);
+    ASSERT_EQ(wrong.Of(kUnzSkipped).size(), 1u);
+    EXPECT_EQ(wrong.Of(kUnzSkipped)[0].size, 5);  // no right password
+
+    // One byte of the encrypted data turned over, far into it.
+    std::string bytes = ReadFile(folder.path() / name);
+    std::size_t data = 30 + 9 + 11 + 18;  // header, name, AES extra, salt and check
+    bytes[data + 2000] = static_cast<char>(bytes[data + 2000] ^ 0x55);
+    WriteFile(folder.path() / ("changed-" + name), bytes);
+    LibraryRun changed = Run((folder.path() / ("changed-" + name)).string());
+    changed.password = "secret";
+    EXPECT_EQ(changed.Exec(), 0);
+    EXPECT_FALSE(std::filesystem::exists(Target() / "paint.cfg"));
+  }
+}
+
 TEST_F(Encrypted, AWrongAnswerThenTheRightOneAndTheAnswerIsKeptForTheNextEntry) {
   LibraryRun run = Run(archive());
   run.block.PasswordRequests = 3;

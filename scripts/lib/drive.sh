@@ -25,17 +25,21 @@ window() {
   timeout 30 xdotool search --sync --onlyvisible --name "$1" | head -n 1
 }
 
-# shot WINDOW FILE: a screenshot, once the window has painted: two taken a moment apart show
-# the same pixels (for at most a few seconds).
+# shot WINDOW FILE: a screenshot, once the window has painted: it has not changed for two
+# seconds (six at the most: a blinking caret never rests). Wine without a window manager
+# paints a window's controls again only a second or two after a box over it went.
 shot() {
-  local window=$1 file=$2 previous="$2.previous.png"
+  local window=$1 file=$2 previous="$2.previous.png" same=0
   rm -f "$previous"
-  for _ in $(seq 25); do
-    sleep 0.2
+  for _ in $(seq 12); do
+    sleep 0.5
     import -window "$window" "$file" 2>/dev/null || continue
     if [ -f "$previous" ] &&
       [ "$(compare -metric AE "$previous" "$file" null: 2>&1 || true)" = 0 ]; then
-      break
+      same=$((same + 1))
+      [ "$same" -ge 4 ] && break
+    else
+      same=0
     fi
     cp "$file" "$previous"
   done
@@ -44,21 +48,29 @@ shot() {
 }
 
 # press WINDOW KEY: the window active, as a user brings it to the front, and the key.
+# A window gone meanwhile (the program ended) takes no key.
 press() {
-  xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"
+  xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1" 2>/dev/null ||
+    return 0
   xdotool key --clearmodifiers "$2"
 }
 
 # answer_box WINDOW TITLE KEY: a key or a click can come before a busy window system takes
-# it: pressed again, as a user presses again when nothing happened, until the box is gone.
+# it: pressed again, as a user presses again when nothing happened for a few seconds, until
+# the box is gone. Wine without a window manager keeps a closed box on the screen for about a
+# second: a key pressed again meanwhile would go to the window under it.
 answer_box() {
   local box=$1 title=$2 key=$3
-  for _ in $(seq 20); do
-    xdotool search --onlyvisible --name "$title" 2>/dev/null | grep -qx "$box" || break
+  box_shown() { xdotool search --onlyvisible --name "$title" 2>/dev/null | grep -qx "$box"; }
+  for _ in $(seq 10); do
+    box_shown || return 0
     xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus --sync "$box" ||
       true
     xdotool key --clearmodifiers "$key" 2>/dev/null || true
-    sleep 0.5
+    for _ in $(seq 30); do
+      sleep 0.1
+      box_shown || return 0
+    done
   done
 }
 

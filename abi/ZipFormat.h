@@ -80,8 +80,14 @@ inline constexpr int kZip64LocatorDisksOfs = 16;
 // header's word reads kMax32.
 inline constexpr int kExtraHeaderSize = 4;
 inline constexpr std::uint16_t kZip64ExtraId = 0x0001;
+// Compression methods (APPNOTE 4.4.5) that more than the library's decoders speak of.
+inline constexpr std::uint16_t kStoredMethod = 0;
+inline constexpr std::uint16_t kDeflatedMethod = 8;
 // WinZip AES: its field begins with the vendor version, 1 (AE-1) or 2 (AE-2).
 inline constexpr std::uint16_t kWinZipAesExtraId = 0x9901;
+// After the version: the vendor "AE" (2 bytes), the key's strength (1), the entry's method (2).
+inline constexpr int kWinZipAesMethodOfs = 5;
+inline constexpr int kWinZipAesSize = 7;
 
 inline std::uint16_t Get16(const std::uint8_t* bytes) {
   return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);

@@ -41,6 +41,7 @@ class EntrySink {
   void SetCrc(std::uint32_t crc) { crc_ = crc; }
   std::uint32_t crc() const { return crc_; }
   std::uint64_t written() const { return written_; }
+  std::uint64_t declared() const { return declared_; }
   bool whole() const { return written_ == declared_; }
   bool writeFailed() const { return writeFailed_; }
   void SetWriteFailed() { writeFailed_ = true; }

@@ -172,7 +172,8 @@ std::vector<ChosenEntry> Extraction::Choose(std::int32_t& files, std::uint64_t& 
     entry.span = entry.index < layout_.entries.size() ? &layout_.entries[entry.index] : nullptr;
     entry.encrypted = entry.stat.encryption_method != ZIP_EM_NONE;
     entry.crcKept = entry.span == nullptr || entry.span->aesVersion != 2;
-    const Method* method = MethodOf(entry.stat.comp_method);
+    entry.method = entry.span != nullptr ? entry.span->method : entry.stat.comp_method;
+    const Method* method = MethodOf(entry.method);
     if (entry.span != nullptr && entry.span->sound && !entry.encrypted && method != nullptr &&
         SaturatingSum(entry.stat.comp_size, entry.stat.size) <= limits_.memoryBound) {
       entry.inMemory = method;
@@ -271,12 +272,12 @@ bool Extraction::Screen(const ChosenEntry& entry) {
          "its data overlaps another entry or the directory, or its header is missing", true);
     return false;
   }
-  bool methodSupported = zip_compression_method_supported(entry.stat.comp_method, 0) != 0;
+  bool methodSupported =
+      MethodOf(entry.method) != nullptr || zip_compression_method_supported(entry.method, 0) != 0;
   if (!methodSupported ||
       (entry.encrypted && !zip_encryption_method_supported(entry.stat.encryption_method, 0))) {
     Skip(name, kSkipUnsupported,
-         UnsupportedReason(entry.stat.comp_method, methodSupported, entry.stat.encryption_method),
-         true);
+         UnsupportedReason(entry.method, methodSupported, entry.stat.encryption_method), true);
     return false;
   }
   if (entry.encrypted && passwords_.cancelled()) {
@@ -331,17 +332,17 @@ Outcome Extraction::Obtain(const ChosenEntry& entry, Handover& handover, EntrySi
                            std::string& why) {
   const EntrySpan& span = *entry.span;
   Outcome outcome;
+  const Method* method = MethodOf(entry.method);
   if (entry.encrypted) {
-    bool rawDeflate = !entry.crcKept && entry.stat.comp_method == kDeflated;
     outcome = passwords_.Read(entry.name, sink, [&](const char* password) {
-      return ReadThroughLibzip(zip_, *source_, entry.index, span, password, rawDeflate, sink, why);
+      return ReadThroughLibzip(zip_, *source_, entry.index, span, password, method, sink, why);
     });
   } else if (entry.inMemory != nullptr) {
     outcome = ReadInMemory(entry, handover, sink, why);
-  } else if (const Method* method = MethodOf(entry.stat.comp_method)) {
-    outcome = method->stream(archive_, span, entry.stat.size, sink, why);
+  } else if (method != nullptr) {
+    outcome = ReadFromArchive(archive_, span, *method, entry.stat.size, sink, why);
   } else {
-    outcome = ReadThroughLibzip(zip_, *source_, entry.index, span, nullptr, false, sink, why);
+    outcome = ReadThroughLibzip(zip_, *source_, entry.index, span, nullptr, nullptr, sink, why);
   }
   if (outcome == Outcome::Ok && entry.crcKept && (entry.stat.valid & ZIP_STAT_CRC) != 0 &&
       sink.crc() != entry.stat.crc) {

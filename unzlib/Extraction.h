@@ -60,6 +60,8 @@ struct ChosenEntry {
   bool safe = false;  // why not in `unsafe`
   std::string unsafe;
   bool encrypted = false;
+  // Its compression method, as the library read it (libzip may be shown another).
+  std::uint16_t method = 0;
   // Whether the CRC field is the data's check: not for AE-2, whose check is its
   // authentication code, which the decryption verifies.
   bool crcKept = true;

@@ -3,7 +3,7 @@
 namespace unzlib {
 
 std::size_t InMemoryCost(const Method& method, std::uint64_t packedSize, std::uint64_t size) {
-  return static_cast<std::size_t>(packedSize + (method.decode != nullptr ? size : 0));
+  return static_cast<std::size_t>(packedSize + (!method.stored() ? size : 0));
 }
 
 Decoded DecodeInMemory(const Handle& archive, const EntrySpan& span, const Method& method,
@@ -13,7 +13,7 @@ Decoded DecodeInMemory(const Handle& archive, const EntrySpan& span, const Metho
   std::size_t packedSize = static_cast<std::size_t>(span.dataSize);
   std::size_t unpackedSize = static_cast<std::size_t>(size);
   // Both views agree on the sizes, and the memory bound holds them together.
-  std::size_t unpackedRoom = method.decode != nullptr ? unpackedSize : 0;
+  std::size_t unpackedRoom = !method.stored() ? unpackedSize : 0;
   std::uint8_t* in = packed.Room(packedSize, options.spare ? packedSize / 16 : 0);
   std::uint8_t* out = unpacked.Room(unpackedRoom, options.spare ? unpackedRoom / 16 : 0);
   if (!ReadAt(archive, span.dataStart, in, packedSize)) {
@@ -21,8 +21,10 @@ Decoded DecodeInMemory(const Handle& archive, const EntrySpan& span, const Metho
     return decoded;
   }
   decoded.data = in;
-  if (method.decode != nullptr) {
-    if (!method.decode(decoders, in, packedSize, out, unpackedSize, decoded.why)) return decoded;
+  if (!method.stored()) {
+    if (!DecodeWhole(method, decoders, in, packedSize, out, unpackedSize, decoded.why)) {
+      return decoded;
+    }
     decoded.data = out;
   } else if (packedSize != unpackedSize) {
     decoded.why = "its stored data is not the size it says";

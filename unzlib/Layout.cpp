@@ -161,6 +161,7 @@ ArchiveLayout ReadLayout(const Handle& file) {
     std::uint64_t offset = Get32(header + kCentralLocalHeaderOfs);
     EntrySpan span;
     span.crc = Get32(header + kCentralCrcOfs);
+    span.method = Get16(header + kCentralMethodOfs);
     const std::uint8_t* name = central.Next(nameLength);
     if (name == nullptr) return layout;
     span.name.assign(reinterpret_cast<const char*>(name), nameLength);
@@ -189,8 +190,14 @@ ArchiveLayout ReadLayout(const Handle& file) {
         take(unpacked);
         take(packed);
         take(offset);
-      } else if (id == kWinZipAesExtraId && length >= 2) {
-        span.aesVersion = Get16(extra + e + kExtraHeaderSize);
+      } else if (id == kWinZipAesExtraId && length >= kWinZipAesSize) {
+        const std::uint8_t* field = extra + e + kExtraHeaderSize;
+        span.aesVersion = Get16(field);
+        span.method = Get16(field + kWinZipAesMethodOfs);
+        if (span.aesVersion == 2 && span.method == kStoredMethod) {
+          std::size_t at = kept + kCentralHeaderSize + nameLength + e + kExtraHeaderSize;
+          layout.directory[at + kWinZipAesMethodOfs] = static_cast<char>(kDeflatedMethod);
+        }
       }
       e += kExtraHeaderSize + length;
     }

@@ -21,6 +21,8 @@ struct EntrySpan {
   bool sound = false;  // the local header is there and the data overlaps nothing
   // WinZip AES's vendor version: 2 (AE-2) keeps no CRC, its authentication code is the check.
   std::uint16_t aesVersion = 0;
+  // The compression method: for WinZip AES, the one its extra field names.
+  std::uint16_t method = 0;
 };
 
 struct ArchiveLayout {
@@ -29,7 +31,9 @@ struct ArchiveLayout {
   std::vector<EntrySpan> entries;  // in central-directory order
   // Where the directory begins, counted from the shift, and the directory as libzip is given
   // to read it: these entries' headers, names and extra fields without their comments (a
-  // directory of long comments costs nothing to keep), with an end record of its own.
+  // directory of long comments costs nothing to keep), with an end record of its own. A
+  // stored AE-2 entry names deflate there: libzip would hold its data to the CRC field, which
+  // is 0 on purpose, and only decrypts a deflated one, whose method the library knows.
   std::uint64_t directoryOffset = 0;
   std::string directory;
 };

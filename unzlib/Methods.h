@@ -1,6 +1,6 @@
-// The compression methods the library reads itself, one reader each in a file of its own;
-// libzip reads every other method (and every encrypted entry). A method is added here with
-// its reader: one line in the table of Methods.cpp.
+// The compression methods the library decodes itself, one decoder each in a file of its own;
+// libzip only decrypts (and reads any other method). A method is added here with its decoder:
+// one line in the table of Methods.cpp.
 #pragma once
 
 #include <libdeflate.h>
@@ -9,24 +9,28 @@
 #include <cstdint>
 #include <string>
 
+#include "abi/ZipFormat.h"
+#include "unzlib/Decoding.h"
 #include "unzlib/EntrySink.h"
 #include "unzlib/Handle.h"
 #include "unzlib/Layout.h"
 
 namespace unzlib {
 
-inline constexpr std::uint16_t kStored = 0;
-inline constexpr std::uint16_t kDeflated = 8;
+// The zip format's numbers of the methods decoded here.
+inline constexpr std::uint16_t kStored = zipformat::kStoredMethod;
+inline constexpr std::uint16_t kDeflated = zipformat::kDeflatedMethod;
+inline constexpr std::uint16_t kDeflate64 = 9;
+inline constexpr std::uint16_t kBzip2 = 12;
+inline constexpr std::uint16_t kLzma = 14;
+inline constexpr std::uint16_t kZstandard = 93;
+inline constexpr std::uint16_t kXz = 95;
 
 // What a thread decodes with: made once per thread, for every entry it decodes.
 struct Decoders {
   libdeflate_decompressor* inflater = nullptr;
 };
 
-// Streams an entry's data from the archive, where its span places it, into the sink, in
-// pieces; `size` is the declared one. Fails through the sink's mapping.
-using StreamReader = Outcome (*)(const Handle& archive, const EntrySpan& span, std::uint64_t size,
-                                 EntrySink& sink, std::string& why);
 // Decodes the data, read whole, into `out` of the declared size in one call; false, with the
 // reason, when it is damaged or does not fill `out` exactly.
 using WholeDecoder = bool (*)(const Decoders& decoders, const std::uint8_t* in, std::size_t inSize,
@@ -34,21 +38,43 @@ using WholeDecoder = bool (*)(const Decoders& decoders, const std::uint8_t* in, 
 
 struct Method {
   std::uint16_t id;
-  StreamReader stream;
-  // None for a method whose data are the entry's bytes themselves.
-  WholeDecoder decode;
+  StreamDecoder stream;
+  // A faster way for data read whole; without one, the stream decoder fills the buffer.
+  WholeDecoder whole;
+  // The data are the entry's bytes themselves: nothing to decode them into.
+  bool stored() const { return id == kStored; }
 };
 
-// The library's own reader of that method; null when libzip reads it.
+// The library's own decoder of that method; null when only libzip might read it.
 const Method* MethodOf(std::uint16_t id);
 
-// The readers, one per method.
-Outcome ReadStored(const Handle& archive, const EntrySpan& span, std::uint64_t size,
-                   EntrySink& sink, std::string& why);
-Outcome ReadDeflateStream(const Handle& archive, const EntrySpan& span, std::uint64_t size,
-                          EntrySink& sink, std::string& why);
+// Reads the entry's data where its span places it through the method's decoder into the
+// sink, in pieces; `size` is the declared one. Fails through the sink's mapping.
+Outcome ReadFromArchive(const Handle& archive, const EntrySpan& span, const Method& method,
+                        std::uint64_t size, EntrySink& sink, std::string& why);
+// Decodes the data, read whole, into `out`, which it must fill exactly.
+bool DecodeWhole(const Method& method, const Decoders& decoders, const std::uint8_t* in,
+                 std::size_t inSize, std::uint8_t* out, std::size_t outSize, std::string& why);
+// Decodes from `in` into the sink and maps how it ended to the entry's outcome; `how`, when
+// given, tells how the decoder itself ended.
+Outcome DecodeInto(const Method& method, PackedInput& in, std::uint64_t size, EntrySink& sink,
+                   std::string& why, Decoding* how = nullptr);
+
+// The decoders, one per method.
+Decoding CopyStored(PackedInput& in, UnpackedOutput& out, const PackedFacts& facts,
+                    std::string& why);
+Decoding InflateStream(PackedInput& in, UnpackedOutput& out, const PackedFacts& facts,
+                       std::string& why);
 bool InflateWhole(const Decoders& decoders, const std::uint8_t* in, std::size_t inSize,
                   std::uint8_t* out, std::size_t outSize, std::string& why);
+Decoding Bunzip2Stream(PackedInput& in, UnpackedOutput& out, const PackedFacts& facts,
+                       std::string& why);
+Decoding UnlzmaStream(PackedInput& in, UnpackedOutput& out, const PackedFacts& facts,
+                      std::string& why);
+Decoding UnxzStream(PackedInput& in, UnpackedOutput& out, const PackedFacts& facts,
+                    std::string& why);
+Decoding UnzstdStream(PackedInput& in, UnpackedOutput& out, const PackedFacts& facts,
+                      std::string& why);
 
 // Streamed entries are read in pieces of this size, and come out in pieces of this size.
 inline constexpr std::size_t kReadPiece = 256 * 1024;

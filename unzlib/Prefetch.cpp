@@ -121,7 +121,7 @@ Prefetch::Job* Prefetch::Next(bool& done) {
   ++next_;
   job.state = State::Working;
   job.packed = budget_.Take(static_cast<std::size_t>(entry.span->dataSize));
-  if (entry.method->decode != nullptr) {
+  if (!entry.method->stored()) {
     job.unpacked = budget_.Take(static_cast<std::size_t>(entry.size));
   }
   budget_.Reserve(job.share, std::max(cost, job.packed.capacity() + job.unpacked.capacity()));
@@ -170,7 +170,7 @@ void Prefetch::Settle(Job& job, State state) {
     budget_.Release(job.share);
     budget_.Give(std::move(job.packed));
     budget_.Give(std::move(job.unpacked));
-  } else if (state == State::Bytes && job.entry.method->decode != nullptr) {
+  } else if (state == State::Bytes && !job.entry.method->stored()) {
     // The compressed bytes are done with.
     budget_.Shrink(job.share, job.unpacked.capacity());
     budget_.Give(std::move(job.packed));

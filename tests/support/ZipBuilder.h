@@ -43,7 +43,10 @@ struct ZipEntrySpec {
   // Sizes and CRC left 0 in the local header and given in a 16-byte descriptor behind the
   // data, as a writer that streams does.
   bool descriptor = false;
-  bool deflated = false;                      // method 8 instead of stored
+  bool deflated = false;  // method 8 instead of stored
+  // Data the test packed itself with another method: its number, and the bytes to store.
+  std::optional<std::uint16_t> method;
+  std::string packed;
   std::optional<std::uint32_t> declaredSize;  // an uncompressed size that lies
   std::uint32_t externalAttributes = 0;       // for host 3: the Unix mode in the high word
   // Sizes the central header gives through a Zip64 extra field (its words read 0xFFFFFFFF).
@@ -70,6 +73,7 @@ inline std::string Zip64Extra(const ZipEntrySpec& entry) {
 
 // The entry's data as it stands in the archive: stored, or raw deflate.
 inline std::string PackedData(const ZipEntrySpec& entry) {
+  if (entry.method) return entry.packed;
   if (!entry.deflated) return entry.data;
   z_stream stream{};
   deflateInit2(&stream, 9, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
@@ -191,7 +195,7 @@ class ZipBuilder {
     const std::string& name = local && entry.localName ? *entry.localName : entry.name;
     Put16(out, 20);
     Put16(out, entry.flags | (entry.descriptor ? 8 : 0));
-    Put16(out, entry.deflated ? 8 : 0);
+    Put16(out, entry.method.value_or(entry.deflated ? 8 : 0));
     Put16(out, 0x6000);
     Put16(out, 0x5A21);
     std::uint32_t packed = static_cast<std::uint32_t>(PackedData(entry).size());

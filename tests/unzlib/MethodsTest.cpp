@@ -1,0 +1,197 @@
+// Entries of every method the repaint authors' tools write, made by those tools, come out as
+// they went in: read whole by the workers, and streamed by the run's own thread.
+#include <gtest/gtest.h>
+#include <zstd.h>
+
+#include <cstring>
+#include <map>
+
+#include "Commands.h"
+#include "LibraryRun.h"
+#include "TempFolder.h"
+#include "TextureBytes.h"
+#include "ZipBuilder.h"
+
+namespace {
+
+using testing_support::LibraryCall;
+using testing_support::LibraryRun;
+using testing_support::Paint;
+using testing_support::Quoted;
+using testing_support::ReadFile;
+using testing_support::RunCommand;
+using testing_support::TempFolder;
+using testing_support::WriteFile;
+using testing_support::ZipBuilder;
+
+namespace fs = std::filesystem;
+
+// The files every archive here holds: a texture large enough for a worker, a small text, an
+// empty file.
+const std::map<std::string, std::string>& Originals() {
+  static const std::map<std::string, std::string> files = {
+      {"kv7_fuselage_t.bmp", Paint(1024 * 1024 + 17, 7)},
+      {"texture.cfg", "[fltsim]\nfallback.1=..\\texture\n"},
+      {"empty.txt", ""},
+  };
+  return files;
+}
+
+std::string Zstd(const std::string& data) {
+  std::string out(ZSTD_compressBound(data.size()), '\0');
+  out.resize(ZSTD_compress(out.data(), out.size(), data.data(), data.size(), 3));
+  return out;
+}
+
+class Methods : public ::testing::Test {
+ protected:
+  Methods() {
+    for (const auto& [name, data] : Originals()) WriteFile(folder.path() / name, data);
+  }
+  testing_support::CommandRun Shell(const std::string& command) {
+    return RunCommand("cd " + Quoted(folder.path().string()) + " && " + command + " 2>&1");
+  }
+  // The archive's files as the library extracts them with these limits.
+  std::map<std::string, std::string> Extract(const std::string& archive, unzlib::Limits limits,
+                                             const char* password = nullptr,
+                                             std::vector<LibraryCall>* skipped = nullptr) {
+    fs::path target = folder.path() / "target";
+    fs::remove_all(target);
+    fs::create_directory(target);
+    LibraryRun run((folder.path() / archive).string(), target.string());
+    if (password != nullptr) run.password = password;
+    run.ExecWith(limits);
+    if (skipped != nullptr) *skipped = run.Of(kUnzSkipped);
+    std::map<std::string, std::string> files;
+    for (auto& entry : fs::directory_iterator(target)) {
+      files[entry.path().filename().string()] = ReadFile(entry.path());
+    }
+    return files;
+  }
+
+  TempFolder folder;
+};
+
+constexpr const char* kFiles = "kv7_fuselage_t.bmp texture.cfg empty.txt";
+
+TEST_F(Methods, EachToolsArchiveComesOutAsItWentIn) {
+  struct Case {
+    const char* writer;
+    std::string command;  // writes out.zip
+    const char* password;
+  } cases[] = {
+      {"7-Zip LZMA", std::string("7zz a -tzip -mx=1 -mm=LZMA out.zip ") + kFiles, nullptr},
+      {"7-Zip BZip2", std::string("7zz a -tzip -mx=1 -mm=BZip2 out.zip ") + kFiles, nullptr},
+      {"7-Zip xz", std::string("7zz a -tzip -mx=1 -mm=xz out.zip ") + kFiles, nullptr},
+      {"7-Zip LZMA, AES-256",
+       std::string("7zz a -tzip -mx=1 -mm=LZMA -mem=AES256 -psecret out.zip ") + kFiles, "secret"},
+      {"7-Zip stored, AES-256",
+       std::string("7zz a -tzip -mx=1 -mm=Copy -mem=AES256 -psecret out.zip ") + kFiles, "secret"},
+      {"7-Zip BZip2, AES-128",
+       std::string("7zz a -tzip -mx=1 -mm=BZip2 -mem=AES128 -psecret out.zip ") + kFiles, "secret"},
+      {"Python LZMA",
+       std::string("python3 -c \"import sys, zipfile; z = zipfile.ZipFile('out.zip', 'w', "
+                   "zipfile.ZIP_LZMA); [z.write(f) for f in sys.argv[1:]]\" ") +
+           kFiles,
+       nullptr},
+      {"Python bzip2",
+       std::string("python3 -c \"import sys, zipfile; z = zipfile.ZipFile('out.zip', 'w', "
+                   "zipfile.ZIP_BZIP2); [z.write(f) for f in sys.argv[1:]]\" ") +
+           kFiles,
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.writer);
+    fs::remove(folder.path() / "out.zip");
+    ASSERT_EQ(Shell(c.command + " >/dev/null").status, 0);
+    EXPECT_EQ(Extract("out.zip", {.threads = 4}, c.password), Originals()) << "read whole";
+    EXPECT_EQ(Extract("out.zip", {.memoryBound = 0, .threads = 1}, c.password), Originals())
+        << "streamed";
+  }
+}
+
+// Zstandard as WinZip writes it (method 93), in one frame or in several one after another.
+TEST_F(Methods, ZstandardEntriesOfOneFrameOrSeveral) {
+  ZipBuilder builder;
+  for (const auto& [name, data] : Originals()) {
+    builder.Add(name, data);
+    builder.entries.back().method = 93;
+    std::size_t half = data.size() / 2;
+    builder.entries.back().packed =
+        name == "texture.cfg" ? Zstd(data) : Zstd(data.substr(0, half)) + Zstd(data.substr(half));
+  }
+  WriteFile(folder.path() / "zstd.zip", builder.Build());
+  EXPECT_EQ(Extract("zstd.zip", {.threads = 4}), Originals());
+  EXPECT_EQ(Extract("zstd.zip", {.memoryBound = 0, .threads = 1}), Originals());
+}
+
+// Damaged data of each method, or data that ends before its stream does, writes no file and
+// is told as damaged; the other files come out.
+TEST_F(Methods, DamagedOrCutDataOfEachMethodWritesNoFile) {
+  const std::string texture = Originals().at("kv7_fuselage_t.bmp");
+  const std::string zstd = Zstd(texture);
+  struct Case {
+    const char* method;
+    std::string command;
+  } cases[] = {
+      {"LZMA", "7zz a -tzip -mx=1 -mm=LZMA out.zip kv7_fuselage_t.bmp texture.cfg"},
+      {"BZip2", "7zz a -tzip -mx=1 -mm=BZip2 out.zip kv7_fuselage_t.bmp texture.cfg"},
+      {"xz", "7zz a -tzip -mx=1 -mm=xz out.zip kv7_fuselage_t.bmp texture.cfg"},
+      {"Zstandard", ""},
+  };
+  for (const Case& c : cases) {
+    for (bool cut : {false, true}) {
+      SCOPED_TRACE(std::string(c.method) + (cut ? ", cut short" : ", a byte changed"));
+      fs::remove(folder.path() / "out.zip");
+      if (c.command.empty()) {
+        ZipBuilder builder;
+        builder.Add("kv7_fuselage_t.bmp", texture).Add("texture.cfg", "[fltsim]\n");
+        builder.entries[0].method = 93;
+        builder.entries[0].packed = zstd;
+        WriteFile(folder.path() / "out.zip", builder.Build());
+      } else {
+        ASSERT_EQ(Shell(c.command + " >/dev/null").status, 0);
+      }
+      std::string bytes = ReadFile(folder.path() / "out.zip");
+      // The texture is the first entry: its data begins behind its local header and name.
+      std::size_t data = 30 + 18 + (bytes[28] & 0xFF);
+      std::size_t packed = bytes.find("PK\x03\x04", data) - data;
+      if (cut) {
+        // Half its compressed size in both headers: the data ends before its stream does.
+        std::uint32_t half = static_cast<std::uint32_t>(packed / 2);
+        std::size_t central = bytes.find("PK\x01\x02");
+        for (std::size_t at : {std::size_t{18}, central + 20}) std::memcpy(&bytes[at], &half, 4);
+      } else {
+        bytes[data + packed / 3] = static_cast<char>(bytes[data + packed / 3] ^ 0x5A);
+      }
+      WriteFile(folder.path() / "out.zip", bytes);
+      for (unzlib::Limits limits :
+           {unzlib::Limits{.threads = 4}, unzlib::Limits{.memoryBound = 0, .threads = 1}}) {
+        std::vector<LibraryCall> skipped;
+        std::map<std::string, std::string> files = Extract("out.zip", limits, nullptr, &skipped);
+        EXPECT_EQ(files.count("kv7_fuselage_t.bmp"), 0u);
+        EXPECT_EQ(files.count("texture.cfg"), 1u);
+        ASSERT_EQ(skipped.size(), 1u);
+        // Damaged (7), or its CRC does not match (8) where the change still decodes.
+        EXPECT_TRUE(skipped[0].size == 7 || skipped[0].size == 8) << skipped[0];
+      }
+    }
+  }
+}
+
+// A method nobody's decoder here reads is named, with what to pack with instead.
+TEST_F(Methods, PpmdIsRefusedWithItsName) {
+  ASSERT_EQ(Shell("7zz a -tzip -mx=1 -mm=PPMd out.zip kv7_fuselage_t.bmp >/dev/null").status, 0);
+  fs::path target = folder.path() / "target";
+  fs::create_directory(target);
+  LibraryRun run((folder.path() / "out.zip").string(), target.string());
+  EXPECT_EQ(run.Exec(), 0);
+  std::vector<LibraryCall> messages = run.Of(kUnzMessage);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(
+      messages[0].text,
+      "kv7_fuselage_t.bmp: compressed with PPMd, which this installer cannot unpack: pack the "
+      "repaint with Deflate");
+}
+
+}  // namespace

@@ -1,0 +1,46 @@
+// Zstandard entries (WinZip writes them, and libzip): one or more zstd frames each, read with
+// libzstd.
+#include <zstd.h>
+
+#include <vector>
+
+#include "unzlib/Methods.h"
+
+namespace unzlib {
+
+Decoding UnzstdStream(PackedInput& in, UnpackedOutput& out, const PackedFacts&, std::string& why) {
+  ZSTD_DStream* stream = ZSTD_createDStream();
+  if (stream == nullptr) {
+    why = "it cannot be decompressed";
+    return Decoding::Damaged;
+  }
+  struct End {
+    ZSTD_DStream* s;
+    ~End() { ZSTD_freeDStream(s); }
+  } end{stream};
+  std::vector<std::uint8_t> piece(kStreamPiece);
+  ZSTD_inBuffer input{nullptr, 0, 0};
+  std::size_t hint = 1;  // 0 once a frame is whole and all of it is out
+  // A piece filled to the end may leave more to come out before more data is taken.
+  bool full = false;
+  for (;;) {
+    if (input.pos == input.size && !full) {
+      const std::uint8_t* data = nullptr;
+      std::size_t size = 0;
+      if (!in.Next(data, size)) return Decoding::NoInput;
+      // The data ends between frames, or inside one.
+      if (size == 0) return hint == 0 ? Decoding::Ended : Decoding::CutShort;
+      input = {data, size, 0};
+    }
+    ZSTD_outBuffer output{piece.data(), piece.size(), 0};
+    hint = ZSTD_decompressStream(stream, &output, &input);
+    full = output.pos == output.size;
+    if (ZSTD_isError(hint)) {
+      why = std::string("its Zstandard data is damaged (") + ZSTD_getErrorName(hint) + ")";
+      return Decoding::Damaged;
+    }
+    if (output.pos > 0 && !out.Put(piece.data(), output.pos)) return Decoding::NoOutput;
+  }
+}
+
+}  // namespace unzlib

@@ -8,9 +8,13 @@ namespace unzlib {
 namespace {
 
 constexpr Method kMethods[] = {
-    {kStored, CopyStored, nullptr},      {kDeflated, InflateStream, InflateWhole},
-    {kBzip2, Bunzip2Stream, nullptr},    {kLzma, UnlzmaStream, nullptr},
-    {kZstandard, UnzstdStream, nullptr}, {kXz, UnxzStream, nullptr},
+    {kStored, CopyStored, nullptr},
+    {kDeflated, InflateStream, InflateWhole},
+    {kDeflate64, Inflate64Stream, nullptr},
+    {kBzip2, Bunzip2Stream, nullptr},
+    {kLzma, UnlzmaStream, nullptr},
+    {kZstandard, UnzstdStream, nullptr},
+    {kXz, UnxzStream, nullptr},
 };
 
 // The entry's data where its span places it, in pieces.

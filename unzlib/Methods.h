@@ -67,6 +67,8 @@ Decoding InflateStream(PackedInput& in, UnpackedOutput& out, const PackedFacts& 
                        std::string& why);
 bool InflateWhole(const Decoders& decoders, const std::uint8_t* in, std::size_t inSize,
                   std::uint8_t* out, std::size_t outSize, std::string& why);
+Decoding Inflate64Stream(PackedInput& in, UnpackedOutput& out, const PackedFacts& facts,
+                         std::string& why);
 Decoding Bunzip2Stream(PackedInput& in, UnpackedOutput& out, const PackedFacts& facts,
                        std::string& why);
 Decoding UnlzmaStream(PackedInput& in, UnpackedOutput& out, const PackedFacts& facts,

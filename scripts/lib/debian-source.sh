@@ -2,13 +2,16 @@
 # machine's own apt configuration names (the machine's sources stay as they are). Sourced.
 
 # The Debian mirror this machine's own apt configuration uses (not its security archive).
+# A machine may have either kind of sources file, or both: a missing one is no failure.
 machine_mirror() {
   {
-    awk '/^URIs:/ {for (i = 2; i <= NF; i++) print $i}' /etc/apt/sources.list.d/*.sources 2>/dev/null
+    awk '/^URIs:/ {for (i = 2; i <= NF; i++) print $i}' /etc/apt/sources.list.d/*.sources \
+      2>/dev/null || true
     awk '$1 == "deb" {for (i = 2; i <= NF; i++) {
            if ($i ~ /^\[/) { while (i <= NF && $i !~ /\]$/) i++; continue }
-           print $i; break }}' /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null
-  } | grep -v -- '-security' | grep -E '^(https?|file|ftp):' | head -n 1
+           print $i; break }}' /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null ||
+      true
+  } | grep -v -- '-security' | grep -E '^(https?|file|ftp):' | sed -n 1p
 }
 
 # fetch_source PACKAGE WORK: Debian's source package unpacked in WORK, through a private apt
@@ -18,7 +21,7 @@ fetch_source() {
   if [ ! -f "$apt/updated" ]; then
     mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial"
     codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
-    mirror=$(machine_mirror)
+    mirror=$(machine_mirror || true)
     if [ -z "$mirror" ]; then
       echo "$(basename "$0"): no Debian mirror in this machine's apt configuration" >&2
       exit 1

@@ -707,8 +707,8 @@ TEST_F(Library, AnEntryOfAMethodItCannotUnpackIsNamed) {
       {98,
        "odd.bmp: compressed with PPMd, which this installer cannot unpack: pack the repaint "
        "with Deflate"},
-      {9,
-       "odd.bmp: compressed with Deflate64, which this installer cannot unpack: pack the "
+      {6,
+       "odd.bmp: compressed with Implode, which this installer cannot unpack: pack the "
        "repaint with Deflate"},
       {200,
        "odd.bmp: compressed with method 200, which this installer cannot unpack: pack the "

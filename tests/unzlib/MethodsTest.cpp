@@ -69,45 +69,61 @@ class Methods : public ::testing::Test {
     return files;
   }
 
+  // The tool's archive comes out as the files went in, read whole and streamed.
+  void ExpectAsWritten(const struct Written& written);
+
   TempFolder folder;
 };
 
 constexpr const char* kFiles = "kv7_fuselage_t.bmp texture.cfg empty.txt";
 
+// An archive a tool writes, by the command that writes out.zip, and its password if any.
+struct Written {
+  const char* writer;
+  std::string command;
+  const char* password;
+};
+
+std::string SevenZip(const std::string& options) {
+  return "7zz a -tzip -mx=1 " + options + " out.zip " + kFiles;
+}
+
+std::string Python(const std::string& method) {
+  return "python3 -c \"import sys, zipfile; z = zipfile.ZipFile('out.zip', 'w', zipfile." + method +
+         "); [z.write(f) for f in sys.argv[1:]]\" " + kFiles;
+}
+
+void Methods::ExpectAsWritten(const Written& c) {
+  SCOPED_TRACE(c.writer);
+  fs::remove(folder.path() / "out.zip");
+  ASSERT_EQ(Shell(c.command + " >/dev/null").status, 0);
+  EXPECT_EQ(Extract("out.zip", {.threads = 4}, c.password), Originals()) << "read whole";
+  EXPECT_EQ(Extract("out.zip", {.memoryBound = 0, .threads = 1}, c.password), Originals())
+      << "streamed";
+  if (c.password != nullptr) EXPECT_TRUE(Extract("out.zip", {}, "wrong").empty());
+}
+
 TEST_F(Methods, EachToolsArchiveComesOutAsItWentIn) {
-  struct Case {
-    const char* writer;
-    std::string command;  // writes out.zip
-    const char* password;
-  } cases[] = {
-      {"7-Zip LZMA", std::string("7zz a -tzip -mx=1 -mm=LZMA out.zip ") + kFiles, nullptr},
-      {"7-Zip BZip2", std::string("7zz a -tzip -mx=1 -mm=BZip2 out.zip ") + kFiles, nullptr},
-      {"7-Zip xz", std::string("7zz a -tzip -mx=1 -mm=xz out.zip ") + kFiles, nullptr},
-      {"7-Zip LZMA, AES-256",
-       std::string("7zz a -tzip -mx=1 -mm=LZMA -mem=AES256 -psecret out.zip ") + kFiles, "secret"},
-      {"7-Zip stored, AES-256",
-       std::string("7zz a -tzip -mx=1 -mm=Copy -mem=AES256 -psecret out.zip ") + kFiles, "secret"},
-      {"7-Zip BZip2, AES-128",
-       std::string("7zz a -tzip -mx=1 -mm=BZip2 -mem=AES128 -psecret out.zip ") + kFiles, "secret"},
-      {"Python LZMA",
-       std::string("python3 -c \"import sys, zipfile; z = zipfile.ZipFile('out.zip', 'w', "
-                   "zipfile.ZIP_LZMA); [z.write(f) for f in sys.argv[1:]]\" ") +
-           kFiles,
-       nullptr},
-      {"Python bzip2",
-       std::string("python3 -c \"import sys, zipfile; z = zipfile.ZipFile('out.zip', 'w', "
-                   "zipfile.ZIP_BZIP2); [z.write(f) for f in sys.argv[1:]]\" ") +
-           kFiles,
-       nullptr},
+  const Written cases[] = {
+      {"7-Zip LZMA", SevenZip("-mm=LZMA"), nullptr},
+      {"7-Zip BZip2", SevenZip("-mm=BZip2"), nullptr},
+      {"7-Zip xz", SevenZip("-mm=xz"), nullptr},
+      {"7-Zip Deflate64", SevenZip("-mm=Deflate64"), nullptr},
+      {"Python LZMA", Python("ZIP_LZMA"), nullptr},
+      {"Python bzip2", Python("ZIP_BZIP2"), nullptr},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.writer);
-    fs::remove(folder.path() / "out.zip");
-    ASSERT_EQ(Shell(c.command + " >/dev/null").status, 0);
-    EXPECT_EQ(Extract("out.zip", {.threads = 4}, c.password), Originals()) << "read whole";
-    EXPECT_EQ(Extract("out.zip", {.memoryBound = 0, .threads = 1}, c.password), Originals())
-        << "streamed";
-  }
+  for (const Written& c : cases) ExpectAsWritten(c);
+}
+
+// libzip only decrypts: each method's own decoder reads what it gives.
+TEST_F(Methods, EachMethodUnderAesOpensWithItsPassword) {
+  const Written cases[] = {
+      {"7-Zip Deflate64, AES-256", SevenZip("-mm=Deflate64 -mem=AES256 -psecret"), "secret"},
+      {"7-Zip LZMA, AES-256", SevenZip("-mm=LZMA -mem=AES256 -psecret"), "secret"},
+      {"7-Zip stored, AES-256", SevenZip("-mm=Copy -mem=AES256 -psecret"), "secret"},
+      {"7-Zip BZip2, AES-128", SevenZip("-mm=BZip2 -mem=AES128 -psecret"), "secret"},
+  };
+  for (const Written& c : cases) ExpectAsWritten(c);
 }
 
 // Zstandard as WinZip writes it (method 93), in one frame or in several one after another.
@@ -137,6 +153,7 @@ TEST_F(Methods, DamagedOrCutDataOfEachMethodWritesNoFile) {
       {"LZMA", "7zz a -tzip -mx=1 -mm=LZMA out.zip kv7_fuselage_t.bmp texture.cfg"},
       {"BZip2", "7zz a -tzip -mx=1 -mm=BZip2 out.zip kv7_fuselage_t.bmp texture.cfg"},
       {"xz", "7zz a -tzip -mx=1 -mm=xz out.zip kv7_fuselage_t.bmp texture.cfg"},
+      {"Deflate64", "7zz a -tzip -mx=1 -mm=Deflate64 out.zip kv7_fuselage_t.bmp texture.cfg"},
       {"Zstandard", ""},
   };
   for (const Case& c : cases) {

@@ -67,6 +67,8 @@ inline constexpr int kLongestComment = 65535;
 // Zip64 end of central directory record and its locator, in front of the end record.
 inline constexpr int kZip64EndSize = 56;
 inline constexpr int kZip64EndRecordSizeOfs = 4;  // the bytes after this field
+inline constexpr int kZip64EndThisDiskOfs = 16;
+inline constexpr int kZip64EndDirectoryDiskOfs = 20;
 inline constexpr int kZip64EndEntriesOnDiskOfs = 24;
 inline constexpr int kZip64EndEntriesOfs = 32;
 inline constexpr int kZip64EndDirectorySizeOfs = 40;

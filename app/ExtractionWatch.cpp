@@ -69,7 +69,7 @@ std::vector<RecordedFile> ExtractionWatch::WrittenFiles(
     auto found = directory.find(entryName);
     const zip::ZipDirEntry* entry = found == directory.end() ? nullptr : found->second;
     // An entry whose CRC field is 0 may carry its check elsewhere (WinZip AES).
-    if (entry == nullptr || (entry->Crc32 == 0 && entry->UnpackedSize != 0)) {
+    if (entry == nullptr || (entry->Crc32 == 0 && entry->FullUnpackedSize != 0)) {
       return ReadFileChecksum(env, path, sum);
     }
     os::FileHandle file = env.OpenRead(path);
@@ -77,7 +77,8 @@ std::vector<RecordedFile> ExtractionWatch::WrittenFiles(
     std::int64_t size = env.FileSize(file);
     env.Close(file);
     sum = {static_cast<std::uint64_t>(size), entry->Crc32};
-    return size == entry->UnpackedSize || ReadFileChecksum(env, path, sum);
+    return static_cast<std::uint64_t>(size) == entry->FullUnpackedSize ||
+           ReadFileChecksum(env, path, sum);
   };
   std::vector<RecordedFile> files = earlier;
   auto known = [&files](const std::string& name) {

@@ -149,8 +149,8 @@ class Output {
     buffer_ += name;
     MakePrintable(buffer_, at);
   }
-  void Number(std::uint32_t value, int base = 10, int width = 0) {
-    char digits[16];
+  void Number(std::uint64_t value, int base = 10, int width = 0) {
+    char digits[24];
     auto end = std::to_chars(digits, digits + sizeof digits, value, base).ptr;
     for (int pad = width - static_cast<int>(end - digits); pad > 0; --pad) buffer_ += '0';
     buffer_.append(digits, end);
@@ -181,9 +181,9 @@ int List(const std::string& archive) {
   for (const auto& entry : archiver->Entries) {
     out.Name(entry->Name);
     out.Char('\t');
-    out.Number(entry->PackedSize);
+    out.Number(entry->FullPackedSize);
     out.Char('\t');
-    out.Number(entry->UnpackedSize);
+    out.Number(entry->FullUnpackedSize);
     out.Char('\t');
     out.Number(entry->Crc32, 16, 8);
     out.Char('\t');
@@ -205,7 +205,8 @@ int Join(const std::string& archive, const std::string& folder) {
   // A single archive needs no join: its own end record says it is disk 0 of 1.
   archiver->ReadFileName = path;
   zip::ZipEndRecord end{};
-  bool single = archiver->LocateEndRecord(end, false) && end.ThisDisk == 0 && !archiver->IsSpanned;
+  bool single = archiver->LocateEndRecord(end, false) &&
+                archiver->ReadDirectoryFigures(end).ThisDisk == 0 && !archiver->IsSpanned;
   archiver->InHandle.Close();
   archiver->IsSpanned = false;
   if (single) {

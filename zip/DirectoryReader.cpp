@@ -18,6 +18,8 @@ namespace {
 
 using zipformat::kCentralHeaderSize;
 using zipformat::kEndRecordSize;
+// More disks than a set's numbers (a Zip64 record's 32 bits) would ever be given.
+constexpr std::uint32_t kMaxDisks = 0xFFFF;
 // The end record with the longest comment it can have.
 constexpr std::int64_t kSearchWindow = kEndRecordSize + zipformat::kLongestComment;
 
@@ -141,17 +143,21 @@ bool TZipArchiver::LocateEndRecord(ZipEndRecord& record, bool raiseErrors) {
   throw EZipArchiver::CreateWithDisplay(kMsgNoEndRecord, true);
 }
 
-void TZipArchiver::ReadCentralHeaders(const ZipEndRecord& end) {
+void TZipArchiver::ReadCentralHeaders(const DirectoryFigures& figures) {
   std::optional<os::BufferedReader> reader(std::in_place, *env_, InHandle.Get());
   auto readExactly = [&](void* into, std::uint32_t count) {
     return reader->Read(into, static_cast<std::int32_t>(count)) == static_cast<std::int32_t>(count);
   };
-  Entries.reserve(end.TotalEntries);
-  for (std::uint32_t k = 0; k < end.TotalEntries; ++k) {
+  // A count may lie: no more records than the directory's size holds.
+  Entries.reserve(static_cast<std::size_t>(
+      std::min<std::uint64_t>(figures.TotalEntries, figures.CentralDirSize / kCentralHeaderSize)));
+  for (std::uint64_t k = 0; k < figures.TotalEntries; ++k) {
     std::uint8_t header[kCentralHeaderSize];
     while (!readExactly(header, kCentralHeaderSize)) {
       // The directory goes on at the start of the next disk.
-      if (DiskNumber >= end.ThisDisk) throw EZipArchiver::CreateWithDisplay(kMsgHeaderShort, true);
+      if (static_cast<std::uint32_t>(DiskNumber) >= figures.ThisDisk) {
+        throw EZipArchiver::CreateWithDisplay(kMsgHeaderShort, true);
+      }
       OpenDisk(DiskNumber + 1);
       reader.emplace(*env_, InHandle.Get());
     }
@@ -192,15 +198,20 @@ void TZipArchiver::ReadCentralHeaders(const ZipEndRecord& end) {
       }
       entry->Comment = ConvertEntryText(comment, false);
     }
+    TakeFullFigures(*entry);
+    std::uint64_t offset = entry->FullLocalHeaderOffset;
 
     if (UseDirOnlyEntries || HasFilePart(entry->Name)) {
       Entries.push_back(std::move(entry));
-      if (OnNewName) OnNewName(this, static_cast<std::int32_t>(k + 1), *Entries.back());
+      if (OnNewName) {
+        OnNewName(this, static_cast<std::int32_t>(std::min<std::uint64_t>(k + 1, INT32_MAX)),
+                  *Entries.back());
+      }
     } else {
       ++DirOnlyCount;
     }
-    if (std::int64_t{fields.LocalHeaderOffset} < ArchiveStart) {
-      ArchiveStart = fields.LocalHeaderOffset;
+    if (offset < static_cast<std::uint64_t>(ArchiveStart)) {
+      ArchiveStart = static_cast<std::int64_t>(offset);
     }
   }
 }
@@ -222,6 +233,7 @@ void TZipArchiver::ReadArchiveDirectory() {
   bool failed = false;
   std::exception_ptr passOn;
   ZipEndRecord end{};
+  DirectoryFigures figures;
   std::int64_t start = 0;
   {
     BusyCursorScope busy(*this);
@@ -230,26 +242,35 @@ void TZipArchiver::ReadArchiveDirectory() {
       DriveRoot = WithTrailingBackslash(env_->VolumeRootOf(env_->FullPathName(ReadFileName)));
       if (!CheckDrive()) throw EZipArchiver::CreateWithText(kMsgDriveMissing, DriveRoot);
       LocateEndRecord(end, true);
-      LastDiskNumber = end.ThisDisk;
+      figures = ReadDirectoryFigures(end);
+      // Figures no disk set or file can have are refused before they are used.
+      if (figures.ThisDisk > kMaxDisks || figures.CentralDirDisk > figures.ThisDisk ||
+          figures.CentralDirSize > static_cast<std::uint64_t>(INT64_MAX) ||
+          figures.CentralDirOffset > static_cast<std::uint64_t>(INT64_MAX)) {
+        throw EZipArchiver::CreateWithDisplay(kMsgDirectoryNotReached, true);
+      }
+      LastDiskNumber = static_cast<std::int32_t>(figures.ThisDisk);
       if (LastDiskNumber > 0) IsSpanned = true;
 
-      if (end.CentralDirDisk != end.ThisDisk) {
-        OpenDisk(end.CentralDirDisk);
+      std::int64_t size = static_cast<std::int64_t>(figures.CentralDirSize);
+      std::int64_t offset = static_cast<std::int64_t>(figures.CentralDirOffset);
+      if (figures.CentralDirDisk != figures.ThisDisk) {
+        OpenDisk(static_cast<std::int32_t>(figures.CentralDirDisk));
         ArchiveSize = env_->FileSize(InHandle.Get());
-        start = end.CentralDirOffset;
+        start = offset;
       } else {
-        DiskNumber = end.ThisDisk;
-        // Where the directory must start when it lies right in front of the end record; data
-        // in front of the archive moves it away from the stored offset.
-        start = ArchiveSize - end.CentralDirSize - kEndRecordSize - end.CommentLength;
+        DiskNumber = LastDiskNumber;
+        // Where the directory must start when it lies right in front of the records behind
+        // it; data in front of the archive moves it away from the stored offset.
+        start = figures.RecordsStart - size;
       }
       CentralDirStart = start;
       ArchiveStart = ArchiveSize == kEndRecordSize ? 0 : ArchiveSize;
-      if (end.CentralDirOffset != start) ReportMessage(kMsgDirectoryMoved, "");
+      if (offset != start) ReportMessage(kMsgDirectoryMoved, "");
       if (start < 0 || env_->Seek(InHandle.Get(), start, os::SeekOrigin::Begin) < 0) {
         throw EZipArchiver::CreateWithDisplay(kMsgDirectoryNotReached, true);
       }
-      ReadCentralHeaders(end);
+      ReadCentralHeaders(figures);
     } catch (const EZipArchiver& error) {
       ReportException(error);
       failed = true;
@@ -269,7 +290,7 @@ void TZipArchiver::ReadArchiveDirectory() {
     zipFileName_.clear();
     ArchiveStart = 0;
   } else {
-    ArchiveStart += start - end.CentralDirOffset;
+    ArchiveStart += start - static_cast<std::int64_t>(figures.CentralDirOffset);
   }
   if (OnDirUpdate) OnDirUpdate(this);
   if (passOn) std::rethrow_exception(passOn);

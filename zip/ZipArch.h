@@ -162,8 +162,32 @@ struct ZipDirEntry : ZipDirHeader {
   std::string Name;
   std::string Comment;
   bool IsEncrypted = false;
+  // The figures in full: from the Zip64 extra field where the header's word reads 0xFFFFFFFF
+  // (0xFFFF for the disk), the header's own otherwise.
+  std::uint64_t FullPackedSize = 0;
+  std::uint64_t FullUnpackedSize = 0;
+  std::uint64_t FullLocalHeaderOffset = 0;
+  std::uint32_t FullDiskNumberStart = 0;
   // A copy of the extra field; none when ExtraLength is 0.
   std::unique_ptr<std::uint8_t[]> ExtraField;
+};
+
+// Fills the entry's full figures from its header and its Zip64 extra field.
+void TakeFullFigures(ZipDirEntry& entry);
+
+// The directory's figures: from the end record, or from the Zip64 end record where the archive
+// has one (its locator right in front of the end record), whose counts and places go past the
+// end record's 16 and 32 bits.
+struct DirectoryFigures {
+  std::uint64_t TotalEntries = 0;
+  std::uint64_t CentralDirSize = 0;
+  std::uint64_t CentralDirOffset = 0;
+  std::uint32_t ThisDisk = 0;
+  std::uint32_t CentralDirDisk = 0;
+  // Where the records behind the directory begin in the file read: the Zip64 end record, or
+  // the end record.
+  std::int64_t RecordsStart = 0;
+  bool Zip64 = false;
 };
 
 // One central-directory entry while a disk set is joined.
@@ -381,6 +405,8 @@ class TZipArchiver : public ui::TComponent {
   // Opens ReadFileName into InHandle and finds the end record. Raises, or with raiseErrors
   // false answers false.
   bool LocateEndRecord(ZipEndRecord& record, bool raiseErrors);
+  // The directory's figures for the end record LocateEndRecord found, from InHandle.
+  DirectoryFigures ReadDirectoryFigures(const ZipEndRecord& record);
   // From the OEM code page when the entry's host and version or CodePage ask for it.
   std::string ConvertEntryText(const std::string& text, bool toOem) const;
   // Whether the entry just read has its texts in the OEM code page.
@@ -413,7 +439,7 @@ class TZipArchiver : public ui::TComponent {
   void FillParamBlock(const std::string& archivePath, std::int32_t version);
 
  private:
-  void ReadCentralHeaders(const ZipEndRecord& end);
+  void ReadCentralHeaders(const DirectoryFigures& figures);
   // The extract run's call: the parameter block of the library's layout, the call, and the
   // block's texts freed.
   struct CallBlocks;

@@ -52,6 +52,8 @@ struct ZipEntrySpec {
   // Sizes the central header gives through a Zip64 extra field (its words read 0xFFFFFFFF).
   std::optional<std::uint64_t> zip64Size;
   std::optional<std::uint64_t> zip64Packed;
+  // The local header's offset, given the same way (the header's word reads 0xFFFFFFFF).
+  std::optional<std::uint64_t> zip64Offset;
 };
 
 inline void Put64(std::string& out, std::uint64_t value) {
@@ -64,6 +66,7 @@ inline std::string Zip64Extra(const ZipEntrySpec& entry) {
   std::string figures;
   if (entry.zip64Size) Put64(figures, *entry.zip64Size);
   if (entry.zip64Packed) Put64(figures, *entry.zip64Packed);
+  if (entry.zip64Offset) Put64(figures, *entry.zip64Offset);
   if (figures.empty()) return figures;
   std::string out;
   Put16(out, 0x0001);
@@ -101,6 +104,8 @@ class ZipBuilder {
   std::string suffix;                         // data behind it
   std::optional<std::uint16_t> totalEntries;  // a wrong count on purpose
   std::optional<std::uint16_t> commentLength;
+  // Zip64 end records in front of the end record, whose figures then read their escapes.
+  bool zip64 = false;
 
   ZipBuilder& Add(std::string name, std::string data, std::uint8_t host = 0) {
     ZipEntrySpec entry;
@@ -123,7 +128,16 @@ class ZipBuilder {
     std::uint32_t centralStart = static_cast<std::uint32_t>(out.size());
     for (std::size_t i = 0; i < entries.size(); ++i) out += CentralHeader(entries[i], locals[i]);
     std::uint32_t centralSize = static_cast<std::uint32_t>(out.size()) - centralStart;
-    out += EndRecord(0, 0, centralSize, centralStart);
+    if (zip64) {
+      std::uint64_t recordAt = out.size();
+      out += Zip64EndRecord(entries.size(), centralSize, centralStart);
+      out += Zip64Locator(recordAt);
+      ZipBuilder escaped = *this;
+      escaped.totalEntries = 0xFFFF;
+      out += escaped.EndRecord(0, 0, 0xFFFFFFFF, 0xFFFFFFFF);
+    } else {
+      out += EndRecord(0, 0, centralSize, centralStart);
+    }
     return prefix + out + suffix;
   }
 
@@ -237,8 +251,33 @@ class ZipBuilder {
     Put16(out, local.disk);
     Put16(out, 0);
     Put32(out, entry.externalAttributes);
-    Put32(out, local.offset);
+    Put32(out, entry.zip64Offset ? 0xFFFFFFFF : local.offset);
     return out + entry.name + extra + entry.comment;
+  }
+
+  // The Zip64 end record of one disk, without data of its own, and its locator.
+  static std::string Zip64EndRecord(std::uint64_t entries, std::uint64_t centralSize,
+                                    std::uint64_t centralStart) {
+    std::string out;
+    Put32(out, 0x06064b50);
+    Put64(out, 44);  // the bytes after this field
+    Put16(out, 45);
+    Put16(out, 45);
+    Put32(out, 0);  // this disk
+    Put32(out, 0);  // the directory's disk
+    Put64(out, entries);
+    Put64(out, entries);
+    Put64(out, centralSize);
+    Put64(out, centralStart);
+    return out;
+  }
+  static std::string Zip64Locator(std::uint64_t recordAt) {
+    std::string out;
+    Put32(out, 0x07064b50);
+    Put32(out, 0);
+    Put64(out, recordAt);
+    Put32(out, 1);
+    return out;
   }
 
   std::string EndRecord(std::uint16_t thisDisk, std::uint16_t centralDisk,

@@ -100,7 +100,9 @@ void Methods::ExpectAsWritten(const Written& c) {
   EXPECT_EQ(Extract("out.zip", {.threads = 4}, c.password), Originals()) << "read whole";
   EXPECT_EQ(Extract("out.zip", {.memoryBound = 0, .threads = 1}, c.password), Originals())
       << "streamed";
-  if (c.password != nullptr) EXPECT_TRUE(Extract("out.zip", {}, "wrong").empty());
+  if (c.password != nullptr) {
+    EXPECT_TRUE(Extract("out.zip", {}, "wrong").empty());
+  }
 }
 
 TEST_F(Methods, EachToolsArchiveComesOutAsItWentIn) {

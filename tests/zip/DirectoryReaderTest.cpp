@@ -536,3 +536,82 @@ TEST_F(DirectoryReader, The65535EntryDirectoryCostsAHandfulOfReads) {
 }
 
 }  // namespace
+
+namespace {
+
+void Set64(std::string& bytes, std::size_t at, std::uint64_t value) {
+  for (int i = 0; i < 8; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i));
+}
+
+}  // namespace
+
+// More entries than the end record's 16 bits count, as Zip64 records give them; with data in
+// front of the archive as well.
+TEST_F(DirectoryReader, Zip64RecordsGiveMoreThan65535Entries) {
+  ZipBuilder many;
+  many.zip64 = true;
+  for (int i = 0; i < 66000; ++i) many.Add("t" + std::to_string(i) + ".cfg", "");
+  for (const std::string& front : {std::string(), std::string("JUNKJUNK")}) {
+    SCOPED_TRACE(front.size());
+    messages.clear();
+    ZipBuilder shifted = many;
+    shifted.prefix = front;
+    Read(Write(shifted.Build()));
+    EXPECT_EQ(messages,
+              front.empty() ? std::vector<std::int32_t>{} : std::vector<std::int32_t>{10203});
+    ASSERT_EQ(z.EntryCount(), 66000);
+    EXPECT_EQ(z.Entries.back()->Name, "t65999.cfg");
+    EXPECT_EQ(z.ArchiveStart, static_cast<std::int64_t>(front.size()));
+  }
+}
+
+// Zip64 records that lie: each fails with a message, holds no memory for what it claims, and
+// leaves the component clean; an offset that lies only moves the archive, as a 32-bit one does.
+TEST_F(DirectoryReader, HostileZip64RecordsFail) {
+  ZipBuilder two;
+  two.zip64 = true;
+  two.Add("a.bmp", "a").Add("b.bmp", "b");
+  const std::string bytes = two.Build();
+  const std::size_t record = bytes.find("PK\x06\x06");
+  const std::size_t locator = bytes.find("PK\x06\x07");
+  struct Case {
+    const char* name;
+    std::size_t at;
+    std::uint64_t value;
+    bool reads = false;
+  } cases[] = {
+      {"a record that claims 2^63 entries", record + 32, std::uint64_t{1} << 63},
+      {"a directory size that wraps", record + 40, ~std::uint64_t{0}},
+      {"a directory larger than what is in front of it", record + 40, 1 << 20},
+      {"a directory offset past any file", record + 48, std::uint64_t{1} << 62, true},
+      {"a record size past the locator", record + 4, 1 << 20},
+      {"a record on disk 2^31", record + 16, std::uint64_t{1} << 31},
+      {"a locator past the end, no record in front", record, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string hostile = bytes;
+    if (c.at == record && c.value == 0) {
+      hostile[record + 2] = 'X';  // not a record
+      Set64(hostile, locator + 8, std::uint64_t{1} << 40);
+    } else if (c.at == record + 16) {
+      hostile[c.at] = 0;
+      hostile[c.at + 3] = static_cast<char>(0x80);
+    } else {
+      Set64(hostile, c.at, c.value);
+    }
+    messages.clear();
+    dirUpdates = 0;
+    Read(Write(hostile));
+    ASSERT_FALSE(messages.empty());
+    if (c.reads) {
+      EXPECT_EQ(messages, std::vector<std::int32_t>{10203});
+      EXPECT_EQ(z.EntryCount(), 2);
+    } else {
+      EXPECT_NE(messages.back(), 10203);  // a failure, after the move if one was seen
+      EXPECT_EQ(z.ZipFileName(), "");
+    }
+    EXPECT_LE(z.Entries.capacity(), 2u);
+    ExpectCleanedUp();
+  }
+}

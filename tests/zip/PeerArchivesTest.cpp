@@ -2,8 +2,10 @@
 // compared with what Python's zipfile reads from them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <fstream>
 #include <random>
 
 #include <zlib.h>
@@ -363,3 +365,104 @@ TEST_F(PeerArchives, OnATerminalTheToolShowsOneProgressLineAndClearsIt) {
 }
 
 }  // namespace
+
+// Zip64 as its writers use it: zip's forced records, and a writer that streams (Zip64 extra
+// fields in the local headers, data descriptors). Each lists as Python reads it and extracts
+// as unzip does.
+TEST_F(PeerArchives, Zip64ArchivesListAndExtractAsPeersReadThem) {
+  WriteFile(folder.path() / "streamed.py",
+            "import os, sys, zipfile\n"
+            "z = zipfile.ZipFile(sys.stdout.buffer, 'w', zipfile.ZIP_DEFLATED)\n"
+            "for root, _, files in sorted(os.walk('texture')):\n"
+            "    for f in sorted(files):\n"
+            "        path = os.path.join(root, f)\n"
+            "        with z.open(path, 'w', force_zip64=True) as out:\n"
+            "            out.write(open(path, 'rb').read())\n"
+            "z.close()\n");
+  ASSERT_EQ(
+      Shell("zip -q -r -fz forced.zip texture && python3 streamed.py | cat > streamed.zip").status,
+      0);
+  for (const char* name : {"forced.zip", "streamed.zip"}) {
+    SCOPED_TRACE(name);
+    std::filesystem::path archive = folder.path() / name;
+    CommandRun listed = Ziparch(archive);
+    EXPECT_EQ(listed.status, 0);
+    EXPECT_EQ(listed.out, ExpectedListing(archive));
+    std::string out = std::string("out-") + name;
+    std::filesystem::create_directory(folder.path() / out);
+    CommandRun run =
+        Extract("'" + archive.string() + "' '" + (folder.path() / out).string() + "' --dirnames");
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(Shell("unzip -q -d peer-" + std::string(name) + " " + name + " && diff -r " + out +
+                    " peer-" + name)
+                  .status,
+              0);
+  }
+}
+
+// Past 4 GiB every figure goes through Zip64: an entry of 4 GiB and more (a hole in a sparse
+// file), the entry behind it and the directory past 4 GiB. The tool lists it as Python does
+// and extracts the entry behind the large one.
+TEST_F(PeerArchives, AnArchivePastFourGibibytesListsAndExtracts) {
+  using testing_support::Put64;
+  using testing_support::ZipBuilder;
+  constexpr std::uint64_t kBig = (std::uint64_t{1} << 32) + 16;
+  std::string zeros(1 << 20, '\0');
+  uLong crc = crc32(0L, Z_NULL, 0);
+  for (std::uint64_t left = kBig; left > 0;) {
+    uInt piece = static_cast<uInt>(std::min<std::uint64_t>(left, zeros.size()));
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(zeros.data()), piece);
+    left -= piece;
+  }
+  auto put32At = [](std::string& bytes, std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i));
+  };
+  testing_support::ZipEntrySpec big;
+  big.name = "big.bmp";
+  big.zip64Size = kBig;
+  big.zip64Packed = kBig;
+  std::string front = ZipBuilder::LocalHeader(big);  // its data follows as a hole
+  put32At(front, 14, static_cast<std::uint32_t>(crc));
+  put32At(front, 18, 0xFFFFFFFF);
+  put32At(front, 22, 0xFFFFFFFF);
+  front[28] = 20;  // the local Zip64 extra field: both sizes
+  std::string extra;
+  testing_support::Put16(extra, 1);
+  testing_support::Put16(extra, 16);
+  Put64(extra, kBig);
+  Put64(extra, kBig);
+  front += extra;
+  testing_support::ZipEntrySpec after;
+  after.name = "after.cfg";
+  after.data = "after";
+  std::uint64_t second = front.size() + kBig;
+  after.zip64Offset = second;
+  std::string back = ZipBuilder::LocalHeader(after);
+  std::uint64_t central = second + back.size();
+  std::string bigCentral = ZipBuilder::CentralHeader(big, {0, 0});
+  put32At(bigCentral, 16, static_cast<std::uint32_t>(crc));
+  std::string directory = bigCentral + ZipBuilder::CentralHeader(after, {0, 0});
+  ZipBuilder two;
+  two.entries = {big, after};
+  back += directory + ZipBuilder::Zip64EndRecord(2, directory.size(), central) +
+          ZipBuilder::Zip64Locator(central + directory.size());
+  two.totalEntries = 0xFFFF;
+  back += two.EndRecord(0, 0, 0xFFFFFFFF, 0xFFFFFFFF);
+  std::filesystem::path archive = folder.path() / "big.zip";
+  {
+    std::ofstream out(archive, std::ios::binary);
+    out.write(front.data(), static_cast<std::streamsize>(front.size()));
+    out.seekp(static_cast<std::streamoff>(second));
+    out.write(back.data(), static_cast<std::streamsize>(back.size()));
+  }
+  CommandRun listed = Ziparch(archive);
+  EXPECT_EQ(listed.status, 0);
+  EXPECT_EQ(listed.out, ExpectedListing(archive));
+  EXPECT_NE(listed.out.find("big.bmp\t4294967312\t4294967312\t"), std::string::npos) << listed.out;
+  std::filesystem::create_directory(folder.path() / "out");
+  CommandRun run =
+      Extract("'" + archive.string() + "' '" + (folder.path() / "out").string() + "' after.cfg");
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(testing_support::ReadFile(folder.path() / "out" / "after.cfg"), "after");
+  std::filesystem::remove(archive);
+}

@@ -41,6 +41,7 @@ inline constexpr int kDescriptorSize = 16;
 inline constexpr int kCentralHeaderSize = 46;
 inline constexpr int kCentralVersionMadeByOfs = 4;  // the version, then the host
 inline constexpr int kCentralHostOfs = 5;
+inline constexpr int kCentralVersionNeededOfs = 6;
 inline constexpr int kCentralFlagsOfs = 8;
 inline constexpr int kCentralMethodOfs = 10;
 inline constexpr int kCentralCrcOfs = 16;
@@ -108,6 +109,10 @@ inline void Put16(std::uint8_t* bytes, std::uint16_t value) {
 inline void Put32(std::uint8_t* bytes, std::uint32_t value) {
   Put16(bytes, static_cast<std::uint16_t>(value));
   Put16(bytes + 2, static_cast<std::uint16_t>(value >> 16));
+}
+inline void Put64(std::uint8_t* bytes, std::uint64_t value) {
+  Put32(bytes, static_cast<std::uint32_t>(value));
+  Put32(bytes + 4, static_cast<std::uint32_t>(value >> 32));
 }
 
 // Appends a little-endian figure of that many bytes.

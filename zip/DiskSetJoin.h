@@ -27,16 +27,22 @@ class DiskSetJoin {
 
  private:
   // The join's phases, in order.
-  // The last disk's end record, with the reader placed at its central directory.
+  // The last disk's end record and the directory's figures (figures_), with the reader placed
+  // at its central directory.
   ZipEndRecord ReadLastDisk();
   // Every entry's name and compressed size, from the directory; the bytes to copy.
   std::int64_t ListEntries(std::int32_t n, std::int32_t lastDisk);
   // From the first disk on, after its span marker.
   void StartCopy(std::int32_t n, std::int64_t byteTotal);
   void CopyEntries(std::int32_t n);
-  // The central directory with each entry's new place; where it begins.
-  std::uint32_t CopyDirectory(std::int32_t n);
-  void WriteEndRecord(ZipEndRecord end, std::uint32_t centralStart);
+  // The central directory with each entry's new place; where it begins, and its size.
+  std::uint64_t CopyDirectory(std::int32_t n, std::uint64_t& size);
+  // With Zip64 records in front when a figure does not fit the end record's, or the set had
+  // them.
+  void WriteEndRecord(ZipEndRecord end, std::int32_t n, std::uint64_t centralStart,
+                      std::uint64_t centralSize);
+  // count bytes into `into`, from this disk and the next ones as they run out.
+  void ReadAcross(std::uint8_t* into, std::int32_t count, std::int32_t id);
 
   void CreateJoinList(std::int32_t n);
   std::int32_t FindJoinRecord(std::int32_t n, const std::string& name);
@@ -56,6 +62,9 @@ class DiskSetJoin {
   std::int32_t FailedStep(std::int32_t fallback) const;
 
   TZipArchiver& z_;
+  DirectoryFigures figures_;
+  // The Zip64 records between the last disk's directory and its end record, if any.
+  std::int64_t recordsGap_ = 0;
   // One record per central-directory entry, in directory order.
   std::vector<std::unique_ptr<JoinRecord>> records_;
   // The records by folded name, each name's records in list order, and the next of them.
@@ -72,6 +81,8 @@ class DiskSetJoin {
   std::unique_ptr<os::BufferedWriter> out_;
   std::vector<std::uint8_t> block_;
   std::vector<std::uint8_t> wide_;
+  // An extra field on its way through.
+  std::vector<std::uint8_t> extra_;
   // The steps whose bytes wait in out_'s buffer: where each ends among the bytes given to it,
   // and its message. A write that fails later is reported under the step it failed in.
   struct PendingStep {

@@ -45,14 +45,18 @@ std::string HeaderName(const std::uint8_t* bytes, std::uint16_t length) {
   return std::string(name, strnlen(name, length));
 }
 
-// A place in the joined archive as its 32-bit offset fields hold it: one past 4 GiB cannot be
-// written, and the join is refused rather than wrapped.
-std::uint32_t OffsetField(std::int64_t position, std::int32_t id) {
-  if (position < 0 || position > std::int64_t{UINT32_MAX}) {
-    throw EZipArchiver::CreateWithDisplay(id, true);
-  }
-  return static_cast<std::uint32_t>(position);
+// A place in the joined archive; past what a 32-bit field holds, Zip64 carries it.
+std::uint64_t Place(std::int64_t position, std::int32_t id) {
+  if (position < 0) throw EZipArchiver::CreateWithDisplay(id, true);
+  return static_cast<std::uint64_t>(position);
 }
+
+std::uint32_t Field32(std::uint64_t value) {
+  return value >= kMax32 ? kMax32 : static_cast<std::uint32_t>(value);
+}
+
+constexpr int kZip64DescriptorSize = 24;
+constexpr std::uint16_t kZip64Version = 45;
 
 }  // namespace
 
@@ -121,6 +125,19 @@ void DiskSetJoin::ReadHeader(void* into, std::int32_t count, std::int32_t id,
     bool beyond = lastDisk >= 0 ? z_.DiskNumber >= lastDisk : !in_->AtEnd();
     if (beyond) throw EZipArchiver::CreateWithDisplay(id, true);
     OpenJoinDisk(z_.DiskNumber + 1);
+  }
+}
+
+void DiskSetJoin::ReadAcross(std::uint8_t* into, std::int32_t count, std::int32_t id) {
+  while (count > 0) {
+    std::int32_t got = in_->Read(into, count);
+    if (got < 0) throw EZipArchiver::CreateWithDisplay(id, true);
+    into += got;
+    count -= got;
+    if (count > 0) {
+      if (!in_->AtEnd()) throw EZipArchiver::CreateWithDisplay(id, true);
+      OpenJoinDisk(z_.DiskNumber + 1);
+    }
   }
 }
 
@@ -193,12 +210,13 @@ void DiskSetJoin::Run(std::string& Target) {
   block_.assign(kBlockSize, 0);
 
   ZipEndRecord end = ReadLastDisk();
-  const std::int32_t n = end.TotalEntries;
-  std::int64_t byteTotal = ListEntries(n, end.ThisDisk);
+  const std::int32_t n = static_cast<std::int32_t>(figures_.TotalEntries);
+  std::int64_t byteTotal = ListEntries(n, static_cast<std::int32_t>(figures_.ThisDisk));
   StartCopy(n, byteTotal);
   CopyEntries(n);
-  std::uint32_t centralStart = CopyDirectory(n);
-  WriteEndRecord(end, centralStart);
+  std::uint64_t centralSize = 0;
+  std::uint64_t centralStart = CopyDirectory(n, centralSize);
+  WriteEndRecord(end, n, centralStart, centralSize);
 }
 
 ZipEndRecord DiskSetJoin::ReadLastDisk() {
@@ -217,10 +235,25 @@ ZipEndRecord DiskSetJoin::ReadLastDisk() {
     if (z_.LocateEndRecord(end, false)) break;
   }
   date_ = z_.Env().GetFileDate(z_.InHandle.Get());
-  z_.LastDiskNumber = end.ThisDisk;
-  z_.DiskNumber = end.ThisDisk;
-  if (end.CentralDirDisk != end.ThisDisk) z_.OpenDisk(end.CentralDirDisk);
-  if (z_.Env().Seek(z_.InHandle.Get(), end.CentralDirOffset, os::SeekOrigin::Begin) < 0) {
+  figures_ = z_.ReadDirectoryFigures(end);
+  recordsGap_ = z_.EndRecordOffset - figures_.RecordsStart;
+  // Figures no set can have, and a count its directory cannot hold, are refused before any
+  // memory is taken for them.
+  if (figures_.ThisDisk > 0xFFFF || figures_.CentralDirDisk > figures_.ThisDisk ||
+      figures_.CentralDirOffset > static_cast<std::uint64_t>(INT64_MAX)) {
+    throw EZipArchiver::CreateWithDisplay(kMsgSearchNotPositioned, true);
+  }
+  if (figures_.TotalEntries > figures_.CentralDirSize / kCentralHeaderSize ||
+      figures_.TotalEntries > static_cast<std::uint64_t>(INT32_MAX)) {
+    throw EZipArchiver::CreateWithDisplay(kMsgHeaderShort, true);
+  }
+  z_.LastDiskNumber = static_cast<std::int32_t>(figures_.ThisDisk);
+  z_.DiskNumber = z_.LastDiskNumber;
+  if (figures_.CentralDirDisk != figures_.ThisDisk) {
+    z_.OpenDisk(static_cast<std::int32_t>(figures_.CentralDirDisk));
+  }
+  if (z_.Env().Seek(z_.InHandle.Get(), static_cast<std::int64_t>(figures_.CentralDirOffset),
+                    os::SeekOrigin::Begin) < 0) {
     throw EZipArchiver::CreateWithDisplay(kMsgSearchNotPositioned, true);
   }
   in_ = std::make_unique<os::BufferedReader>(z_.Env(), z_.InHandle.Get());
@@ -239,10 +272,21 @@ std::int64_t DiskSetJoin::ListEntries(std::int32_t n, std::int32_t lastDisk) {
     JoinRecord& record = *records_[static_cast<std::size_t>(i)];
     record.EntryName = HeaderName(block_.data(), nameLength);
     record.PackedSize = Get32(header + kCentralPackedSizeOfs);
-    byteTotal += std::int64_t{nameLength} + record.PackedSize + extraLength + commentLength;
-    if (!in_->Skip(extraLength + commentLength)) {
+    extra_.resize(extraLength);
+    if (in_->Read(extra_.data(), extraLength) != extraLength || !in_->Skip(commentLength)) {
       throw EZipArchiver::CreateWithDisplay(kMsgSearchNotPositioned, true);
     }
+    record.FullPackedSize =
+        ReadFullFigures(record.PackedSize, Get32(header + kCentralSizeOfs),
+                        Get32(header + kCentralLocalHeaderOfs),
+                        Get16(header + kCentralDiskStartOfs), extra_.data(), extraLength)
+            .PackedSize;
+    // A packed size no disk set holds is the directory's lie.
+    if (record.FullPackedSize > static_cast<std::uint64_t>(INT64_MAX / 2)) {
+      throw EZipArchiver::CreateWithDisplay(kMsgSearchNotPositioned, true);
+    }
+    byteTotal += std::int64_t{nameLength} + static_cast<std::int64_t>(record.FullPackedSize) +
+                 extraLength + commentLength;
   }
   return byteTotal;
 }
@@ -281,55 +325,112 @@ void DiskSetJoin::CopyEntries(std::int32_t n) {
     }
     std::int32_t k = FindJoinRecord(n, HeaderName(block, nameLength));
     JoinRecord& record = *records_[static_cast<std::size_t>(k)];
-    record.NewOffset = OffsetField(out_->Position(), kMsgLocalHeaderWrite);
+    record.FullNewOffset = Place(out_->Position(), kMsgLocalHeaderWrite);
+    record.NewOffset = Field32(record.FullNewOffset);
     std::string shown = ToBackslashes(record.EntryName);
     if (z_.OnMessage) z_.OnMessage(&z_, 0, z_.LookupMessage(kMsgCopying, "Copying: ") + shown);
+    extra_.resize(extraLength);
+    ReadAcross(extra_.data(), extraLength, kMsgLocalExtraCopy);
+    bool zip64 = ReadFullFigures(0, 0, 0, 0, extra_.data(), extraLength).HasZip64Field;
+    // A header written before its size was known says 0, one past 4 GiB the escape; the
+    // directory knows the size.
+    std::uint64_t data =
+        packedSize != 0 && packedSize != kMax32 ? packedSize : record.FullPackedSize;
     bool descriptor = (flags & kFlagDescriptor) != 0;
+    // Behind an entry of Zip64 figures the descriptor's sizes take 8 bytes each.
+    std::int32_t descriptorSize = zip64 ? kZip64DescriptorSize : kDescriptorSize;
     if (z_.OnProgress) {
-      std::int64_t size = std::int64_t{kLocalHeaderSize} + nameLength + extraLength + packedSize +
-                          (descriptor ? kDescriptorSize : 0);
-      z_.OnProgress(&z_, ptEntryStart, shown, static_cast<std::int32_t>(size));
+      // The packed size as the local header gives it.
+      std::uint64_t told = packedSize == kMax32 ? data : packedSize;
+      std::int64_t size = std::int64_t{kLocalHeaderSize} + nameLength + extraLength +
+                          static_cast<std::int64_t>(told) + (descriptor ? descriptorSize : 0);
+      z_.OnProgress(&z_, ptEntryStart, shown,
+                    static_cast<std::int32_t>(std::min<std::int64_t>(size, INT32_MAX)));
     }
     WriteChecked(local, kLocalHeaderSize, kMsgLocalHeaderWrite);
     WriteChecked(block, nameLength, kMsgLocalHeaderWrite);
-    CopyBlocks(extraLength, kMsgLocalExtraCopy);
-    // A header written before its size was known says 0; the directory knows the size.
-    CopyBlocks(packedSize != 0 ? packedSize : record.PackedSize, kMsgDataCopy);
-    if (descriptor) CopyBlocks(kDescriptorSize, kMsgDescriptorCopy);
+    if (extraLength > 0) WriteChecked(extra_.data(), extraLength, kMsgLocalExtraCopy);
+    CopyBlocks(static_cast<std::int64_t>(data), kMsgDataCopy);
+    if (descriptor) CopyBlocks(descriptorSize, kMsgDescriptorCopy);
   }
   writeProgress_ = false;
 }
 
-std::uint32_t DiskSetJoin::CopyDirectory(std::int32_t n) {
+std::uint64_t DiskSetJoin::CopyDirectory(std::int32_t n, std::uint64_t& size) {
   // It follows the last entry, with each entry's new place.
   StartJoinPass();
   std::uint8_t* block = block_.data();
   std::uint8_t header[kCentralHeaderSize];
-  std::uint32_t centralStart = OffsetField(out_->Position(), kMsgCentralHeaderWrite);
+  std::uint64_t centralStart = Place(out_->Position(), kMsgCentralHeaderWrite);
   for (std::int32_t i = 0; i < n; ++i) {
     ReadCentralHeader(header, -1);
     std::uint16_t nameLength = Get16(header + kCentralNameLengthOfs);
     std::uint16_t extraLength = Get16(header + kCentralExtraLengthOfs);
     std::uint16_t commentLength = Get16(header + kCentralCommentLengthOfs);
-    if (i == 0) centralStart = OffsetField(out_->Position(), kMsgCentralHeaderWrite);
+    if (i == 0) centralStart = Place(out_->Position(), kMsgCentralHeaderWrite);
     std::int32_t k = FindJoinRecord(n, HeaderName(block, nameLength));
-    Put32(header + kCentralLocalHeaderOfs, records_[static_cast<std::size_t>(k)]->NewOffset);
+    const JoinRecord& record = *records_[static_cast<std::size_t>(k)];
+    extra_.resize(extraLength);
+    ReadAcross(extra_.data(), extraLength, kMsgCentralExtraCopy);
+    std::uint32_t packed = Get32(header + kCentralPackedSizeOfs);
+    std::uint32_t unpacked = Get32(header + kCentralSizeOfs);
+    FullFigures figures =
+        ReadFullFigures(packed, unpacked, Get32(header + kCentralLocalHeaderOfs),
+                        Get16(header + kCentralDiskStartOfs), extra_.data(), extraLength);
+    bool offsetEscaped = record.FullNewOffset >= kMax32;
+    // The Zip64 field is made anew for the entry's new place: the disk is 0 now, the offset
+    // in it only where it does not fit.
+    if (figures.HasZip64Field || offsetEscaped) {
+      figures.LocalHeaderOffset = record.FullNewOffset;
+      extra_ = WithZip64Field(extra_.data(), extraLength, figures, unpacked == kMax32,
+                              packed == kMax32, offsetEscaped);
+      if (extra_.size() > 0xFFFF) throw EZipArchiver::CreateWithDisplay(kMsgCentralExtraCopy, true);
+      Put16(header + kCentralExtraLengthOfs, static_cast<std::uint16_t>(extra_.size()));
+      if (offsetEscaped) Put16(header + kCentralVersionNeededOfs, kZip64Version);
+    }
+    Put32(header + kCentralLocalHeaderOfs, record.NewOffset);
     Put16(header + kCentralDiskStartOfs, 0);
     WriteChecked(header, kCentralHeaderSize, kMsgCentralHeaderWrite);
     WriteChecked(block, nameLength, kMsgCentralHeaderWrite);
-    CopyBlocks(extraLength, kMsgCentralExtraCopy);
+    if (!extra_.empty()) {
+      WriteChecked(extra_.data(), static_cast<std::int32_t>(extra_.size()), kMsgCentralExtraCopy);
+    }
     CopyBlocks(commentLength, kMsgCommentShort);
   }
+  size = Place(out_->Position(), kMsgCentralHeaderWrite) - centralStart;
   return centralStart;
 }
 
-void DiskSetJoin::WriteEndRecord(ZipEndRecord end, std::uint32_t centralStart) {
+void DiskSetJoin::WriteEndRecord(ZipEndRecord end, std::int32_t n, std::uint64_t centralStart,
+                                 std::uint64_t centralSize) {
   // Now of a single disk; its other counts stay as the last disk gave them.
   end.ThisDisk = 0;
   end.CentralDirDisk = 0;
-  end.CentralDirOffset = centralStart;
+  end.CentralDirOffset = Field32(centralStart);
+  if (figures_.Zip64 || centralStart >= kMax32 || centralSize >= kMax32 || n > 0xFFFF) {
+    std::uint64_t recordAt = Place(out_->Position(), kMsgEndRecordWrite);
+    std::uint8_t record[kZip64EndSize] = {};
+    Put32(record, kZip64EndSignature);
+    Put64(record + kZip64EndRecordSizeOfs, kZip64EndSize - 12);
+    Put16(record + 12, kZip64Version);
+    Put16(record + 14, kZip64Version);
+    Put64(record + kZip64EndEntriesOnDiskOfs, static_cast<std::uint64_t>(n));
+    Put64(record + kZip64EndEntriesOfs, static_cast<std::uint64_t>(n));
+    Put64(record + kZip64EndDirectorySizeOfs, centralSize);
+    Put64(record + kZip64EndDirectoryOffsetOfs, centralStart);
+    WriteChecked(record, kZip64EndSize, kMsgEndRecordWrite);
+    std::uint8_t locator[kZip64LocatorSize] = {};
+    Put32(locator, kZip64LocatorSignature);
+    Put64(locator + kZip64LocatorEndOffsetOfs, recordAt);
+    Put32(locator + kZip64LocatorDisksOfs, 1);
+    WriteChecked(locator, kZip64LocatorSize, kMsgEndRecordWrite);
+    std::uint16_t entries = n > 0xFFFF ? 0xFFFF : static_cast<std::uint16_t>(n);
+    end.EntriesOnThisDisk = entries;
+    end.TotalEntries = entries;
+    end.CentralDirSize = Field32(centralSize);
+  }
   WriteChecked(&end, kEndRecordSize, kMsgEndRecordWrite);
-  if (!in_->Skip(kEndRecordSize)) {
+  if (!in_->Skip(recordsGap_ + kEndRecordSize)) {
     throw EZipArchiver::CreateWithDisplay(kMsgSearchNotPositioned, true);
   }
   CopyBlocks(end.CommentLength, kMsgArchiveCommentCopy);

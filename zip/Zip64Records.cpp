@@ -61,36 +61,71 @@ DirectoryFigures TZipArchiver::ReadDirectoryFigures(const ZipEndRecord& end) {
   return figures;
 }
 
-void TakeFullFigures(ZipDirEntry& entry) {
-  entry.FullPackedSize = entry.PackedSize;
-  entry.FullUnpackedSize = entry.UnpackedSize;
-  entry.FullLocalHeaderOffset = entry.LocalHeaderOffset;
-  entry.FullDiskNumberStart = entry.DiskNumberStart;
-  const std::uint8_t* extra = entry.ExtraField.get();
-  for (std::size_t e = 0; extra != nullptr && e + kExtraHeaderSize <= entry.ExtraLength;) {
+FullFigures ReadFullFigures(std::uint32_t packed, std::uint32_t unpacked, std::uint32_t offset,
+                            std::uint16_t disk, const std::uint8_t* extra, std::size_t length) {
+  FullFigures figures{packed, unpacked, offset, disk, false};
+  for (std::size_t e = 0; extra != nullptr && e + kExtraHeaderSize <= length;) {
     std::uint16_t id = Get16(extra + e);
-    std::size_t length = Get16(extra + e + 2);
-    if (e + kExtraHeaderSize + length > entry.ExtraLength) return;
+    std::size_t size = Get16(extra + e + 2);
+    if (e + kExtraHeaderSize + size > length) break;
     if (id == kZip64ExtraId) {
+      figures.HasZip64Field = true;
       // In this order, only the figures whose words read the escape.
       const std::uint8_t* field = extra + e + kExtraHeaderSize;
       std::size_t used = 0;
       auto take = [&](std::uint64_t& value, bool escaped) {
-        if (escaped && used + 8 <= length) {
+        if (escaped && used + 8 <= size) {
           value = Get64(field + used);
           used += 8;
         }
       };
-      take(entry.FullUnpackedSize, entry.UnpackedSize == kMax32);
-      take(entry.FullPackedSize, entry.PackedSize == kMax32);
-      take(entry.FullLocalHeaderOffset, entry.LocalHeaderOffset == kMax32);
-      if (entry.DiskNumberStart == kMax16 && used + 4 <= length) {
-        entry.FullDiskNumberStart = Get32(field + used);
-      }
-      return;
+      take(figures.UnpackedSize, unpacked == kMax32);
+      take(figures.PackedSize, packed == kMax32);
+      take(figures.LocalHeaderOffset, offset == kMax32);
+      if (disk == kMax16 && used + 4 <= size) figures.DiskNumberStart = Get32(field + used);
+      break;
     }
-    e += kExtraHeaderSize + length;
+    e += kExtraHeaderSize + size;
   }
+  return figures;
+}
+
+void TakeFullFigures(ZipDirEntry& entry) {
+  FullFigures figures =
+      ReadFullFigures(entry.PackedSize, entry.UnpackedSize, entry.LocalHeaderOffset,
+                      entry.DiskNumberStart, entry.ExtraField.get(), entry.ExtraLength);
+  entry.FullPackedSize = figures.PackedSize;
+  entry.FullUnpackedSize = figures.UnpackedSize;
+  entry.FullLocalHeaderOffset = figures.LocalHeaderOffset;
+  entry.FullDiskNumberStart = figures.DiskNumberStart;
+}
+
+std::vector<std::uint8_t> WithZip64Field(const std::uint8_t* extra, std::size_t length,
+                                         const FullFigures& figures, bool sizesEscaped,
+                                         bool packedEscaped, bool offsetEscaped) {
+  std::vector<std::uint8_t> out;
+  auto put = [&out](std::uint64_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+  };
+  for (std::size_t e = 0; e + kExtraHeaderSize <= length;) {
+    std::size_t size = Get16(extra + e + 2);
+    if (e + kExtraHeaderSize + size > length) {
+      out.insert(out.end(), extra + e, extra + length);  // a torn field stays as it was
+      break;
+    }
+    if (Get16(extra + e) != kZip64ExtraId) {
+      out.insert(out.end(), extra + e, extra + e + kExtraHeaderSize + size);
+    }
+    e += kExtraHeaderSize + size;
+  }
+  int words = (sizesEscaped ? 1 : 0) + (packedEscaped ? 1 : 0) + (offsetEscaped ? 1 : 0);
+  if (words == 0) return out;
+  put(kZip64ExtraId, 2);
+  put(static_cast<std::uint64_t>(words) * 8, 2);
+  if (sizesEscaped) put(figures.UnpackedSize, 8);
+  if (packedEscaped) put(figures.PackedSize, 8);
+  if (offsetEscaped) put(figures.LocalHeaderOffset, 8);
+  return out;
 }
 
 }  // namespace zip

@@ -172,8 +172,25 @@ struct ZipDirEntry : ZipDirHeader {
   std::unique_ptr<std::uint8_t[]> ExtraField;
 };
 
+// An entry's figures in full: its header's words, or its Zip64 extra field's figures for the
+// words that read the escape.
+struct FullFigures {
+  std::uint64_t PackedSize = 0;
+  std::uint64_t UnpackedSize = 0;
+  std::uint64_t LocalHeaderOffset = 0;
+  std::uint32_t DiskNumberStart = 0;
+  bool HasZip64Field = false;
+};
+FullFigures ReadFullFigures(std::uint32_t packed, std::uint32_t unpacked, std::uint32_t offset,
+                            std::uint16_t disk, const std::uint8_t* extra, std::size_t length);
 // Fills the entry's full figures from its header and its Zip64 extra field.
 void TakeFullFigures(ZipDirEntry& entry);
+// An extra field with its Zip64 field made anew: the uncompressed and packed sizes where
+// those words read the escape, and the offset where it does not fit 32 bits. The other fields
+// stay as they are, in their order.
+std::vector<std::uint8_t> WithZip64Field(const std::uint8_t* extra, std::size_t length,
+                                         const FullFigures& figures, bool sizesEscaped,
+                                         bool packedEscaped, bool offsetEscaped);
 
 // The directory's figures: from the end record, or from the Zip64 end record where the archive
 // has one (its locator right in front of the end record), whose counts and places go past the
@@ -197,6 +214,9 @@ struct JoinRecord {
   std::string EntryName;
   std::uint32_t PackedSize = 0;
   std::uint32_t NewOffset = 0;  // its local header in the joined archive
+  // The same in full: the packed size through Zip64, the offset past 4 GiB.
+  std::uint64_t FullPackedSize = 0;
+  std::uint64_t FullNewOffset = 0;
   // Matched in the current pass: a later entry of the same name takes the next record.
   bool Used = false;
 };

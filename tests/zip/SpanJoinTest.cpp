@@ -431,24 +431,39 @@ class NearFourGibibytesEnv : public os::EnvWrapper {
   }
 };
 
-// An offset past 4 GiB does not fit its field: the join is refused, never wrapped.
-TEST_F(SpanJoin, AJoinedArchivePastFourGibibytesIsRefused) {
+// An offset past 4 GiB does not fit its field: Zip64 carries it, never a wrapped word. The
+// joined archive (its first 4 GiB a hole) reads as Python reads it, and as the component does.
+TEST_F(SpanJoin, AJoinedArchivePastFourGibibytesIsWrittenWithZip64) {
   struct Case {
     const char* name;
     int entries;
-    std::int32_t id;
-  } cases[] = {{"a local header past 4 GiB", 2, 11028}, {"the directory past 4 GiB", 1, 11029}};
+  } cases[] = {{"a local header past 4 GiB", 2}, {"the directory past 4 GiB", 1}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     ZipBuilder builder;
     for (int i = 0; i < c.entries; ++i)
       builder.Add("e" + std::to_string(i) + ".bmp", std::string(300, 'e'));
     std::filesystem::path last = builder.WriteSet(folder.path(), "big", 400);
     NearFourGibibytesEnv high;
     Outcome outcome = JoinThrough(high, last);
-    EXPECT_EQ(outcome.result, -7) << c.name;
-    EXPECT_EQ(outcome.messages, std::vector<std::int32_t>{c.id}) << c.name;
-    EXPECT_EQ(outcome.joined, "") << c.name;
-    EXPECT_EQ(FilesIn(JoinedFolder()), 0) << c.name;
+    ASSERT_EQ(outcome.result, 0) << testing::PrintToString(outcome.messages);
+    std::string joined = os::ToNativePath(outcome.joined);
+    testing_support::CommandRun peer = testing_support::RunCommand(
+        "python3 -c \"import sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); "
+        "assert z.testzip() is None; print(' '.join('%s@%d' % (i.filename, i.header_offset) "
+        "for i in z.infolist()))\" " +
+        testing_support::Quoted(joined) + " 2>&1");
+    EXPECT_EQ(peer.status, 0) << peer.out;
+    std::string expected = "e0.bmp@4294967095";
+    if (c.entries == 2) expected += " e1.bmp@4294967431";
+    EXPECT_EQ(peer.out, expected + "\n");
+    TZipArchiver reading(&application);
+    reading.Unattended = true;
+    reading.SetZipFileName(outcome.joined);
+    ASSERT_EQ(reading.EntryCount(), c.entries);
+    EXPECT_EQ(reading.Entries.back()->FullLocalHeaderOffset,
+              c.entries == 2 ? 4294967431u : 4294967095u);
+    std::filesystem::remove(joined);
     for (auto& part : std::filesystem::directory_iterator(folder.path())) {
       std::filesystem::remove(part.path());
     }

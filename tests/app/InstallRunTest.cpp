@@ -404,3 +404,67 @@ TEST_F(InstallRun, AnErrorThatEscapesTheComponentIsReportedAndTheRunClosed) {
 }
 
 }  // namespace
+
+namespace {
+
+// A repaint as one of the authors' tools packs it, run in the folder of its files.
+struct Packed {
+  const char* name;
+  const char* command;  // writes ../kv7-VAL-data/kv7-VAL_files.zip
+  bool password;
+};
+
+void PrintTo(const Packed& packed, std::ostream* out) {
+  *out << packed.name;
+}
+
+class InstallEveryKind : public InstallRun, public ::testing::WithParamInterface<Packed> {};
+
+// Whatever packed it, the repaint installs the same files, an AES one through the password
+// window.
+TEST_P(InstallEveryKind, InstallsTheRepaintsFiles) {
+  ASSERT_EQ(RunCommand("cd " + Quoted((aircraft.path() / "paint").string()) + " && (" +
+                       GetParam().command + ") >/dev/null 2>&1")
+                .status,
+            0);
+  int windows = 0;
+  answerWindow = [&](const ui::ModalRequest& request) {
+    auto* window = dynamic_cast<zip::TPasswordDlg*>(request.window);
+    if (window == nullptr) return ui::mrCancel;
+    ++windows;
+    window->PasswordEdit->SetText("veldmark");
+    window->PromptButtons[0]->Click();
+    return ui::mrNone;
+  };
+  Start(kTwoVariations);
+  app::Form1->Button1->Click();
+  EXPECT_EQ(windows, GetParam().password ? 1 : 0);
+  ExpectTextures(aircraft.path() / "texture.3");
+  EXPECT_EQ(app::Form1->Label2->Caption(), Report(5));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tools, InstallEveryKind,
+    ::testing::Values(
+        Packed{"SevenZipAes256",
+               "7zz a -tzip -mx=1 -mem=AES256 -pveldmark "
+               "../kv7-VAL-data/kv7-VAL_files.zip *",
+               true},
+        Packed{"SevenZipLzma", "7zz a -tzip -mx=1 -mm=LZMA ../kv7-VAL-data/kv7-VAL_files.zip *",
+               false},
+        Packed{"SevenZipBzip2", "7zz a -tzip -mx=1 -mm=BZip2 ../kv7-VAL-data/kv7-VAL_files.zip *",
+               false},
+        Packed{"SevenZipXz", "7zz a -tzip -mx=1 -mm=xz ../kv7-VAL-data/kv7-VAL_files.zip *", false},
+        Packed{"SevenZipDeflate64",
+               "7zz a -tzip -mx=1 -mm=Deflate64 ../kv7-VAL-data/kv7-VAL_files.zip *", false},
+        Packed{"ZipWithZip64Records", "zip -q -fz ../kv7-VAL-data/kv7-VAL_files.zip *", false},
+        Packed{"PythonStreamedZip64",
+               "python3 -c \"import glob, sys, zipfile\n"
+               "z = zipfile.ZipFile(sys.stdout.buffer, 'w', zipfile.ZIP_DEFLATED)\n"
+               "for f in sorted(glob.glob('*')):\n"
+               "  with z.open(f, 'w', force_zip64=True) as out: out.write(open(f, 'rb').read())\n"
+               "z.close()\" | cat > ../kv7-VAL-data/kv7-VAL_files.zip",
+               false}),
+    [](const ::testing::TestParamInfo<Packed>& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,6 +1,8 @@
-// The unzip library on arbitrary archives: after each input nothing was written outside the
-// target folder, no file is left half-written, and every file written is one that the
-// component's reading of the archive lists, at its listed size.
+// The unzip library on arbitrary archives, with the run's settings from the input's first three
+// bytes (passwords, test, freshen, update, overwrite and its question, the in-memory bound and
+// the threads): after each input nothing was written outside the target folder, no file is
+// left half-written, and every file written is one that the component's reading of the
+// archive lists, at its listed size.
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -9,6 +11,7 @@
 #include <string>
 
 #include "FuzzFolder.h"
+#include "LibraryRun.h"
 #include "abi/UnzLib.h"
 #include "abi/ZipFormat.h"
 #include "os/AsciiCase.h"
@@ -16,17 +19,78 @@
 #include "unzlib/TargetFolder.h"
 #include "zip/ZipArch.h"
 
-extern "C" std::int32_t UNZ_CALLCONV UnzLibExec(void* block);
-
 namespace {
 
 namespace fs = std::filesystem;
 
+// The first byte: what the run does; the second: its password and limits; the third: its
+// folders. Zero bytes are the settings under which every file is extracted and kept.
+enum RunFlags : std::uint8_t {
+  kTest = 0x01,
+  kFreshen = 0x02,
+  kUpdate = 0x04,
+  kAskOverwrite = 0x08,  // no overwrite flag: the question comes
+  kKeepOnQuestion = 0x10,
+  kDropAfterCrc = 0x20,
+  kTwice = 0x40,  // a plain run first, then this one over its files
+};
+enum PasswordFlags : std::uint8_t {
+  kPasswordMask = 0x03,  // 0 "secret" given, 1 none, 2 a wrong one, 3 "secret" asked for
+  kStreamed = 0x04,      // nothing read whole
+  kOneThread = 0x08,
+};
+constexpr std::uint8_t kFlatFolders = 0x01;
+
+std::uint8_t gRun = 0;
+std::uint8_t gPassword = 0;
+
 std::int32_t UNZ_CALLCONV Answer(UnzipCallbackRecord* record) {
-  // Overwrite and keep after a CRC error, so every path of the library runs.
-  if (record->ActionCode == kUnzOverwrite) record->SizeValue = 1;
-  if (record->ActionCode == kUnzCrcError) record->AuxValue = kUnzCrcKeep;
+  if (record->ActionCode == kUnzOverwrite) record->SizeValue = (gRun & kKeepOnQuestion) ? 0 : 1;
+  if (record->ActionCode == kUnzCrcError) {
+    record->AuxValue = (gRun & kDropAfterCrc) ? 0 : kUnzCrcKeep;
+  }
+  if (record->ActionCode == kUnzPassword) {
+    std::strcpy(record->TextBuffer, "secret");
+    record->AuxValue = 1;
+  }
   return 0;
+}
+
+void RunOnce(const std::string& archive, const std::string& root, std::uint8_t run,
+             std::uint8_t password, std::uint8_t folders) {
+  gRun = run;
+  char spec[] = "*.*";
+  char secret[] = "secret";
+  char wrong[] = "wrong";
+  FileSpecRecord record{};
+  record.Spec = spec;
+  UnzipParamBlock block;
+  std::memset(&block, 0, sizeof block);
+  block.Header.CallerVersion = 160;
+  block.Header.CallbackRoutine = &Answer;
+  block.Header.ArchiveName = const_cast<char*>(archive.c_str());
+  switch (password & kPasswordMask) {
+    case 0:
+      block.Header.PasswordText = secret;
+      break;
+    case 2:
+      block.Header.PasswordText = wrong;
+      break;
+    case 3:
+      block.PasswordRequests = 1;
+      break;
+  }
+  auto flag = [](bool on) { return on ? kUnzTrue : kUnzFalse; };
+  block.Header.TestFlag = flag(run & kTest);
+  block.Header.FreshenFlag = flag(run & kFreshen);
+  block.Header.UpdateFlag = flag(run & kUpdate);
+  block.Header.OverwriteFlag = flag(!(run & kAskOverwrite));
+  block.Header.DirNamesFlag = flag(!(folders & kFlatFolders));
+  block.Header.SpecCount = 1;
+  block.SpecRecords = &record;
+  block.RootFolder = const_cast<char*>(root.c_str());
+  block.CheckValue = kUnzCheckValue;
+  fuzzing::RunLibrary(block, (password & kStreamed) != 0, (password & kOneThread) != 0);
 }
 
 // An entry's uncompressed size, from its Zip64 extra field where the header's word says so.
@@ -62,7 +126,9 @@ constexpr char kSizeOnly[] = "";
 
 // The files the component's directory lists, by the name the library gives them (folded, with
 // '/' between parts): their sizes.
-std::multimap<std::string, std::uint64_t> Listed(const std::string& archive, bool& read) {
+// With flat folders, by the name's last part.
+std::multimap<std::string, std::uint64_t> Listed(const std::string& archive, bool flat,
+                                                 bool& read) {
   zip::TZipArchiver z(nullptr);
   z.Unattended = true;
   z.CodePage = zip::cpNone;  // the names as they stand; the library reads them itself
@@ -82,7 +148,9 @@ std::multimap<std::string, std::uint64_t> Listed(const std::string& archive, boo
                    return (c > 0 && static_cast<unsigned char>(c) < 0x20) || c == 0x7F;
                  });
     if (oem) name = os::OemToAnsi(name);
-    listed.emplace(drawn ? kSizeOnly : PathOf(name), SizeOf(*entry));
+    std::string path = PathOf(name);
+    if (flat) path = path.substr(path.find_last_of('/') + 1);
+    listed.emplace(drawn ? kSizeOnly : path, SizeOf(*entry));
   }
   return listed;
 }
@@ -101,32 +169,23 @@ bool IsListed(const std::multimap<std::string, std::uint64_t>& listed, const std
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::string archive = fuzzing::Write("archive.zip", data, size);
+  if (size < 3) return 0;
+  std::uint8_t run = data[0];
+  std::uint8_t password = data[1];
+  std::uint8_t folders = data[2];
+  std::string archive = fuzzing::Write("archive.zip", data + 3, size - 3);
   fs::path target = fuzzing::Scratch() / "target";
   fs::create_directories(target);
   std::string root = target.string();
-  char spec[] = "*.*";
-  char password[] = "secret";
-  FileSpecRecord record{};
-  record.Spec = spec;
-  UnzipParamBlock block;
-  std::memset(&block, 0, sizeof block);
-  block.Header.CallerVersion = 160;
-  block.Header.CallbackRoutine = &Answer;
-  block.Header.ArchiveName = archive.data();
-  block.Header.PasswordText = password;
-  block.Header.DirNamesFlag = kUnzTrue;
-  block.Header.SpecCount = 1;
-  block.SpecRecords = &record;
-  block.RootFolder = root.data();
-  block.CheckValue = kUnzCheckValue;
-  UnzLibExec(&block);
+  if (run & kTwice) RunOnce(archive, root, 0, password, folders);
+  RunOnce(archive, root, run, password, folders);
   for (const auto& entry : fs::directory_iterator(fuzzing::Scratch())) {
     std::string name = entry.path().filename().string();
     if (name != "archive.zip" && name != "target") std::abort();
   }
   bool read = false;
-  std::multimap<std::string, std::uint64_t> listed = Listed(archive, read);
+  std::multimap<std::string, std::uint64_t> listed =
+      Listed(archive, (folders & kFlatFolders) != 0, read);
   for (const auto& entry : fs::recursive_directory_iterator(target)) {
     if (entry.is_symlink()) std::abort();
     if (!entry.is_regular_file()) continue;

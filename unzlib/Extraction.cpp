@@ -89,8 +89,11 @@ bool Extraction::Open() {
     }
   }
   if (zip_ == nullptr || !layout_.found) {
-    reporter_.Message(kNotAnArchive, archiveName_ + ": not a zip archive, or a damaged one (" +
-                                         zip_error_strerror(&error) + ")");
+    // Without a directory of its own reading libzip was never asked: it has no reason to give.
+    std::string why = layout_.found ? zip_error_strerror(&error)
+                                    : "no end record and central directory that can be walked";
+    reporter_.Message(kNotAnArchive,
+                      archiveName_ + ": not a zip archive, or a damaged one (" + why + ")");
     zip_error_fini(&error);
     return false;
   }

@@ -752,6 +752,52 @@ TEST_F(Library, ADirectoryOfSeveralMebibytesOfNamesIsReadWhole) {
   EXPECT_TRUE(run.Of(kUnzSkipped).empty());
 }
 
+// More entries than the end record counts, through Zip64 records: every one is extracted.
+// Zip64 records that lie refuse the archive as not one, and write nothing.
+TEST_F(Library, Zip64RecordsAreReadAndTheirLiesRefused) {
+  ZipBuilder many;
+  many.zip64 = true;
+  const int count = 66'000;
+  for (int i = 0; i < count; ++i) many.Add("t" + std::to_string(i) + ".cfg", "", 3);
+  LibraryRun run = Run(Archive(many));
+  run.block.Header.TestFlag = kUnzTrue;
+  EXPECT_EQ(run.Exec(), count);
+  EXPECT_TRUE(run.Of(kUnzSkipped).empty());
+
+  ZipBuilder two;
+  two.zip64 = true;
+  two.Add("a.bmp", "a", 3).Add("b.bmp", "b", 3);
+  const std::string bytes = two.Build();
+  const std::size_t record = bytes.find("PK\x06\x06");
+  struct Case {
+    const char* name;
+    std::size_t at;
+    std::uint64_t value;
+  } cases[] = {
+      {"2^63 entries", record + 32, std::uint64_t{1} << 63},
+      {"a directory size that wraps", record + 40, ~std::uint64_t{0}},
+      {"a directory larger than what is in front of it", record + 40, 1 << 20},
+      {"a directory offset past any file", record + 48, std::uint64_t{1} << 62},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string hostile = bytes;
+    for (int i = 0; i < 8; ++i) hostile[c.at + i] = static_cast<char>(c.value >> (8 * i));
+    fs::remove_all(Target());
+    fs::create_directory(Target());
+    WriteFile(folder.path() / "hostile.zip", hostile);
+    LibraryRun lied = Run((folder.path() / "hostile.zip").string());
+    EXPECT_EQ(lied.Exec(), 0);
+    EXPECT_TRUE(Files(Target()).empty());
+    std::vector<LibraryCall> messages = lied.Of(kUnzMessage);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].aux, 21);
+    EXPECT_NE(messages[0].text.find("no end record and central directory that can be walked"),
+              std::string::npos)
+        << messages[0].text;
+  }
+}
+
 // Moves an archive made by ZipBuilder (no comments) behind `by` bytes: its offsets then count
 // from the start of the file it is put in.
 std::string Behind(const std::string& front, std::string archive) {

@@ -114,6 +114,20 @@ class InstallRun : public ::testing::Test {
     EXPECT_EQ(names, expected);
   }
 
+  // Every window that comes is the password window, answered with the repaint's password;
+  // counts them.
+  void AnswerPasswords(int& windows) {
+    answerWindow = [&windows](const ui::ModalRequest& request) {
+      auto* window = dynamic_cast<zip::TPasswordDlg*>(request.window);
+      EXPECT_NE(window, nullptr);
+      if (window == nullptr) return ui::mrCancel;
+      ++windows;
+      window->PasswordEdit->SetText("veldmark");
+      window->PromptButtons[0]->Click();
+      return ui::mrNone;
+    };
+  }
+
   AircraftFolder aircraft{nullptr};
   TestApplication application;
   std::unique_ptr<ModalRecorder> boxes;
@@ -308,15 +322,7 @@ TEST_F(InstallRun, ALibraryWhoseDependencyIsMissingNamesIt) {
 TEST_F(InstallRun, AnEncryptedArchiveIsOpenedThroughThePasswordWindow) {
   MakeArchive("-P veldmark");
   int windows = 0;
-  answerWindow = [&](const ui::ModalRequest& request) {
-    auto* window = dynamic_cast<zip::TPasswordDlg*>(request.window);
-    EXPECT_NE(window, nullptr);
-    if (window == nullptr) return ui::mrCancel;
-    ++windows;
-    window->PasswordEdit->SetText("veldmark");
-    window->PromptButtons[0]->Click();
-    return ui::mrNone;
-  };
+  AnswerPasswords(windows);
   Start(kTwoVariations);
   app::Form1->Button1->Click();
   EXPECT_EQ(windows, 1);  // one answer opens every entry
@@ -428,14 +434,7 @@ TEST_P(InstallEveryKind, InstallsTheRepaintsFiles) {
                 .status,
             0);
   int windows = 0;
-  answerWindow = [&](const ui::ModalRequest& request) {
-    auto* window = dynamic_cast<zip::TPasswordDlg*>(request.window);
-    if (window == nullptr) return ui::mrCancel;
-    ++windows;
-    window->PasswordEdit->SetText("veldmark");
-    window->PromptButtons[0]->Click();
-    return ui::mrNone;
-  };
+  AnswerPasswords(windows);
   Start(kTwoVariations);
   app::Form1->Button1->Click();
   EXPECT_EQ(windows, GetParam().password ? 1 : 0);

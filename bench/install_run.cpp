@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
   std::filesystem::current_path(argv[1]);
   int reports = 0;
   ui::SetModalResponder([&](const ui::ModalRequest& request) {
-    if (request.window == app::Form2) {
+    // A message of the start checks comes before the welcome window is made.
+    if (app::Form2 != nullptr && request.window == app::Form2) {
       app::Form2->Button2->Click();
       return ui::mrNone;
     }
@@ -30,6 +31,10 @@ int main(int argc, char** argv) {
   ui::TApplication application(one, arguments);
   application.CreateForm(app::Form1);
   application.CreateForm(app::Form2);
+  if (app::Form1 == nullptr || app::Form2 == nullptr || application.Terminated()) {
+    std::fputs("install_run: the installer did not start in this folder\n", stderr);
+    return 1;
+  }
   app::Form1->Show();
   app::Form1->Button1->Click();
   // The finish report is the one message of a sound install.

@@ -191,9 +191,14 @@ std::vector<ChosenEntry> Extraction::Choose(std::int32_t& files, std::uint64_t& 
 }
 
 void Extraction::StartWorkers(const std::vector<ChosenEntry>& chosen) {
+  // One worker per processor: the caller's thread mostly waits for them, which is no work. On
+  // one processor the caller's thread does all.
   unsigned threads = limits_.threads;
-  if (threads == 0) threads = std::clamp(UsableProcessors(), 1u, kMaxThreads);
-  threads = std::min(threads, kMaxThreads);
+  if (threads == 0) {
+    unsigned processors = std::clamp(UsableProcessors(), 1u, kMaxThreads);
+    threads = processors < 2 ? 1 : processors + 1;
+  }
+  threads = std::min(threads, kMaxThreads + 1);
   if (threads < 2) return;
   std::vector<PrefetchEntry> entries(chosen.size());
   bool flat = !IsSet(block_.Header.DirNamesFlag);

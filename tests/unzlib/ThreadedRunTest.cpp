@@ -14,6 +14,7 @@
 #include "TempFolder.h"
 #include "TextureBytes.h"
 #include "ZipBuilder.h"
+#include "unzlib/Processors.h"
 
 // A build with the memory or thread checker, whose own memory is resident too.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -224,3 +225,19 @@ TEST_F(ThreadedRun, HoldsNoMoreMemoryThanItsBudgetAsTheSystemCountsIt) {
 }
 
 }  // namespace
+
+// Left to itself a run starts one worker per processor it may use (at most kMaxThreads): the
+// caller's thread only hands their work on. On one processor it starts none.
+TEST(ThreadedRunShape, OneWorkerPerUsableProcessor) {
+  TempFolder folder;
+  ZipBuilder builder;
+  for (int i = 0; i < 40; ++i) builder.Add("t" + std::to_string(i) + ".bmp", Paint(40'000, i), 3);
+  WriteFile(folder.path() / "many.zip", builder.Build());
+  fs::create_directory(folder.path() / "target");
+  LibraryRun run((folder.path() / "many.zip").string(), (folder.path() / "target").string());
+  run.block.Header.TestFlag = kUnzTrue;
+  LibraryRun::Shape shape = run.ExecWith({});
+  unsigned processors = std::min(unzlib::UsableProcessors(), unzlib::kMaxThreads);
+  EXPECT_EQ(shape.result, 40);
+  EXPECT_EQ(shape.workers, processors < 2 ? 0u : processors);
+}

@@ -298,15 +298,26 @@ bool Extraction::Screen(const ChosenEntry& entry) {
 bool Extraction::Decide(const ChosenEntry& entry, Target& target) {
   const std::string& name = entry.name;
   std::string why;
-  std::vector<std::string> none;
-  target.folder = OpenFolders(root_, IsSet(block_.Header.DirNamesFlag) ? entry.path.folders : none,
-                              true, names_, why);
-  if (!target.folder.valid()) {
+  static const std::vector<std::string> kNone;
+  const std::vector<std::string>& folders =
+      IsSet(block_.Header.DirNamesFlag) ? entry.path.folders : kNone;
+  if (!lastFolder_.valid() || folders != lastFolders_) {
+    ++folderOpens_;
+    lastFolder_ = OpenFolders(root_, folders, true, names_, why);
+    lastFolders_ = folders;
+  }
+  if (!lastFolder_.valid()) {
     Skip(name, kSkipNotWritten, why, true);
     return false;
   }
-  target.name = names_.In(target.folder, entry.path.file);
-  Existing existing = LookUp(target.folder, target.name);
+  target.name = names_.In(lastFolder_, entry.path.file);
+  // A name the folder does not hold is no file there: the system need not be asked.
+  Existing existing;
+  if (names_.Holds(lastFolder_, target.name)) {
+    ++lookUps_;
+    existing = LookUp(lastFolder_, target.name);
+  }
+  target.folder = lastFolder_;  // with its identity, asked once
   if (existing.folder) {
     Skip(name, kSkipNotWritten, "a folder of that name is in the way", true);
     return false;

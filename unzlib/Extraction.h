@@ -86,6 +86,8 @@ class Extraction {
   unsigned workers() const { return workers_; }
   // How many times the run read a folder's entries.
   std::size_t folderReads() const { return names_.reads(); }
+  std::size_t folderOpens() const { return folderOpens_; }
+  std::size_t lookUps() const { return lookUps_; }
   // The bytes of the archive's directory the run keeps for libzip.
   std::size_t directoryKept() const { return layout_.directory.size(); }
 
@@ -133,6 +135,12 @@ class Extraction {
   Handle archive_;
   Folder root_;
   FolderNames names_;
+  // The folder the last entry went into, kept open for the next entries of the same folders.
+  std::vector<std::string> lastFolders_;
+  Folder lastFolder_;
+  // How often the run looked at the system for a folder or a name: a shape the tests count.
+  std::size_t folderOpens_ = 0;
+  std::size_t lookUps_ = 0;
   ArchiveLayout layout_;
   std::unique_ptr<ArchiveSource> source_;
   zip_t* zip_ = nullptr;

@@ -10,7 +10,8 @@ void FolderNames::Names::Add(const std::string& name) {
 }
 
 FolderNames::Names& FolderNames::Of(const Folder& folder) {
-  auto [place, added] = folders_.try_emplace(IdentityOf(folder));
+  if (folder.identity_.empty()) folder.identity_ = IdentityOf(folder);
+  auto [place, added] = folders_.try_emplace(folder.identity_);
   if (added) {
     ++reads_;
     for (const std::string& name : ReadEntries(folder)) place->second.Add(name);
@@ -28,6 +29,12 @@ std::string FolderNames::In(const Folder& folder, const std::string& name) {
 
 void FolderNames::Made(const Folder& folder, const std::string& name) {
   Of(folder).Add(name);
+}
+
+bool FolderNames::Holds(const Folder& folder, const std::string& name) {
+  Names& names = Of(folder);
+  return names.exact.count(name) != 0 ||
+         (SystemMatchesAnyCase() && names.folded.count(os::AsciiLowered(name)) != 0);
 }
 
 }  // namespace unzlib

@@ -111,6 +111,7 @@ Folder OpenFolders(const Folder& folder, const std::vector<std::string>& parts, 
       return Folder();
     }
     current.chain_.back() = std::make_shared<const Handle>(next);
+    current.identity_.clear();  // another folder now
     current.path_ += "/" + part;
   }
   return current;

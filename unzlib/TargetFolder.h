@@ -31,8 +31,11 @@ class Folder {
   friend Folder OpenRoot(const std::string& native);
   friend Folder OpenFolders(const Folder& folder, const std::vector<std::string>& parts,
                             bool create, class FolderNames& names, std::string& why);
+  friend class FolderNames;
   std::vector<std::shared_ptr<const Handle>> chain_;
   std::string path_;
+  // Its identity on its file system, asked of the system once.
+  mutable std::string identity_;
 };
 
 // A path of the component's form ("\" between parts) in the native form.
@@ -50,6 +53,9 @@ class FolderNames {
   std::string In(const Folder& folder, const std::string& name);
   // A name the run made in the folder.
   void Made(const Folder& folder, const std::string& name);
+  // Whether the folder holds that name, as In gave it: a name it does not hold needs no look
+  // at the system.
+  bool Holds(const Folder& folder, const std::string& name);
   // How many times a folder's entries were read.
   std::size_t reads() const { return reads_; }
 

@@ -101,6 +101,7 @@ Folder OpenFolders(const Folder& folder, const std::vector<std::string>& parts, 
       return Folder();
     }
     current.chain_.push_back(std::make_shared<const Handle>(std::move(next)));
+    current.identity_.clear();  // another folder now
     current.path_ = path;
   }
   return current;

@@ -58,12 +58,15 @@ class LibraryRun {
     std::size_t peakBuffered;
     std::size_t directoryKept;
     unsigned workers;
+    std::size_t folderOpens;
+    std::size_t lookUps;
   };
   Shape ExecWith(unzlib::Limits limits) {
     Prepare();
     unzlib::Extraction run(block, limits);
     std::int32_t result = run.Run();
-    return {result, run.folderReads(), run.peakBuffered(), run.directoryKept(), run.workers()};
+    return {result,        run.folderReads(), run.peakBuffered(), run.directoryKept(),
+            run.workers(), run.folderOpens(), run.lookUps()};
   }
 
   // The calls of one action, or all of them but progress.

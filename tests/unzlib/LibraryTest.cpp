@@ -638,6 +638,26 @@ TEST_F(Library, EachFolderIsReadOnceAndNamesStillMatchInAnyCase) {
   EXPECT_EQ(files.count("texture/f599.bmp"), 0u);
 }
 
+// A new file costs what it must: the folder of the entries before it stays open for it, and a
+// name its folder does not hold is not looked up; one it holds is, once.
+TEST_F(Library, FilesOfOneFolderOpenItOnceAndNewNamesAreNotLookedUp) {
+  ZipBuilder builder;
+  for (int i = 0; i < 300; ++i) builder.Add("texture/f" + std::to_string(i) + ".bmp", "", 3);
+  for (int i = 0; i < 300; ++i) builder.Add("r" + std::to_string(i) + ".cfg", "", 3);
+  std::string archive = Archive(builder);
+  for (bool again : {false, true}) {
+    SCOPED_TRACE(again ? "over the files of the first run" : "into an empty folder");
+    LibraryRun run = Run(archive);
+    run.block.Header.DirNamesFlag = kUnzTrue;
+    run.block.Header.OverwriteFlag = kUnzTrue;
+    LibraryRun::Shape shape = run.ExecWith({.threads = 1});
+    EXPECT_EQ(shape.result, 600);
+    EXPECT_EQ(shape.folderOpens, 2u);  // texture, then the target itself
+    EXPECT_EQ(shape.lookUps, again ? 600u : 0u);
+    EXPECT_EQ(Files(Target()).size(), 600u);
+  }
+}
+
 // A pending file that nobody holds was left by a run that died: the next run into the folder
 // removes it. One that another run holds, and anything else of such a name, stays.
 TEST_F(Library, AbandonedPendingFilesAreRemovedByTheNextRun) {

@@ -190,6 +190,11 @@ int List(const std::string& archive) {
     out.Number(entry->Method);
     out.Char('\n');
   }
+  out.Flush();
+  // The records go with the process: freeing tens of thousands of them one by one is time
+  // the listing does not need. Kept where the process still reaches them.
+  [[maybe_unused]] static zip::TZipArchiver* kept = nullptr;
+  kept = archiver.release();
   return 0;
 }
 

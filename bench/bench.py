@@ -2,7 +2,8 @@
 
 Each pair of commands runs interleaved, A B A B ..., after a warm-up of each (so the page
 cache is warm), and the table gives the medians of the per-pair ratios ours/peer for wall and
-CPU time, and each side's peak resident memory. Inputs are made deterministically in a
+CPU time with the lowest and highest wall ratio (the spread: this machine's page-cache writes
+swing between runs), and each side's peak resident memory. Inputs are made deterministically in a
 scratch folder, never in the repository.
 """
 import argparse
@@ -16,7 +17,7 @@ import tempfile
 import time
 import zipfile
 
-PAIRS = 7
+PAIRS = 11
 
 
 def run_once(command, prepare=None, env=None):
@@ -37,7 +38,8 @@ def run_once(command, prepare=None, env=None):
     return wall, usage.ru_utime + usage.ru_stime, peak_kib / 1024.0
 
 
-def pair(ours, peer, prepare=None, env=None, pairs=PAIRS):
+def pair(ours, peer, prepare=None, env=None, pairs=None):
+    pairs = pairs or PAIRS
     run_once(ours, prepare, env)
     run_once(peer, prepare, env)
     a, b = [], []
@@ -45,8 +47,11 @@ def pair(ours, peer, prepare=None, env=None, pairs=PAIRS):
         a.append(run_once(ours, prepare, env))
         b.append(run_once(peer, prepare, env))
     median = statistics.median
+    walls = [x[0] / y[0] for x, y in zip(a, b)]
     return {
-        "wall": median(x[0] / y[0] for x, y in zip(a, b)),
+        "wall": median(walls),
+        "wall_low": min(walls),
+        "wall_high": max(walls),
         "cpu": median(x[1] / max(y[1], 1e-4) for x, y in zip(a, b)),
         "ours_ms": median(x[0] for x in a) * 1000,
         "peer_ms": median(y[0] for y in b) * 1000,
@@ -110,14 +115,19 @@ def emptied(folder):
 
 
 def main():
+    global PAIRS
     parser = argparse.ArgumentParser()
     parser.add_argument("--top", required=True)
     parser.add_argument("--quick", action="store_true", help="smaller inputs, for a quick look")
+    parser.add_argument("--build", help="the build tree of the programs (default: build-bench)")
+    parser.add_argument("--pairs", type=int, default=PAIRS, help="pairs of runs per workload")
     parser.add_argument("scratch", nargs="?")
     arguments = parser.parse_args()
     top = arguments.top
-    ziparch = os.path.join(top, "build", "tools", "ziparch")
-    installer_run = os.path.join(top, "build", "bench", "install_run")
+    PAIRS = arguments.pairs
+    build = arguments.build or os.path.join(top, "build-bench")
+    ziparch = os.path.join(build, "tools", "ziparch")
+    installer_run = os.path.join(build, "bench", "install_run")
     scratch = arguments.scratch or tempfile.mkdtemp(prefix="kv7-bench.")
     os.makedirs(scratch, exist_ok=True)
     scale = 16 if arguments.quick else 1
@@ -203,14 +213,16 @@ def main():
     write_textures(textures, 10, (10 << 20) // scale, 3000)
     zip_folder(textures, os.path.join(data, "kv7-VAL_files.zip"))
     shutil.rmtree(textures)
-    shutil.copy(os.path.join(top, "build", "tools", "UNZLIB.DLL"), data)
+    shutil.copy(os.path.join(build, "tools", "UNZLIB.DLL"), data)
     cfg = os.path.join(top, "scripts", "demo-aircraft", "Aircraft.cfg")
 
     def fresh_aircraft():
         shutil.copy(cfg, os.path.join(aircraft, "Aircraft.cfg"))
+        # The texture folders and the install records beside them.
         for name in os.listdir(aircraft):
+            path = os.path.join(aircraft, name)
             if name.startswith("texture."):
-                shutil.rmtree(os.path.join(aircraft, name))
+                shutil.rmtree(path) if os.path.isdir(path) else os.remove(path)
         emptied(out)()
 
     environment = dict(os.environ, QT_QPA_PLATFORM="offscreen")
@@ -220,12 +232,13 @@ def main():
              fresh_aircraft, environment))
     shutil.rmtree(aircraft)
 
-    print(f"{'workload':28} {'ours':16} {'peer':16} {'wall':>7} {'cpu':>7} "
+    print(f"{'workload':28} {'ours':16} {'peer':16} {'wall':>7} {'spread':>13} {'cpu':>7} "
           f"{'ours ms':>9} {'peer ms':>9} {'ours MiB':>9} {'peer MiB':>9}")
     for workload, ours, peer, result in rows:
-        print(f"{workload:28} {ours:16} {peer:16} {result['wall']:7.3f} {result['cpu']:7.3f} "
-              f"{result['ours_ms']:9.1f} {result['peer_ms']:9.1f} {result['ours_mib']:9.1f} "
-              f"{result['peer_mib']:9.1f}")
+        spread = f"{result['wall_low']:.3f}-{result['wall_high']:.3f}"
+        print(f"{workload:28} {ours:16} {peer:16} {result['wall']:7.3f} {spread:>13} "
+              f"{result['cpu']:7.3f} {result['ours_ms']:9.1f} {result['peer_ms']:9.1f} "
+              f"{result['ours_mib']:9.1f} {result['peer_mib']:9.1f}")
     if not arguments.scratch:
         shutil.rmtree(scratch)
 

@@ -332,6 +332,37 @@ TEST_F(Library, WinZipAesAsSevenZipWritesItOpensWithItsPassword) {
   }
 }
 
+// AE-1 keeps the CRC beside the authentication code: both are checked. 7-Zip's AE-2 entry
+// made AE-1 with the data's CRC opens; with another CRC it does not, though its code holds.
+TEST_F(Library, WinZipAesOneIsCheckedByItsCrcToo) {
+  std::string text;
+  for (int i = 0; i < 3000; ++i) text += "gauge line " + std::to_string(i) + "\n";
+  WriteFile(folder.path() / "panel.cfg", text);
+  ASSERT_EQ(Shell("7zz a -tzip -mem=AES256 -psecret ae2.zip panel.cfg >/dev/null").status, 0);
+  const std::string ae2 = ReadFile(folder.path() / "ae2.zip");
+  std::uint32_t crc = testing_support::Crc32Of(text);
+  for (bool rightCrc : {true, false}) {
+    SCOPED_TRACE(rightCrc ? "the data's CRC" : "another CRC");
+    std::string ae1 = ae2;
+    std::uint32_t field = rightCrc ? crc : crc ^ 1;
+    std::size_t central = ae1.find("PK\x01\x02");
+    for (std::size_t at : {std::size_t{14}, central + 16}) std::memcpy(&ae1[at], &field, 4);
+    // The vendor version of both AES extra fields (id 0x9901), which follows its length.
+    for (std::size_t at = ae1.find("\x01\x99"); at != std::string::npos;
+         at = ae1.find("\x01\x99", at + 1)) {
+      if (ae1[at + 2] == 7 && ae1[at + 4] == 2) ae1[at + 4] = 1;
+    }
+    WriteFile(folder.path() / "ae1.zip", ae1);
+    fs::remove_all(Target());
+    fs::create_directory(Target());
+    LibraryRun run = Run((folder.path() / "ae1.zip").string());
+    run.password = "secret";
+    run.block.PasswordRequests = 0;
+    EXPECT_EQ(run.Exec(), rightCrc ? 1 : 0);
+    EXPECT_EQ(ReadFile(Target() / "panel.cfg"), rightCrc ? text : "");
+  }
+}
+
 TEST_F(Encrypted, AWrongAnswerThenTheRightOneAndTheAnswerIsKeptForTheNextEntry) {
   LibraryRun run = Run(archive());
   run.block.PasswordRequests = 3;

@@ -82,6 +82,12 @@ Decoding UnlzmaStream(PackedInput& in, UnpackedOutput& out, const PackedFacts& f
     return Decoding::Damaged;
   }
   auto* options = static_cast<lzma_options_lzma*>(filters[0].options);
+  // Nothing refers further back than the entry's own bytes: a dictionary larger than the entry
+  // (7-Zip asks 16 MiB and more for any file) would only take memory, on every worker.
+  if (facts.size < options->dict_size) {
+    options->dict_size =
+        static_cast<std::uint32_t>(std::max<std::uint64_t>(facts.size, LZMA_DICT_SIZE_MIN));
+  }
   options->ext_flags = LZMA_LZMA1EXT_ALLOW_EOPM;
   lzma_set_ext_size(*options, facts.size);
   lzma_stream stream = LZMA_STREAM_INIT;

@@ -21,6 +21,8 @@ bool IsTemporaryName(const std::string& name) {
 bool PendingFile::Create(const Folder& folder) {
   Discard();
   folder_ = folder;
+  file_ = CreateUnnamed(folder);
+  if (file_.valid()) return true;
   // Seeded once: a run makes a temporary name for every file it writes.
   static thread_local std::mt19937 random{std::random_device{}()};
   for (int attempt = 0; attempt < 64; ++attempt) {

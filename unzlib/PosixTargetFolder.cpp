@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <random>
+#include <string>
 
 #include "os/AsciiCase.h"
 #include "unzlib/TargetFolder.h"
@@ -185,6 +187,24 @@ Handle CreateHeld(const Folder& folder, const std::string& name, bool& taken) {
   return Handle();
 }
 
+Handle CreateUnnamed(const Folder& folder) {
+  // Its name is given through /proc's link to the open file, which needs no privilege.
+  static const bool linkable = ::access("/proc/self/fd", X_OK) == 0;
+  if (!linkable) return Handle();
+  // Unseen until it is named, it takes its final mode at once, as the system gives new files.
+  return Handle(::openat(folder.native(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666));
+}
+
+namespace {
+
+// The name of a file without one, where it did not stand yet: false when it does (EEXIST).
+bool LinkUnnamed(int fd, const Folder& folder, const std::string& name) {
+  std::string self = "/proc/self/fd/" + std::to_string(fd);
+  return ::linkat(AT_FDCWD, self.c_str(), folder.native(), name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+}  // namespace
+
 bool PendingFile::Write(const void* data, std::size_t count) {
   const char* bytes = static_cast<const char*>(data);
   while (count > 0) {
@@ -203,7 +223,26 @@ bool PendingFile::Rewind() {
 
 bool PendingFile::Commit(const std::string& name, std::time_t modified) {
   struct timespec times[2] = {{modified, 0}, {modified, 0}};
-  bool ok = ::fchmod(Fd(file_), FileMode()) == 0 && ::futimens(Fd(file_), times) == 0;
+  bool named = !temporary_.empty();
+  bool ok = (!named || ::fchmod(Fd(file_), FileMode()) == 0) && ::futimens(Fd(file_), times) == 0;
+  if (ok && !named) {
+    if (LinkUnnamed(Fd(file_), folder_, name)) {
+      file_ = Handle();
+      return true;
+    }
+    // A file stands there: the new one takes a temporary name, held, and replaces it whole.
+    static thread_local std::mt19937 random{std::random_device{}()};
+    ok = errno == EEXIST && ::flock(Fd(file_), LOCK_EX) == 0;
+    for (int attempt = 0; ok && temporary_.empty() && attempt < 64; ++attempt) {
+      std::string candidate = TemporaryName(static_cast<std::uint32_t>(random()));
+      if (LinkUnnamed(Fd(file_), folder_, candidate)) {
+        temporary_ = candidate;
+      } else {
+        ok = errno == EEXIST;
+      }
+    }
+    ok = ok && !temporary_.empty();
+  }
   // Still held while it moves: a pending file is never taken for abandoned.
   ok = ok && ::renameat(folder_.native(), temporary_.c_str(), folder_.native(), name.c_str()) == 0;
   file_ = Handle();

@@ -86,6 +86,10 @@ std::vector<std::string> ReadEntries(const Folder& folder);
 // A new file of that name in the folder, held as a pending file is; invalid, with taken set
 // when the name is someone else's, otherwise when no file can be made there.
 Handle CreateHeld(const Folder& folder, const std::string& name, bool& taken);
+// A new file in the folder that has no name until it is committed, where the system makes
+// such files (Linux's O_TMPFILE): nothing of it is seen before, and nothing is left when the
+// run dies. Invalid where it makes none; the named pending file is made then.
+Handle CreateUnnamed(const Folder& folder);
 
 // What stands under a name in a folder, a link not followed.
 struct Existing {
@@ -95,8 +99,9 @@ struct Existing {
 };
 Existing LookUp(const Folder& folder, const std::string& name);
 
-// A file written under a temporary name beside its target, which takes the target's name
-// only when committed; dropped otherwise, so a failed entry never leaves a partial file.
+// A file written beside its target without a name, or under a temporary name, which takes the
+// target's name only when committed; dropped otherwise, so a failed entry never leaves a
+// partial file.
 class PendingFile {
  public:
   // False when no temporary file could be made in the folder.
@@ -112,7 +117,7 @@ class PendingFile {
  private:
   Folder folder_;
   Handle file_;
-  std::string temporary_;
+  std::string temporary_;  // empty for a file without a name
 };
 
 // The temporary names a pending file takes.

@@ -152,6 +152,11 @@ Existing LookUp(const Folder& folder, const std::string& name) {
   return existing;
 }
 
+// Windows makes no file without a name: every pending file has one.
+Handle CreateUnnamed(const Folder&) {
+  return Handle();
+}
+
 Handle CreateHeld(const Folder& folder, const std::string& name, bool& taken) {
   // CREATE_NEW fails on any name that exists, a link's included; no sharing, so that another
   // run cannot delete it while it is pending.

@@ -249,12 +249,13 @@ TEST_F(PeerArchives, AnInterruptedExtractionLeavesNoPendingFile) {
   for (const char* signal : {"INT", "TERM"}) {
     std::filesystem::remove_all(folder.path() / "out");
     std::filesystem::create_directory(folder.path() / "out");
+    // Signalled while it writes the file: once it holds a file open in the folder, whether one
+    // without a name or a named pending one.
     CommandRun run = Shell("('" + std::string(ZIPARCH) +
                            "' extract big.zip out </dev/null >log 2>&1 & pid=$!; " +
-                           "for i in $(seq 1000); do for f in out/.unzlib-*.part; do [ -e \"$f\" ] "
-                           "&& break 2; done; " +
-                           "sleep 0.01; done; kill -" + signal +
-                           " $pid; wait $pid; echo status $?; cat log; ls -A out)");
+                           "for i in $(seq 1000); do ls -l /proc/$pid/fd 2>/dev/null | "
+                           "grep -q \"$PWD/out/\" && break; sleep 0.01; done; kill -" +
+                           signal + " $pid; wait $pid; echo status $?; cat log; ls -A out)");
     EXPECT_NE(run.out.find("status 1\n"), std::string::npos) << signal << ": " << run.out;
     EXPECT_NE(run.out.find("ziparch: interrupted"), std::string::npos) << signal << run.out;
     EXPECT_NE(run.out.find("extracted: 0\n"), std::string::npos) << signal << run.out;

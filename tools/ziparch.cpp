@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,15 +81,31 @@ std::string OneLine(std::string text) {
 // Names come from the archive: control characters would steer the terminal. C0, DEL and the
 // C1 characters U+0080 to U+009F (two bytes in UTF-8) become one '?' each; the text from
 // `from` on is the one looked at.
+// Whether any of the eight bytes is below 0x20, DEL or 0xC2 (the lead byte of a C1 character):
+// each test sets the top bit of the bytes it finds, without a branch per byte.
+bool SuspectWord(std::uint64_t word) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  constexpr std::uint64_t kTops = 0x8080808080808080ull;
+  auto zeroByte = [](std::uint64_t w) { return (w - kOnes) & ~w & kTops; };
+  // Bytes below 0x20: their top bit clear, and their low seven bits plus 0x60 below 0x80.
+  std::uint64_t below = ~((word & ~kTops) + (0x80 - 0x20) * kOnes) & ~word & kTops;
+  return below != 0 || zeroByte(word ^ (0x7F * kOnes)) != 0 || zeroByte(word ^ (0xC2 * kOnes)) != 0;
+}
+
 void MakePrintable(std::string& text, std::size_t from = 0) {
-  // Most names hold none of them: one pass that the compiler can widen tells.
-  unsigned suspect = 0;
-  for (std::size_t i = from; i < text.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    suspect |= static_cast<unsigned>(c < 0x20) | static_cast<unsigned>(c == 0x7F) |
-               static_cast<unsigned>(c == 0xC2);
+  // Most names hold none of them: a word at a time tells.
+  bool suspect = false;
+  std::size_t i = from;
+  for (; !suspect && i + 8 <= text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    suspect = SuspectWord(word);
   }
-  if (suspect == 0) return;
+  for (; !suspect && i < text.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    suspect = c < 0x20 || c == 0x7F || c == 0xC2;
+  }
+  if (!suspect) return;
   std::size_t out = from;
   for (std::size_t in = from; in < text.size(); ++in, ++out) {
     unsigned char c = static_cast<unsigned char>(text[in]);

@@ -109,6 +109,30 @@ TEST_F(PeerArchives, TheToolPrintsNoControlCharactersOfNames) {
   EXPECT_NE(listed.out.find("evil?[2J.bmp\t"), std::string::npos);
   EXPECT_EQ(listed.out.find("\xC2\x9B"), std::string::npos) << listed.out;
   EXPECT_NE(listed.out.find("c1?2J\xC2\xA0.bmp\t"), std::string::npos) << listed.out;
+
+  // Names are looked at eight bytes at a time: a control character is found in every place of
+  // a word, and the bytes next to the ones it looks for stay.
+  testing_support::ZipBuilder placed;
+  const char controls[] = {'\x01', '\x1f', '\x7f', '\x0a'};
+  for (int at = 0; at < 17; ++at) {
+    for (char control : controls) {
+      placed.Add("p" + std::string(static_cast<std::size_t>(at), 'a') + control + "z.bmp", "x", 3);
+    }
+  }
+  placed.Add("keep \x7e\x80\xc3\xa9 twenty and more bytes.bmp", "x", 3);
+  WriteFile(folder.path() / "placed.zip", placed.Build());
+  CommandRun each = Ziparch(folder.path() / "placed.zip");
+  EXPECT_EQ(each.status, 0);
+  for (int at = 0; at < 17; ++at) {
+    std::string shown = "p" + std::string(static_cast<std::size_t>(at), 'a') + "?z.bmp\t";
+    std::size_t count = 0;
+    for (std::size_t i = each.out.find(shown); i != std::string::npos;
+         i = each.out.find(shown, i + 1)) {
+      ++count;
+    }
+    EXPECT_EQ(count, 4u) << "at " << at << ": " << each.out;
+  }
+  EXPECT_NE(each.out.find("keep \x7e\x80\xc3\xa9 twenty and more bytes.bmp\t"), std::string::npos);
 }
 
 TEST_F(PeerArchives, TheToolFailsForWhatIsNoArchiveWithAMessageToActOn) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "unzlib/Methods.h"
@@ -57,27 +58,24 @@ Decoding Run(lzma_stream& stream, PackedInput& in, UnpackedOutput& out, const st
 Decoding UnlzmaStream(PackedInput& in, UnpackedOutput& out, const PackedFacts& facts,
                       std::string& why) {
   // The header and the properties, which a first piece of a few bytes may not hold.
-  std::vector<std::uint8_t> head;
+  std::uint8_t head[kLzmaHeader + kLzmaProperties];
   const std::uint8_t* data = nullptr;
   std::size_t size = 0;
-  std::size_t need = kLzmaHeader;
-  while (head.size() < need) {
+  for (std::size_t got = 0; got < sizeof head;) {
     if (size == 0) {
       if (!in.Next(data, size)) return Decoding::NoInput;
       if (size == 0) return Decoding::CutShort;
     }
-    std::size_t take = std::min(size, need - head.size());
-    head.insert(head.end(), data, data + take);
+    std::size_t take = std::min(size, sizeof head - got);
+    std::memcpy(head + got, data, take);
+    got += take;
     data += take;
     size -= take;
-    if (head.size() == kLzmaHeader) {
-      if ((head[2] | head[3] << 8) != kLzmaProperties) need = 0;
-      if (need != 0) need = kLzmaHeader + kLzmaProperties;
-    }
   }
   lzma_filter filters[2] = {{LZMA_FILTER_LZMA1EXT, nullptr}, {LZMA_VLI_UNKNOWN, nullptr}};
-  if (need == 0 || lzma_properties_decode(&filters[0], nullptr, head.data() + kLzmaHeader,
-                                          kLzmaProperties) != LZMA_OK) {
+  if ((head[2] | head[3] << 8) != kLzmaProperties ||
+      lzma_properties_decode(&filters[0], nullptr, head + kLzmaHeader, kLzmaProperties) !=
+          LZMA_OK) {
     why = "its LZMA properties are damaged";
     return Decoding::Damaged;
   }

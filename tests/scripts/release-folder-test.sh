@@ -4,17 +4,14 @@
 set -uo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 source "$top/scripts/lib/release-folder.sh"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
+source "$top/tests/scripts/lib/checks.sh"
 expect() {  # expect WHAT yes|no COMMAND...
   local what=$1 wanted=$2
   shift 2
   local got=no
   "$@" && got=yes
   if [ "$got" != "$wanted" ]; then
-    echo "FAILED: $what: wanted $wanted, got $got"
-    failures=$((failures + 1))
+    fail "$what: wanted $wanted, got $got"
   fi
 }
 release() {  # a folder laid out as a release for the program named
@@ -82,16 +79,13 @@ expect "a file that is no zip" no release_package_is_replaceable "$work/a-file" 
 # The script refuses before it builds anything, and the author's files stay.
 (cd "$work/own" && zip -q -r "$work/repaint.zip" textures)
 if "$top/scripts/release" "$work/repaint.zip" "$work/own" 2>"$work/said"; then
-  echo "FAILED: scripts/release took a folder of the author's files"
-  failures=$((failures + 1))
+  fail "scripts/release took a folder of the author's files"
 fi
 grep -q "is not an earlier release" "$work/said" || {
-  echo "FAILED: scripts/release said: $(cat "$work/said")"
-  failures=$((failures + 1))
+  fail "scripts/release said: $(cat "$work/said")"
 }
 [ "$(cat "$work/own/textures/fuselage.bmp")" = mine ] || {
-  echo "FAILED: the author's file changed"
-  failures=$((failures + 1))
+  fail "the author's file changed"
 }
 
 if [ "$failures" -gt 0 ]; then exit 1; fi

@@ -7,13 +7,7 @@
 set -uo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 source "$top/scripts/lib/release-folder.sh"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAILED: $*"
-  failures=$((failures + 1))
-}
+source "$top/tests/scripts/lib/checks.sh"
 mkdir "$work/paint"
 echo paint >"$work/paint/kv7_t.bmp"
 (cd "$work/paint" && zip -q -j "$work/repaint.zip" kv7_t.bmp)

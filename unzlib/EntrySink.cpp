@@ -19,7 +19,7 @@ bool EntrySink::Put(const void* data, std::size_t count, bool checksum) {
   written_ += count;
   unreported_ += count;
   if (unreported_ >= kReportEvery) Progress();
-  return !reporter_.Stopped();
+  return !Stopped();
 }
 
 void EntrySink::Finish() {
@@ -28,6 +28,7 @@ void EntrySink::Finish() {
 
 bool EntrySink::Restart() {
   crc_ = 0;
+  steps_.clear();
   written_ = unreported_ = 0;
   grown_ = writeFailed_ = false;
   return file_ == nullptr || file_->Rewind();
@@ -39,14 +40,22 @@ Outcome EntrySink::Failed(const std::string& reason, std::string& why) const {
     why = "its data grows past its size";
     return Outcome::Damaged;
   }
-  if (reporter_.Stopped()) return Outcome::Stopped;
+  if (Stopped()) return Outcome::Stopped;
   why = reason;
   return Outcome::Damaged;
 }
 
+bool EntrySink::Stopped() const {
+  return reporter_ != nullptr && reporter_->Stopped();
+}
+
 void EntrySink::Progress() {
-  reporter_.Report(kUnzAdvance, "", 0,
-                   static_cast<std::int32_t>(std::min<std::uint64_t>(unreported_, 0x7FFFFFFF)));
+  if (reporter_ == nullptr) {
+    steps_.push_back(unreported_);
+  } else {
+    reporter_->Report(kUnzAdvance, "", 0,
+                      static_cast<std::int32_t>(std::min<std::uint64_t>(unreported_, 0x7FFFFFFF)));
+  }
   unreported_ = 0;
 }
 

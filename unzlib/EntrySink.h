@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "unzlib/Reporter.h"
 #include "unzlib/TargetFolder.h"
@@ -21,8 +22,9 @@ enum class Outcome { Ok, CrcMismatch, Damaged, WrongPassword, NotWritten, Stoppe
 
 class EntrySink {
  public:
-  // No file when the run only tests.
-  EntrySink(Reporter& reporter, PendingFile* file, std::uint64_t declared)
+  // No file when the run only tests. No reporter on a worker's thread: the sink keeps the
+  // steps it would have reported, for the run's thread to report when it takes the entry.
+  EntrySink(Reporter* reporter, PendingFile* file, std::uint64_t declared)
       : reporter_(reporter), file_(file), declared_(declared) {}
 
   // False when the entry is to stop: it grew past its size, the write failed, or the
@@ -45,11 +47,14 @@ class EntrySink {
   bool whole() const { return written_ == declared_; }
   bool writeFailed() const { return writeFailed_; }
   void SetWriteFailed() { writeFailed_ = true; }
+  // The progress steps kept without a reporter.
+  std::vector<std::uint64_t> TakeSteps() { return std::move(steps_); }
 
  private:
+  bool Stopped() const;
   void Progress();
 
-  Reporter& reporter_;
+  Reporter* reporter_;
   PendingFile* file_;
   std::uint64_t declared_;
   std::uint32_t crc_ = 0;
@@ -57,6 +62,7 @@ class EntrySink {
   std::uint64_t unreported_ = 0;
   bool grown_ = false;
   bool writeFailed_ = false;
+  std::vector<std::uint64_t> steps_;
 };
 
 }  // namespace unzlib

@@ -48,6 +48,25 @@ Outcome PutInPieces(EntrySink& sink, const std::uint8_t* data, std::size_t size,
   return Outcome::Ok;
 }
 
+// Bytes a worker put in the pending file (or only checked): in the steps a streamed entry's
+// progress came in, and the rest; without steps (an entry decoded whole, or under one
+// step) in the pieces of PutInPieces.
+Outcome PutInSteps(EntrySink& sink, const std::vector<std::uint64_t>& steps, std::uint64_t written,
+                   std::string& why) {
+  if (steps.empty())
+    return PutInPieces(sink, nullptr, static_cast<std::size_t>(written), false, why);
+  std::uint64_t left = written;
+  for (std::uint64_t step : steps) {
+    step = std::min(step, left);
+    if (!sink.Put(nullptr, static_cast<std::size_t>(step), false)) return sink.Failed("", why);
+    left -= step;
+  }
+  if (left > 0 && !sink.Put(nullptr, static_cast<std::size_t>(left), false)) {
+    return sink.Failed("", why);
+  }
+  return Outcome::Ok;
+}
+
 }  // namespace
 
 Extraction::Extraction(const UnzipParamBlock& block, Limits limits)
@@ -203,14 +222,22 @@ void Extraction::StartWorkers(const std::vector<ChosenEntry>& chosen) {
   std::vector<PrefetchEntry> entries(chosen.size());
   bool flat = !IsSet(block_.Header.DirNamesFlag);
   for (const ChosenEntry& entry : chosen) {
-    if (entry.name.empty() || entry.folder || entry.inMemory == nullptr ||
-        entry.stat.size < kPrefetchFrom) {
-      continue;
-    }
+    if (entry.name.empty() || entry.folder || entry.stat.size < kPrefetchFrom) continue;
     // Written ahead where the file goes straight into the target: no folder is made for it.
     bool intoRoot = !test_ && entry.safe && (flat || entry.path.folders.empty());
-    entries[entry.place] = {entry.span, entry.inMemory, entry.stat.size,
-                            intoRoot ? &root_ : nullptr};
+    const Folder* folder = intoRoot ? &root_ : nullptr;
+    if (entry.inMemory != nullptr) {
+      entries[entry.place] = {entry.span, entry.inMemory, entry.stat.size, folder};
+      continue;
+    }
+    // Too large to be held whole: streamed by a worker into its pending file, or into its CRC
+    // when the run tests; where the run's thread must make its folder first, it streams it.
+    const Method* method = MethodOf(entry.method);
+    if (entry.span == nullptr || !entry.span->sound || entry.encrypted || method == nullptr ||
+        StreamCost(*method) == kStateOfTheData || (folder == nullptr && !test_)) {
+      continue;
+    }
+    entries[entry.place] = {entry.span, method, entry.stat.size, folder, true};
   }
   // The caller's thread writes while the others decode.
   prefetch_ =
@@ -238,7 +265,7 @@ void Extraction::Entry(const ChosenEntry& entry) {
   Target target;
   if (!test_ && !Decide(entry, target)) return;
   // A worker may have the entry's bytes, or its pending file written already.
-  Handover handover = prefetch_ && entry.inMemory ? prefetch_->Take(entry.place) : Handover();
+  Handover handover = prefetch_ ? prefetch_->Take(entry.place) : Handover();
   std::unique_ptr<PendingFile> file = std::move(handover.file);
   if (!file) {
     file = std::make_unique<PendingFile>();
@@ -246,7 +273,7 @@ void Extraction::Entry(const ChosenEntry& entry) {
       return Skip(entry.name, kSkipNotWritten, "no file can be written in its folder", true);
     }
   }
-  EntrySink sink(reporter_, test_ ? nullptr : file.get(), entry.stat.size);
+  EntrySink sink(&reporter_, test_ ? nullptr : file.get(), entry.stat.size);
   std::string why;
   Outcome outcome = Obtain(entry, handover, sink, why);
   Commit(entry, target, outcome, sink, *file, why);
@@ -356,8 +383,10 @@ Outcome Extraction::Obtain(const ChosenEntry& entry, Handover& handover, EntrySi
     outcome = passwords_.Read(entry.name, sink, [&](const char* password) {
       return ReadThroughLibzip(zip_, *source_, entry.index, span, password, method, sink, why);
     });
+  } else if (handover.kind != Handover::Kind::None) {
+    outcome = TakeOver(handover, sink, why);
   } else if (entry.inMemory != nullptr) {
-    outcome = ReadInMemory(entry, handover, sink, why);
+    outcome = ReadInMemory(entry, sink, why);
   } else if (method != nullptr) {
     outcome = ReadFromArchive(archive_, span, *method, entry.stat.size, sink, why);
   } else {
@@ -370,12 +399,15 @@ Outcome Extraction::Obtain(const ChosenEntry& entry, Handover& handover, EntrySi
   return outcome;
 }
 
-Outcome Extraction::ReadInMemory(const ChosenEntry& entry, const Handover& handover,
-                                 EntrySink& sink, std::string& why) {
+Outcome Extraction::TakeOver(const Handover& handover, EntrySink& sink, std::string& why) {
   switch (handover.kind) {
-    case Handover::Kind::Damaged:
+    case Handover::Kind::Damaged: {
+      // What a streamed entry gave before its damage is reported as the run's thread would.
+      Outcome outcome = PutInSteps(sink, handover.steps, handover.written, why);
+      if (outcome != Outcome::Ok) return outcome;
       why = handover.why;
       return Outcome::Damaged;
+    }
     case Handover::Kind::Bytes: {
       Outcome outcome = PutInPieces(sink, handover.data, handover.size, false, why);
       sink.SetCrc(handover.crc);
@@ -384,7 +416,7 @@ Outcome Extraction::ReadInMemory(const ChosenEntry& entry, const Handover& hando
     case Handover::Kind::File: {
       // In the file up to where its write failed, if it did: the run fails there too.
       std::uint64_t whole = std::min<std::uint64_t>(handover.written, handover.size);
-      Outcome outcome = PutInPieces(sink, nullptr, static_cast<std::size_t>(whole), false, why);
+      Outcome outcome = PutInSteps(sink, handover.steps, whole, why);
       if (outcome != Outcome::Ok) return outcome;
       if (whole < handover.size) {
         sink.SetWriteFailed();
@@ -396,6 +428,10 @@ Outcome Extraction::ReadInMemory(const ChosenEntry& entry, const Handover& hando
     case Handover::Kind::None:
       break;
   }
+  return Outcome::Ok;
+}
+
+Outcome Extraction::ReadInMemory(const ChosenEntry& entry, EntrySink& sink, std::string& why) {
   Decoded own = DecodeInMemory(archive_, *entry.span, *entry.inMemory, entry.stat.size, decoders_,
                                packed_, unpacked_, {});
   peakBuffered_ = std::max(peakBuffered_, packed_.capacity() + unpacked_.capacity());

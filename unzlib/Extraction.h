@@ -105,7 +105,7 @@ class Extraction {
   // The entries the file specifications choose, each seen once; the files among them and
   // their bytes.
   std::vector<ChosenEntry> Choose(std::int32_t& files, std::uint64_t& bytes) const;
-  // Worker threads for the in-memory entries among those chosen, as the limits allow.
+  // Worker threads for the entries among those chosen, as the limits allow.
   void StartWorkers(const std::vector<ChosenEntry>& chosen);
 
   // An entry's stages, in order; each but the last false when the entry goes no further.
@@ -122,8 +122,9 @@ class Extraction {
   void Commit(const ChosenEntry& entry, const Target& target, Outcome outcome, EntrySink& sink,
               PendingFile& file, const std::string& why);
 
-  Outcome ReadInMemory(const ChosenEntry& entry, const Handover& handover, EntrySink& sink,
-                       std::string& why);
+  // The bytes, pending file or damage a worker made of the entry.
+  Outcome TakeOver(const Handover& handover, EntrySink& sink, std::string& why);
+  Outcome ReadInMemory(const ChosenEntry& entry, EntrySink& sink, std::string& why);
   void Skip(const std::string& name, SkipCode code, const std::string& why, bool error);
 
   const UnzipParamBlock& block_;

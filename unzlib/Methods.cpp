@@ -7,14 +7,17 @@
 namespace unzlib {
 namespace {
 
+constexpr std::size_t kKiB = 1024;
+// zlib's state and window; 7-Zip's decoder with its 64 KiB window and bit buffers; libbz2's
+// tables for blocks of 900 kB.
 constexpr Method kMethods[] = {
-    {kStored, CopyStored, nullptr},
-    {kDeflated, InflateStream, InflateWhole},
-    {kDeflate64, Inflate64Stream, nullptr},
-    {kBzip2, Bunzip2Stream, nullptr},
-    {kLzma, UnlzmaStream, nullptr},
-    {kZstandard, UnzstdStream, nullptr},
-    {kXz, UnxzStream, nullptr},
+    {kStored, CopyStored, nullptr, 0},
+    {kDeflated, InflateStream, InflateWhole, 48 * kKiB},
+    {kDeflate64, Inflate64Stream, nullptr, 1024 * kKiB},
+    {kBzip2, Bunzip2Stream, nullptr, 4096 * kKiB},
+    {kLzma, UnlzmaStream, nullptr, kStateOfTheData},
+    {kZstandard, UnzstdStream, nullptr, kStateOfTheData},
+    {kXz, UnxzStream, nullptr, kStateOfTheData},
 };
 
 // The entry's data where its span places it, in pieces.
@@ -64,6 +67,11 @@ const Method* MethodOf(std::uint16_t id) {
     if (method.id == id) return &method;
   }
   return nullptr;
+}
+
+std::size_t StreamCost(const Method& method) {
+  if (method.streamState == kStateOfTheData) return kStateOfTheData;
+  return kReadPiece + kStreamPiece + method.streamState;
 }
 
 Outcome DecodeInto(const Method& method, PackedInput& in, std::uint64_t size, EntrySink& sink,

@@ -36,11 +36,17 @@ struct Decoders {
 using WholeDecoder = bool (*)(const Decoders& decoders, const std::uint8_t* in, std::size_t inSize,
                               std::uint8_t* out, std::size_t outSize, std::string& why);
 
+// The memory a stream decoder holds that only its data decide (an LZMA dictionary, a
+// Zstandard window): no worker streams an entry of such a method.
+inline constexpr std::size_t kStateOfTheData = SIZE_MAX;
+
 struct Method {
   std::uint16_t id;
   StreamDecoder stream;
   // A faster way for data read whole; without one, the stream decoder fills the buffer.
   WholeDecoder whole;
+  // What the stream decoder holds at most besides its pieces.
+  std::size_t streamState;
   // The data are the entry's bytes themselves: nothing to decode them into.
   bool stored() const { return id == kStored; }
 };
@@ -81,5 +87,9 @@ Decoding UnzstdStream(PackedInput& in, UnpackedOutput& out, const PackedFacts& f
 // Streamed entries are read in pieces of this size, and come out in pieces of this size.
 inline constexpr std::size_t kReadPiece = 256 * 1024;
 inline constexpr std::size_t kStreamPiece = 256 * 1024;
+
+// What streaming an entry of the method holds at once: its two pieces and the decoder's state;
+// kStateOfTheData when the data decide.
+std::size_t StreamCost(const Method& method);
 
 }  // namespace unzlib

@@ -49,6 +49,7 @@ Handover Prefetch::Take(std::size_t place) {
       handover.size = job.decoded.size;
       handover.crc = job.decoded.crc;
       handover.written = job.written;
+      handover.steps = std::move(job.steps);
       if (job.file) {
         handover.file = std::move(job.file);
         --filesAhead_;
@@ -58,6 +59,8 @@ Handover Prefetch::Take(std::size_t place) {
     case State::Damaged:
       handover.kind = Handover::Kind::Damaged;
       handover.why = job.decoded.why;
+      handover.written = job.written;
+      handover.steps = std::move(job.steps);
       break;
     default:
       break;
@@ -113,13 +116,19 @@ Prefetch::Job* Prefetch::Next(bool& done) {
   if (done) return nullptr;
   Job& job = jobs_[next_];
   const PrefetchEntry& entry = job.entry;
-  std::size_t cost = InMemoryCost(*entry.method, entry.span->dataSize, entry.size);
+  std::size_t cost = entry.streamed ? StreamCost(*entry.method)
+                                    : InMemoryCost(*entry.method, entry.span->dataSize, entry.size);
   if (!budget_.Allows(cost) || (entry.folder != nullptr && filesAhead_ >= kFilesAhead)) {
     return nullptr;
   }
   if (entry.folder != nullptr) ++filesAhead_;
   ++next_;
   job.state = State::Working;
+  if (entry.streamed) {
+    // Its pieces are the decoder's own.
+    budget_.Reserve(job.share, cost);
+    return &job;
+  }
   job.packed = budget_.Take(static_cast<std::size_t>(entry.span->dataSize));
   if (!entry.method->stored()) {
     job.unpacked = budget_.Take(static_cast<std::size_t>(entry.size));
@@ -132,6 +141,7 @@ Prefetch::State Prefetch::Decode(Job& job, const Decoders& decoders) {
   if (decoders.inflater == nullptr) return State::Failed;
   const PrefetchEntry& entry = job.entry;
   try {
+    if (entry.streamed) return Stream(job);
     job.decoded = DecodeInMemory(archive_, *entry.span, *entry.method, entry.size, decoders,
                                  job.packed, job.unpacked, {.spare = true, .checksum = true});
     if (!job.decoded.ok) return State::Damaged;
@@ -159,6 +169,34 @@ bool Prefetch::WriteAhead(Job& job) {
   }
   job.file = std::move(file);
   return true;
+}
+
+Prefetch::State Prefetch::Stream(Job& job) {
+  const PrefetchEntry& entry = job.entry;
+  std::unique_ptr<PendingFile> file;
+  if (entry.folder != nullptr) {
+    file = std::make_unique<PendingFile>();
+    // The run's thread finds so again, in its place.
+    if (!file->Create(*entry.folder)) return State::Failed;
+  }
+  EntrySink sink(nullptr, file.get(), entry.size);
+  std::string why;
+  Outcome outcome = ReadFromArchive(archive_, *entry.span, *entry.method, entry.size, sink, why);
+  job.decoded.size = static_cast<std::size_t>(entry.size);
+  job.decoded.crc = sink.crc();
+  job.written = sink.written();
+  job.steps = sink.TakeSteps();
+  switch (outcome) {
+    case Outcome::Ok:
+    case Outcome::NotWritten:  // the run fails where the write did
+      job.file = std::move(file);
+      return State::File;
+    case Outcome::Damaged:
+      job.decoded.why = why;
+      return State::Damaged;
+    default:
+      return State::Failed;
+  }
 }
 
 void Prefetch::Settle(Job& job, State state) {
@@ -190,6 +228,7 @@ void Prefetch::Release(Job& job) {
   job.file.reset();  // a pending file the run did not take goes
   job.decoded = Decoded();
   job.written = 0;
+  job.steps.clear();
   job.state = State::Gone;
 }
 

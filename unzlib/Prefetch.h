@@ -1,6 +1,8 @@
-// Worker threads that read and decode a run's in-memory entries ahead of the run's own
-// thread, in the run's order, within a budget of memory, and write an entry bound for the
-// target folder itself into a pending file of its own there. Every callback, every decision
+// Worker threads that read and decode a run's entries ahead of the run's own thread, in the
+// run's order, within a budget of memory, and write an entry bound for the target folder
+// itself into a pending file of its own there. An entry too large to be held whole is
+// streamed by a worker in pieces into its pending file (or, when the run only tests, into
+// its CRC alone). Every callback, every decision
 // and every file's name stays with the run's thread, which is handed each entry's bytes or
 // pending file when it comes to the entry (or drops them), so a run gives the same files and
 // the same callbacks whatever the number of workers.
@@ -29,6 +31,8 @@ struct PrefetchEntry {
   std::uint64_t size = 0;
   // Where its pending file may be written ahead; none when the run's thread writes it.
   const Folder* folder = nullptr;
+  // Decoded in pieces straight into its pending file (none when the run tests), not whole.
+  bool streamed = false;
 };
 
 // What the run's thread is handed of an entry.
@@ -43,9 +47,12 @@ struct Handover {
   const std::uint8_t* data = nullptr;  // Bytes
   std::size_t size = 0;                // Bytes and File
   std::uint32_t crc = 0;               // Bytes and File
-  std::unique_ptr<PendingFile> file;   // File
-  std::uint64_t written = 0;           // File: in whole pieces; less than size when it failed
+  std::unique_ptr<PendingFile> file;   // File; none for a streamed entry the run tests
+  std::uint64_t written = 0;           // File: less than size when its write failed; Damaged:
+                                       // what a streamed entry gave before its damage
   std::string why;                     // Damaged
+  // A streamed entry's progress, in the steps the run's thread would have reported.
+  std::vector<std::uint64_t> steps;
 };
 
 // Pending files written ahead at most, each an open file of the process.
@@ -93,6 +100,7 @@ class Prefetch {
     Decoded decoded;
     std::unique_ptr<PendingFile> file;
     std::uint64_t written = 0;
+    std::vector<std::uint64_t> steps;
   };
 
   void Work() KV7_EXCLUDES(mutex_);
@@ -104,6 +112,8 @@ class Prefetch {
   // Writes the decoded entry into a new pending file in its folder; false when none can be
   // made there.
   bool WriteAhead(Job& job);
+  // Decodes a streamed entry piece by piece into its pending file.
+  State Stream(Job& job);
   // The job's buffers after its decoding: what of them is still needed stays its share.
   void Settle(Job& job, State state) KV7_REQUIRES(mutex_);
   // The job's buffers and pending file go; it is done with.

@@ -713,7 +713,7 @@ TEST_F(Library, AbandonedPendingFilesAreRemovedByTheNextRun) {
 
 // Two large entries in a row: the buffers of the first make room for the second, on the
 // run's own thread; workers inflating ahead hold no more than their budget (here one bound),
-// or one entry alone.
+// or one entry alone, and a worker streaming the entry past the bound only its pieces.
 TEST_F(Library, InMemoryBuffersStayWithinTheBoundWhateverTheEntries) {
   constexpr std::size_t kBound = 16 << 20;
   ZipBuilder builder;
@@ -728,7 +728,7 @@ TEST_F(Library, InMemoryBuffersStayWithinTheBoundWhateverTheEntries) {
     LibraryRun::Shape shape =
         run.ExecWith({.memoryBound = kBound, .threads = threads, .prefetchBudget = kBound});
     EXPECT_EQ(shape.result, 3);
-    EXPECT_EQ(shape.workers, threads == 1 ? 0u : 2u);  // one for each in-memory entry
+    EXPECT_EQ(shape.workers, threads == 1 ? 0u : 3u);  // one for each entry
     EXPECT_GE(shape.peakBuffered, (16u << 20) - 70'000);
     EXPECT_LE(shape.peakBuffered, kBound + (2u << 20));
     EXPECT_EQ(ReadFile(Target() / "streamed.cfg"), std::string(9 << 20, 'c'));

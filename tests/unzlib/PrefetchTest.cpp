@@ -147,6 +147,44 @@ TEST_F(PrefetchHandover, WritesAheadIntoPendingFilesThatTheRunTakesOrDrops) {
   EXPECT_EQ(ReadFile(target / "f4"), data_[4]);
 }
 
+// Entries larger than the whole budget are streamed by the workers side by side, each holding
+// only its pieces; the run is told the progress steps it would have reported itself.
+TEST_F(PrefetchHandover, StreamsEntriesLargerThanTheBudgetInPieces) {
+  std::vector<std::pair<std::string, bool>> entries;
+  for (unsigned i = 0; i < 6; ++i) entries.emplace_back(Paint(3'000'000 + i * 333, i), i % 2);
+  Open(entries);
+  fs::path target = folder.path() / "target";
+  fs::create_directory(target);
+  unzlib::Folder root = unzlib::OpenRoot(target.string());
+  std::vector<PrefetchEntry> wanted = WithMethods({false, true, false, true, false, true}, &root);
+  for (PrefetchEntry& entry : wanted) entry.streamed = true;
+  wanted[4].folder = nullptr;  // checked only, as when the run tests
+  const std::size_t budget = 2 << 20;
+  Prefetch prefetch(archive_, wanted, 3, budget);
+  for (std::size_t place = 0; place < wanted.size(); ++place) {
+    Handover handover = prefetch.Take(place);
+    ASSERT_EQ(handover.kind, Handover::Kind::File) << place;
+    EXPECT_EQ(handover.written, data_[place].size());
+    EXPECT_EQ(handover.crc, Crc32Of(data_[place]));
+    std::uint64_t stepped = 0;
+    for (std::uint64_t step : handover.steps) {
+      EXPECT_GE(step, unzlib::kReportEvery);
+      stepped += step;
+    }
+    EXPECT_LT(handover.written - stepped, unzlib::kReportEvery) << place;
+    EXPECT_EQ(handover.file != nullptr, place != 4);
+    if (handover.file) {
+      ASSERT_TRUE(handover.file->Commit("f" + std::to_string(place), 0));
+    }
+    prefetch.Done(place);
+  }
+  EXPECT_EQ(ReadFile(target / "f3"), data_[3]);
+  EXPECT_FALSE(fs::exists(target / "f4"));
+  EXPECT_LE(prefetch.peakBuffered(), budget);
+  EXPECT_GE(prefetch.peakBuffered(), 2 * unzlib::StreamCost(*unzlib::MethodOf(unzlib::kStored)))
+      << "the workers never streamed two entries at once";
+}
+
 TEST_F(PrefetchHandover, AStopInTheMiddleLeavesNothingBehind) {
   std::vector<std::pair<std::string, bool>> entries;
   for (unsigned i = 0; i < 24; ++i) entries.emplace_back(Paint(200'000, i), true);

@@ -67,13 +67,14 @@ struct Outcome {
   std::int32_t result;
   std::vector<LibraryCall> calls;
   std::map<std::string, std::string> files;
+  unsigned workers;
 };
 
 class ThreadedRun : public ::testing::Test {
  protected:
   // The archive extracted into a fresh folder with this many threads; `prepare` sets up the
   // run (flags, answers) and `before` the folder (files that are there already).
-  Outcome Extract(const std::string& archive, unsigned threads,
+  Outcome Extract(const std::string& archive, unsigned threads, std::uint64_t memoryBound,
                   const std::function<void(LibraryRun&)>& prepare,
                   const std::function<void(const fs::path&)>& before) {
     fs::path target = folder.path() / ("target-" + std::to_string(threads));
@@ -84,11 +85,9 @@ class ThreadedRun : public ::testing::Test {
     if (prepare) prepare(run);
     unzlib::Limits limits;
     limits.threads = threads;
+    limits.memoryBound = memoryBound;
     LibraryRun::Shape shape = run.ExecWith(limits);
-    if (threads > 1) {
-      EXPECT_GT(shape.workers, 0u) << "no workers ran";
-    }
-    return {shape.result, run.calls, Files(target)};
+    return {shape.result, run.calls, Files(target), shape.workers};
   }
   std::string Write(const std::string& name, const std::string& bytes) {
     WriteFile(folder.path() / name, bytes);
@@ -136,10 +135,11 @@ TEST_F(ThreadedRun, GivesWhatTheCallersThreadAloneGives) {
     std::string archive;
     std::function<void(LibraryRun&)> prepare;
     std::function<void(const fs::path&)> before;
+    bool foldersKept = false;
   } cases[] = {
       {"stored and deflated, flat", mixed, nullptr, nullptr},
       {"stored and deflated, with folders", mixed,
-       [](LibraryRun& run) { run.block.Header.DirNamesFlag = kUnzTrue; }, nullptr},
+       [](LibraryRun& run) { run.block.Header.DirNamesFlag = kUnzTrue; }, nullptr, true},
       {"tested only", mixed, [](LibraryRun& run) { run.block.Header.TestFlag = kUnzTrue; },
        nullptr},
       {"damaged, CRC failures kept and dropped by turns", broken,
@@ -176,15 +176,22 @@ TEST_F(ThreadedRun, GivesWhatTheCallersThreadAloneGives) {
        },
        nullptr},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Outcome alone = Extract(c.archive, 1, c.prepare, c.before);
-    Outcome threaded = Extract(c.archive, 4, c.prepare, c.before);
-    EXPECT_EQ(threaded.result, alone.result);
-    EXPECT_EQ(threaded.calls, alone.calls);
-    EXPECT_EQ(threaded.files, alone.files);
-    for (const auto& [name, bytes] : alone.files) {
-      EXPECT_EQ(name.find(".part"), std::string::npos) << "a pending file stayed: " << name;
+  // Entries held whole, and with a bound that makes the larger ones stream, by the workers as
+  // by the run's own thread.
+  for (std::uint64_t bound : {unzlib::kMemoryBound, std::uint64_t{100'000}}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", bound " + std::to_string(bound));
+      Outcome alone = Extract(c.archive, 1, bound, c.prepare, c.before);
+      Outcome threaded = Extract(c.archive, 4, bound, c.prepare, c.before);
+      // Where its folders are made first, the run's thread streams an entry itself.
+      bool streamedAlone = bound != unzlib::kMemoryBound && c.foldersKept;
+      EXPECT_EQ(threaded.workers > 0, !streamedAlone) << threaded.workers << " workers";
+      EXPECT_EQ(threaded.result, alone.result);
+      EXPECT_EQ(threaded.calls, alone.calls);
+      EXPECT_EQ(threaded.files, alone.files);
+      for (const auto& [name, bytes] : alone.files) {
+        EXPECT_EQ(name.find(".part"), std::string::npos) << "a pending file stayed: " << name;
+      }
     }
   }
 }

@@ -60,9 +60,9 @@ ExtractionWatch::~ExtractionWatch() {
 std::vector<RecordedFile> ExtractionWatch::WrittenFiles(
     os::Env& env, const std::string& folder, const std::vector<RecordedFile>& earlier) const {
   // The directory's figures by entry name; a name of two entries has none.
-  std::unordered_map<std::string, const zip::ZipDirEntry*> directory;
-  for (const auto& entry : archiver_.Entries) {
-    auto [place, added] = directory.emplace(entry->Name, entry.get());
+  std::unordered_map<std::string_view, const zip::ZipDirEntry*> directory;
+  for (const zip::ZipDirEntry& entry : archiver_.Entries) {
+    auto [place, added] = directory.emplace(entry.Name, &entry);
     if (!added) place->second = nullptr;
   }
   auto sumOf = [&](const std::string& entryName, const std::string& path, FileChecksum& sum) {

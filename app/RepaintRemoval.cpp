@@ -24,7 +24,7 @@ std::string WrittenName(const zip::ZipDirEntry& entry) {
   if (host == kUnixHost && ((entry.ExternalAttributes >> 16) & kUnixTypeMask) == kUnixLink) {
     return std::string();
   }
-  std::string name = entry.Name;
+  std::string name(entry.Name);
   // The component turns the names of DOS and OS/2 hosts from the OEM code page already; the
   // library reads every name without the UTF-8 flag from it.
   bool converted = host == 0 || host == 6 || (host == 11 && (entry.VersionMadeBy & 0xFF) == 50);
@@ -79,8 +79,8 @@ void ArchiveFileNames::Read() {
   archive.SetZipFileName(VariationArchive());
   if (archive.ZipFileName().empty()) return;
   found_ = true;
-  for (const auto& entry : archive.Entries) {
-    std::string name = WrittenName(*entry);
+  for (const zip::ZipDirEntry& entry : archive.Entries) {
+    std::string name = WrittenName(entry);
     if (!name.empty()) names_.push_back(name);
   }
 }

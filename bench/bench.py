@@ -121,6 +121,8 @@ def main():
     parser.add_argument("--quick", action="store_true", help="smaller inputs, for a quick look")
     parser.add_argument("--build", help="the build tree of the programs (default: build-bench)")
     parser.add_argument("--pairs", type=int, default=PAIRS, help="pairs of runs per workload")
+    parser.add_argument("--cores", type=int, default=3,
+                        help="processors every command runs on (the one-core rows: one)")
     parser.add_argument("scratch", nargs="?")
     arguments = parser.parse_args()
     top = arguments.top
@@ -132,6 +134,14 @@ def main():
     os.makedirs(scratch, exist_ok=True)
     scale = 16 if arguments.quick else 1
     rows = []
+    # Every command on the same few processors, ours and the peers': the figures of a machine
+    # of that size, whatever this one has.
+    allowed = sorted(os.sched_getaffinity(0))
+    chosen = allowed[:max(1, arguments.cores)]
+    cores = ["taskset", "-c", ",".join(str(cpu) for cpu in chosen)]
+    one_core = ["taskset", "-c", str(chosen[0])]
+    print(f"bench: on processors {','.join(str(cpu) for cpu in chosen)} of {len(allowed)}",
+          file=sys.stderr)
 
     def row(workload, ours, peer, result):
         rows.append((workload, ours, peer, result))
@@ -147,10 +157,11 @@ def main():
     for entries in (1000, 10000, 65535):
         archive = os.path.join(scratch, f"list{entries}.zip")
         make_listing_archive(archive, entries)
-        ours = [ziparch, "list", archive]
-        row(f"list {entries}", "ziparch list", "unzip -Z1", pair(ours, ["unzip", "-Z1", archive]))
+        ours = cores + [ziparch, "list", archive]
+        row(f"list {entries}", "ziparch list", "unzip -Z1",
+            pair(ours, cores + ["unzip", "-Z1", archive]))
         row(f"list {entries}", "ziparch list", "python zipfile",
-            pair(ours, [sys.executable, list_script, archive]))
+            pair(ours, cores + [sys.executable, list_script, archive]))
 
     # 2. Span join of three numbered parts, about 1 GiB.
     textures = os.path.join(scratch, "join-textures")
@@ -160,9 +171,10 @@ def main():
     last, parts = numbered_set(scratch, "set")
     joined = os.path.join(scratch, "joined")
     part_files = [os.path.join(scratch, f"set{index:03d}.zip") for index in range(1, parts + 1)]
-    ours = [ziparch, "join", last, joined]
+    ours = cores + [ziparch, "join", last, joined]
     row(f"join {parts} parts", "ziparch join", "cat",
-        pair(ours, ["sh", "-c", 'cat "$@" > "$0/cat.zip"', joined] + part_files, emptied(joined)))
+        pair(ours, cores + ["sh", "-c", 'cat "$@" > "$0/cat.zip"', joined] + part_files,
+             emptied(joined)))
     # zip -s 0 wants the parts under the names it wrote.
     peer_set = os.path.join(scratch, "zipset")
     os.makedirs(peer_set)
@@ -170,8 +182,8 @@ def main():
         os.link(part, os.path.join(peer_set, f"set.z{index:02d}"))
     os.link(last, os.path.join(peer_set, "set.zip"))
     row(f"join {parts} parts", "ziparch join", "zip -s 0",
-        pair(ours, ["zip", "-q", "-s", "0", os.path.join(peer_set, "set.zip"), "--out",
-                    os.path.join(joined, "zip.zip")], emptied(joined)))
+        pair(ours, cores + ["zip", "-q", "-s", "0", os.path.join(peer_set, "set.zip"), "--out",
+                            os.path.join(joined, "zip.zip")], emptied(joined)))
     shutil.rmtree(peer_set)
     for part in part_files:
         os.remove(part)
@@ -183,15 +195,27 @@ def main():
     zip_folder(textures, archive)
     shutil.rmtree(textures)
     out = os.path.join(scratch, "out")
-    one_core = ["taskset", "-c", "0"]
     ours = [ziparch, "extract", archive, out, "--overwrite"]
     bsdtar = ["bsdtar", "-xf", archive, "-C", out]
-    # Ours on every core it may use, bsdtar as it runs (on one).
-    row("extract 40 files", "ziparch extract", "bsdtar -xf", pair(ours, bsdtar, emptied(out)))
+    # Ours on every core it is given, bsdtar as it runs (on one).
+    row("extract 40 files", "ziparch extract", "bsdtar -xf",
+        pair(cores + ours, cores + bsdtar, emptied(out)))
     row("extract 40 files, one core", "ziparch extract", "bsdtar -xf",
         pair(one_core + ours, one_core + bsdtar, emptied(out)))
     row("extract 40 files", "ziparch extract", "unzip -o -q",
-        pair(ours, ["unzip", "-o", "-q", archive, "-d", out], emptied(out)))
+        pair(cores + ours, cores + ["unzip", "-o", "-q", archive, "-d", out], emptied(out)))
+    os.remove(archive)
+
+    # 3b. A repaint of big textures, 40 of 51 MiB (2 GiB): ours on every core it is given
+    # against ours on one; each entry is past the in-memory bound.
+    textures = os.path.join(scratch, "big-textures")
+    write_textures(textures, 40, (51 << 20) // scale, 4000)
+    archive = os.path.join(scratch, "big.zip")
+    zip_folder(textures, archive)
+    shutil.rmtree(textures)
+    ours = [ziparch, "extract", archive, out, "--overwrite"]
+    row("extract 40 x 51 MiB", f"{len(chosen)} cores", "one core",
+        pair(cores + ours, one_core + ours, emptied(out)))
     os.remove(archive)
 
     # 4. Many files in one folder: 20,000 empty files, every name looked up in any case.
@@ -201,8 +225,8 @@ def main():
         for index in range(files):
             many.writestr(f"texture/f{index:05d}.bmp", b"")
     row(f"extract {files} empty files", "ziparch extract", "unzip -o -q",
-        pair([ziparch, "extract", archive, out, "--overwrite"],
-             ["unzip", "-o", "-q", "-j", archive, "-d", out], emptied(out)))
+        pair(cores + [ziparch, "extract", archive, out, "--overwrite"],
+             cores + ["unzip", "-o", "-q", "-j", archive, "-d", out], emptied(out)))
     os.remove(archive)
 
     # 5. The installer's whole run against the extraction it does.
@@ -226,10 +250,14 @@ def main():
         emptied(out)()
 
     environment = dict(os.environ, QT_QPA_PLATFORM="offscreen")
-    row("install run, 100 MiB", "installer", "ziparch extract",
-        pair([installer_run, aircraft],
-             [ziparch, "extract", os.path.join(data, "kv7-VAL_files.zip"), out, "--overwrite"],
-             fresh_aircraft, environment))
+    install = pair(cores + [installer_run, aircraft],
+                   cores + [ziparch, "extract", os.path.join(data, "kv7-VAL_files.zip"), out,
+                            "--overwrite"], fresh_aircraft, environment)
+    row("install run, 100 MiB", "installer", "ziparch extract", install)
+    # The windows' start alone: Qt, its platform plugin and fonts, the start checks.
+    start = pair(cores + [installer_run, "--start-only", aircraft], cores + ["true"],
+                 fresh_aircraft, environment)
+    row("installer's start", "start only", "true", start)
     shutil.rmtree(aircraft)
 
     print(f"{'workload':28} {'ours':16} {'peer':16} {'wall':>7} {'spread':>13} {'cpu':>7} "
@@ -239,6 +267,10 @@ def main():
         print(f"{workload:28} {ours:16} {peer:16} {result['wall']:7.3f} {spread:>13} "
               f"{result['cpu']:7.3f} {result['ours_ms']:9.1f} {result['peer_ms']:9.1f} "
               f"{result['ours_mib']:9.1f} {result['peer_mib']:9.1f}")
+    extra = install["ours_ms"] - install["peer_ms"]
+    print(f"install run: {extra:.1f} ms more than its extraction; the installer's start alone "
+          f"takes {start['ours_ms']:.1f} ms, which leaves {extra - start['ours_ms']:.1f} ms for "
+          f"the rest of the run (its checks, the write of Aircraft.cfg, the install record)")
     if not arguments.scratch:
         shutil.rmtree(scratch)
 

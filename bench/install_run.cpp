@@ -1,7 +1,10 @@
 // The installer's whole run in an aircraft folder, with the user's answers given by a
 // responder in place of the windows' buttons: the welcome window's "Next >", "Install", and
-// OK to every message. usage: install_run AIRCRAFT_FOLDER   (QT_QPA_PLATFORM=offscreen)
+// OK to every message. usage: install_run [--start-only] AIRCRAFT_FOLDER
+// (QT_QPA_PLATFORM=offscreen). --start-only makes and shows the windows and ends there: what
+// the run costs besides its install.
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "app/MainForm.h"
@@ -10,11 +13,12 @@
 #include "ui/ModalRun.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fputs("usage: install_run AIRCRAFT_FOLDER\n", stderr);
+  bool startOnly = argc == 3 && std::strcmp(argv[1], "--start-only") == 0;
+  if (argc != 2 && !startOnly) {
+    std::fputs("usage: install_run [--start-only] AIRCRAFT_FOLDER\n", stderr);
     return 2;
   }
-  std::filesystem::current_path(argv[1]);
+  std::filesystem::current_path(argv[argc - 1]);
   int reports = 0;
   ui::SetModalResponder([&](const ui::ModalRequest& request) {
     // A message of the start checks comes before the welcome window is made.
@@ -36,6 +40,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   app::Form1->Show();
+  if (startOnly) return reports == 0 ? 0 : 1;
   app::Form1->Button1->Click();
   // The finish report is the one message of a sound install.
   return reports == 1 && app::Form1->Gauge1->Progress() == 100 ? 0 : 1;

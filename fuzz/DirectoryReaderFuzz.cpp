@@ -24,8 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   zip::TZipArchiver z(nullptr);
   z.Unattended = true;
   z.SetZipFileName(fuzzing::Backslashed(path));
-  for (const auto& entry : z.Entries) {
-    if (entry->ExtraLength > 0 && entry->ExtraField == nullptr) std::abort();
+  for (const zip::ZipDirEntry& entry : z.Entries) {
+    if (entry.ExtraLength > 0 && entry.ExtraField == nullptr) std::abort();
   }
   if (z.InHandle.IsOpen() || z.CursorDepth != 0) std::abort();
   return 0;

@@ -97,7 +97,7 @@ void RunOnce(const std::string& archive, const std::string& root, std::uint8_t r
 std::uint64_t SizeOf(const zip::ZipDirEntry& entry) {
   if (entry.UnpackedSize != 0xFFFFFFFFu || !entry.ExtraField) return entry.UnpackedSize;
   using namespace zipformat;
-  const std::uint8_t* extra = entry.ExtraField.get();
+  const std::uint8_t* extra = entry.ExtraField;
   for (std::size_t at = 0; at + kExtraHeaderSize <= entry.ExtraLength;) {
     std::uint16_t id = Get16(extra + at);
     std::uint16_t length = Get16(extra + at + 2);
@@ -135,22 +135,22 @@ std::multimap<std::string, std::uint64_t> Listed(const std::string& archive, boo
   z.SetZipFileName(fuzzing::Backslashed(archive));
   read = !z.ZipFileName().empty() && z.LastDiskNumber == 0;
   std::multimap<std::string, std::uint64_t> listed;
-  for (const auto& entry : z.Entries) {
-    std::string name = entry->Name;
+  for (const zip::ZipDirEntry& entry : z.Entries) {
+    std::string name(entry.Name);
     for (char& c : name) {
       if (c == '\\') c = '/';
     }
     // UTF-8 when the entry says so, otherwise code page 437, as the library reads them. Code
     // page 437 draws the control bytes and DEL as symbols, which the OEM conversion leaves: such a
     // name is listed by its size alone.
-    bool oem = (entry->GeneralFlags & zipformat::kFlagUtf8) == 0;
+    bool oem = (entry.GeneralFlags & zipformat::kFlagUtf8) == 0;
     bool drawn = oem && std::any_of(name.begin(), name.end(), [](char c) {
                    return (c > 0 && static_cast<unsigned char>(c) < 0x20) || c == 0x7F;
                  });
     if (oem) name = os::OemToAnsi(name);
     std::string path = PathOf(name);
     if (flat) path = path.substr(path.find_last_of('/') + 1);
-    listed.emplace(drawn ? kSizeOnly : path, SizeOf(*entry));
+    listed.emplace(drawn ? kSizeOnly : path, SizeOf(entry));
   }
   return listed;
 }

@@ -161,7 +161,7 @@ class Output {
   ~Output() { Flush(); }
   void Text(const std::string& text) { buffer_ += text; }
   // A name from the archive, its control characters as '?'.
-  void Name(const std::string& name) {
+  void Name(std::string_view name) {
     std::size_t at = buffer_.size();
     buffer_ += name;
     MakePrintable(buffer_, at);
@@ -195,16 +195,16 @@ int List(const std::string& archive) {
   Output out;
   out.Text("entries: " + std::to_string(archiver->EntryCount()));
   out.Char('\n');
-  for (const auto& entry : archiver->Entries) {
-    out.Name(entry->Name);
+  for (const zip::ZipDirEntry& entry : archiver->Entries) {
+    out.Name(entry.Name);
     out.Char('\t');
-    out.Number(entry->FullPackedSize);
+    out.Number(entry.FullPackedSize);
     out.Char('\t');
-    out.Number(entry->FullUnpackedSize);
+    out.Number(entry.FullUnpackedSize);
     out.Char('\t');
-    out.Number(entry->Crc32, 16, 8);
+    out.Number(entry.Crc32, 16, 8);
     out.Char('\t');
-    out.Number(entry->Method);
+    out.Number(entry.Method);
     out.Char('\n');
   }
   out.Flush();
@@ -408,7 +408,8 @@ int Extract(const std::vector<std::string>& argv) {
   watch.Attach(z);
   z.SetZipFileName(path);
   if (z.ZipFileName().empty()) return 1;
-  for (const auto& entry : z.Entries) watch.encrypted = watch.encrypted || entry->IsEncrypted;
+  for (const zip::ZipDirEntry& entry : z.Entries)
+    watch.encrypted = watch.encrypted || entry.IsEncrypted;
   if (!RunUntilInterrupted(z)) watch.failed = true;
   if (watch.kept > 0) {
     Say(os::Stream::Error, "ziparch: %d %s and %s kept; --overwrite replaces them\n", watch.kept,

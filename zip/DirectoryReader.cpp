@@ -26,7 +26,7 @@ constexpr std::int64_t kSearchWindow = kEndRecordSize + zipformat::kLongestComme
 using zipformat::Get32;
 
 // Some character after the last backslash or colon.
-bool HasFilePart(const std::string& name) {
+bool HasFilePart(std::string_view name) {
   // Only the last character decides: a name with a file part does not end in either.
   return !name.empty() && name.back() != '\\' && name.back() != ':';
 }
@@ -148,9 +148,13 @@ void TZipArchiver::ReadCentralHeaders(const DirectoryFigures& figures) {
   auto readExactly = [&](void* into, std::uint32_t count) {
     return reader->Read(into, static_cast<std::int32_t>(count)) == static_cast<std::int32_t>(count);
   };
-  // A count may lie: no more records than the directory's size holds.
-  Entries.reserve(static_cast<std::size_t>(
-      std::min<std::uint64_t>(figures.TotalEntries, figures.CentralDirSize / kCentralHeaderSize)));
+  // A count may lie: no more records than the directory's size holds, and no more room for
+  // their texts and fields than its bytes besides the headers.
+  std::uint64_t records =
+      std::min<std::uint64_t>(figures.TotalEntries, figures.CentralDirSize / kCentralHeaderSize);
+  Entries.Reserve(static_cast<std::size_t>(records),
+                  static_cast<std::size_t>(std::min<std::uint64_t>(
+                      figures.CentralDirSize - records * kCentralHeaderSize, SIZE_MAX)));
   for (std::uint64_t k = 0; k < figures.TotalEntries; ++k) {
     std::uint8_t header[kCentralHeaderSize];
     while (!readExactly(header, kCentralHeaderSize)) {
@@ -164,48 +168,42 @@ void TZipArchiver::ReadCentralHeaders(const DirectoryFigures& figures) {
     if (Get32(header) != kCentralHeaderSignature) {
       throw EZipArchiver::CreateWithDisplay(kMsgHeaderSignature, true);
     }
-    ZipDirHeader fields;
-    std::memcpy(&fields, header + zipformat::kCentralVersionMadeByOfs, sizeof fields);
+    ZipDirEntry entry;
+    std::memcpy(static_cast<ZipDirHeader*>(&entry), header + zipformat::kCentralVersionMadeByOfs,
+                sizeof(ZipDirHeader));
 
-    // The name is read into its record and converted there: no copy per entry.
-    auto entry = std::make_unique<ZipDirEntry>();
-    std::string& name = entry->Name;
-    name.resize(fields.NameLength);
-    if (!readExactly(name.data(), fields.NameLength)) {
+    // The name is read into the list's own store and converted there.
+    char* name = Entries.Keep(entry.NameLength);
+    if (!readExactly(name, entry.NameLength)) {
       throw EZipArchiver::CreateWithDisplay(kMsgNameShort, true);
     }
     EntryVersion = header[zipformat::kCentralVersionMadeByOfs];
     EntryHost = header[zipformat::kCentralHostOfs];
-
-    static_cast<ZipDirHeader&>(*entry) = fields;
-    if (ConvertsEntryText()) name = os::OemToAnsi(name);
-    char* const nameEnd = name.data() + name.size();
-    for (char* at = name.data();
-         (at = static_cast<char*>(std::memchr(at, '/', static_cast<std::size_t>(nameEnd - at))));) {
-      *at++ = '\\';
-    }
-    entry->IsEncrypted = (fields.GeneralFlags & 1) != 0;
-    if (fields.ExtraLength > 0) {
-      entry->ExtraField = std::make_unique<std::uint8_t[]>(fields.ExtraLength + 1u);
-      if (!readExactly(entry->ExtraField.get(), fields.ExtraLength)) {
+    entry.Name = KeptEntryText(name, entry.NameLength);
+    entry.IsEncrypted = (entry.GeneralFlags & 1) != 0;
+    if (entry.ExtraLength > 0) {
+      auto* extra = reinterpret_cast<std::uint8_t*>(Entries.Keep(entry.ExtraLength + 1u));
+      if (!readExactly(extra, entry.ExtraLength)) {
         throw EZipArchiver::CreateWithDisplay(kMsgDirectoryNotReached, true);
       }
+      extra[entry.ExtraLength] = 0;
+      entry.ExtraField = extra;
     }
-    if (fields.CommentLength > 0) {
-      std::string comment(fields.CommentLength, '\0');
-      if (!readExactly(comment.data(), fields.CommentLength)) {
+    if (entry.CommentLength > 0) {
+      char* comment = Entries.Keep(entry.CommentLength);
+      if (!readExactly(comment, entry.CommentLength)) {
         throw EZipArchiver::CreateWithDisplay(kMsgCommentShort, true);
       }
-      entry->Comment = ConvertEntryText(comment, false);
+      entry.Comment = KeptEntryText(comment, entry.CommentLength, false);
     }
-    TakeFullFigures(*entry);
-    std::uint64_t offset = entry->FullLocalHeaderOffset;
+    TakeFullFigures(entry);
+    std::uint64_t offset = entry.FullLocalHeaderOffset;
 
-    if (UseDirOnlyEntries || HasFilePart(entry->Name)) {
-      Entries.push_back(std::move(entry));
+    if (UseDirOnlyEntries || HasFilePart(entry.Name)) {
+      Entries.push_back(entry);
       if (OnNewName) {
         OnNewName(this, static_cast<std::int32_t>(std::min<std::uint64_t>(k + 1, INT32_MAX)),
-                  *Entries.back());
+                  Entries.back());
       }
     } else {
       ++DirOnlyCount;
@@ -214,6 +212,21 @@ void TZipArchiver::ReadCentralHeaders(const DirectoryFigures& figures) {
       ArchiveStart = static_cast<std::int64_t>(offset);
     }
   }
+}
+
+std::string_view TZipArchiver::KeptEntryText(char* text, std::size_t length, bool name) {
+  std::string_view kept(text, length);
+  // Below 128 the OEM code page is ASCII: only a text with a byte above it changes.
+  if (ConvertsEntryText() && std::any_of(text, text + length, [](char c) {
+        return static_cast<unsigned char>(c) >= 0x80;
+      })) {
+    std::string converted = os::OemToAnsi(std::string(kept));
+    text = Entries.Keep(converted.size());
+    std::memcpy(text, converted.data(), converted.size());
+    kept = {text, converted.size()};
+  }
+  if (name) std::replace(text, text + kept.size(), '/', '\\');
+  return kept;
 }
 
 void TZipArchiver::ReadArchiveDirectory() {

@@ -93,7 +93,7 @@ FullFigures ReadFullFigures(std::uint32_t packed, std::uint32_t unpacked, std::u
 void TakeFullFigures(ZipDirEntry& entry) {
   FullFigures figures =
       ReadFullFigures(entry.PackedSize, entry.UnpackedSize, entry.LocalHeaderOffset,
-                      entry.DiskNumberStart, entry.ExtraField.get(), entry.ExtraLength);
+                      entry.DiskNumberStart, entry.ExtraField, entry.ExtraLength);
   entry.FullPackedSize = figures.PackedSize;
   entry.FullUnpackedSize = figures.UnpackedSize;
   entry.FullLocalHeaderOffset = figures.LocalHeaderOffset;

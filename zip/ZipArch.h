@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "abi/UnzCallback.h"
@@ -157,10 +158,11 @@ static_assert(offsetof(ZipDirHeader, PackedSize) == zipformat::kCentralPackedSiz
 static_assert(offsetof(ZipDirHeader, NameLength) == zipformat::kCentralNameLengthOfs - 4);
 static_assert(offsetof(ZipDirHeader, LocalHeaderOffset) == zipformat::kCentralLocalHeaderOfs - 4);
 
-// One central-directory entry as the component keeps it.
+// One central-directory entry as the component keeps it. Its texts and its extra field are
+// kept by the list that holds it (EntryList), as long as the list keeps its records.
 struct ZipDirEntry : ZipDirHeader {
-  std::string Name;
-  std::string Comment;
+  std::string_view Name;
+  std::string_view Comment;
   bool IsEncrypted = false;
   // The figures in full: from the Zip64 extra field where the header's word reads 0xFFFFFFFF
   // (0xFFFF for the disk), the header's own otherwise.
@@ -169,7 +171,47 @@ struct ZipDirEntry : ZipDirHeader {
   std::uint64_t FullLocalHeaderOffset = 0;
   std::uint32_t FullDiskNumberStart = 0;
   // A copy of the extra field; none when ExtraLength is 0.
-  std::unique_ptr<std::uint8_t[]> ExtraField;
+  const std::uint8_t* ExtraField = nullptr;
+};
+
+// The directory's records in one array, in central-directory order, and what they point to in
+// a few large blocks: a directory of 65,535 entries costs a handful of allocations, not one or
+// three per entry.
+class EntryList {
+ public:
+  using iterator = std::vector<ZipDirEntry>::iterator;
+  using const_iterator = std::vector<ZipDirEntry>::const_iterator;
+
+  std::size_t size() const { return records_.size(); }
+  bool empty() const { return records_.empty(); }
+  std::size_t capacity() const { return records_.capacity(); }
+  iterator begin() { return records_.begin(); }
+  iterator end() { return records_.end(); }
+  const_iterator begin() const { return records_.begin(); }
+  const_iterator end() const { return records_.end(); }
+  ZipDirEntry& operator[](std::size_t i) { return records_[i]; }
+  const ZipDirEntry& operator[](std::size_t i) const { return records_[i]; }
+  ZipDirEntry& back() { return records_.back(); }
+  const ZipDirEntry& back() const { return records_.back(); }
+
+  // Room for this many records, and for this many bytes of their texts and fields.
+  void Reserve(std::size_t records, std::size_t bytes);
+  void push_back(const ZipDirEntry& entry) { records_.push_back(entry); }
+  // The records go, and everything they point to.
+  void clear();
+
+  // Room for `size` bytes that stay until clear(); its contents are the caller's to write.
+  char* Keep(std::size_t size);
+  std::string_view KeepText(std::string_view text);
+
+ private:
+  void AddBlock(std::size_t size);
+
+  std::vector<ZipDirEntry> records_;
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  char* free_ = nullptr;
+  std::size_t left_ = 0;
+  std::size_t lastBlock_ = 0;
 };
 
 // An entry's figures in full: its header's words, or its Zip64 extra field's figures for the
@@ -344,7 +386,7 @@ class TZipArchiver : public ui::TComponent {
   std::int32_t LastErrorCode = 0;
   std::int32_t FullErrorCode = 0;
   std::string LastMessage;
-  std::vector<std::unique_ptr<ZipDirEntry>> Entries;
+  EntryList Entries;
   std::int32_t DirOnlyCount = 0;
   std::string ArchiveComment;
   // Positions and sizes in the archive file, which may hold up to 4 GiB without Zip64.
@@ -460,6 +502,9 @@ class TZipArchiver : public ui::TComponent {
 
  private:
   void ReadCentralHeaders(const DirectoryFigures& figures);
+  // An entry's name (with '/' turned into '\\') or comment as read into Entries' store,
+  // converted as ConvertEntryText would.
+  std::string_view KeptEntryText(char* text, std::size_t length, bool name = true);
   // The extract run's call: the parameter block of the library's layout, the call, and the
   // block's texts freed.
   struct CallBlocks;

@@ -67,10 +67,8 @@ std::int32_t TZipArchiver::EntryCount() const {
 }
 
 void TZipArchiver::ClearEntries() {
-  while (!Entries.empty()) {
-    if (Entries.back()) Entries.back()->ExtraField.reset();
-    Entries.pop_back();
-  }
+  // The records with their texts and extra fields, which the list keeps together.
+  Entries.clear();
 }
 
 }  // namespace zip

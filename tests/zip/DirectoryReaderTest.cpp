@@ -3,6 +3,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "AllocationCount.h"
 #include "CountingEnv.h"
 #include "FloppyEnv.h"
 #include "ModalRecorder.h"
@@ -57,7 +58,7 @@ class DirectoryReader : public ::testing::Test {
   }
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
-    for (const auto& entry : z.Entries) names.push_back(entry->Name);
+    for (const zip::ZipDirEntry& entry : z.Entries) names.emplace_back(entry.Name);
     return names;
   }
 
@@ -83,7 +84,7 @@ TEST_F(DirectoryReader, ReadsEveryEntryOfAPlainArchive) {
   EXPECT_TRUE(boxes.requests.empty());
   ASSERT_EQ(z.EntryCount(), 3);
   EXPECT_EQ(Names(), (std::vector<std::string>{"cockpit.bmp", "fuselage.bmp", "t.cfg"}));
-  const zip::ZipDirEntry& body = *z.Entries[1];
+  const zip::ZipDirEntry& body = z.Entries[1];
   EXPECT_EQ(+body.UnpackedSize, 4u);
   EXPECT_EQ(+body.PackedSize, 4u);
   EXPECT_EQ(+body.Crc32, testing_support::Crc32Of("body"));
@@ -93,9 +94,9 @@ TEST_F(DirectoryReader, ReadsEveryEntryOfAPlainArchive) {
   EXPECT_TRUE(body.IsEncrypted);
   EXPECT_EQ(body.Comment, "a comment");
   ASSERT_NE(body.ExtraField, nullptr);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(body.ExtraField.get()), 5), "EXTRA");
-  EXPECT_EQ(z.Entries[0]->ExtraField, nullptr);
-  EXPECT_FALSE(z.Entries[0]->IsEncrypted);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(body.ExtraField), 5), "EXTRA");
+  EXPECT_EQ(z.Entries[0].ExtraField, nullptr);
+  EXPECT_FALSE(z.Entries[0].IsEncrypted);
   EXPECT_EQ(newNames.front(), std::make_pair(1, std::string("cockpit.bmp")));
   EXPECT_EQ(newNames.back().first, 3);
   EXPECT_EQ(z.ArchiveStart, 0);
@@ -208,8 +209,8 @@ TEST_F(DirectoryReader, AnArchiveOfTwoAndAHalfGibibytesIsRead) {
   EXPECT_EQ(z.ZipFileName(), os::FromNativePath(path.string()));
   ASSERT_EQ(z.EntryCount(), 2);
   // Copied out of the packed records, which a reference cannot bind to.
-  std::uint32_t packed = z.Entries[0]->PackedSize;
-  std::uint64_t offset = z.Entries[1]->LocalHeaderOffset;
+  std::uint32_t packed = z.Entries[0].PackedSize;
+  std::uint64_t offset = z.Entries[1].LocalHeaderOffset;
   EXPECT_EQ(packed, kBig);
   EXPECT_EQ(offset, second);
   EXPECT_EQ(z.CentralDirStart, static_cast<std::int64_t>(central));
@@ -461,7 +462,7 @@ TEST_F(DirectoryReader, ASetOnAFixedDriveIsReadAcrossItsParts) {
   EXPECT_TRUE(messages.empty());
   EXPECT_TRUE(boxes.requests.empty());
   EXPECT_EQ(z.EntryCount(), 12);
-  EXPECT_EQ(z.Entries.back()->Name, "part11.bmp");
+  EXPECT_EQ(z.Entries.back().Name, "part11.bmp");
   EXPECT_TRUE(z.IsSpanned);
   EXPECT_EQ(z.LastDiskNumber, static_cast<std::int32_t>(parts - 1));
   EXPECT_EQ(z.DiskNumber, static_cast<std::int32_t>(parts - 1));
@@ -519,20 +520,45 @@ TEST_F(DirectoryReader, ACommentClaimingToRunPastTheEndIsTakenFromWhatIsThere) {
   EXPECT_EQ(z.ArchiveComment, "short");
 }
 
-TEST_F(DirectoryReader, The65535EntryDirectoryCostsAHandfulOfReads) {
+// The directory is read in large pieces into one array of records, whose names, extra fields
+// and comments are kept in a few large blocks: a handful of reads and of allocations, not one
+// allocation or three per entry. Names as textures have them, past any short-text room.
+TEST_F(DirectoryReader, The65535EntryDirectoryCostsAHandfulOfReadsAndAllocations) {
   ZipBuilder builder;
   builder.entries.reserve(65535);
   for (int i = 0; i < 65535; ++i) {
-    char name[16];
-    std::snprintf(name, sizeof name, "f%05d.bmp", i);
+    char name[48];
+    std::snprintf(name, sizeof name, "texture/kv7_VAL_fuselage_part_%05d_t.dds", i);
     builder.Add(name, "");
+    builder.entries.back().extra = std::string("UT\x05\x00\x03\x01\x02\x03\x04", 9);
+    if (i % 7 == 0) builder.entries.back().comment = "a comment of its own";
   }
-  Read(Write(builder.Build()));
+  std::string path = Write(builder.Build());
+  Read(path);
   EXPECT_TRUE(messages.empty());
   ASSERT_EQ(z.EntryCount(), 65535);
-  EXPECT_EQ(z.Entries[65534]->Name, "f65534.bmp");
+  EXPECT_EQ(z.Entries[65534].Name, "texture\\kv7_VAL_fuselage_part_65534_t.dds");
+  EXPECT_EQ(z.Entries[65534].Comment, "a comment of its own");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(z.Entries[3].ExtraField), 2), "UT");
   EXPECT_EQ(newNames.size(), 65535u);
   EXPECT_LT(env.reads, 200);
+
+  // Read again without the test's own record of the names, counting what is allocated against
+  // what a directory of one entry costs (the drive's checks, the paths, the file).
+  z.OnNewName = nullptr;
+  auto allocationsOf = [this](const std::string& archive) {
+    std::size_t before = testing_support::Allocations();
+    Read(archive);
+    return testing_support::Allocations() - before;
+  };
+  ZipBuilder one;
+  one.Add("texture/kv7_VAL_fuselage_part_00000_t.dds", "");
+  std::size_t ofOne = allocationsOf(Write(one.Build(), "one.zip"));
+  ASSERT_EQ(z.EntryCount(), 1);
+  std::size_t ofMany = allocationsOf(path);
+  ASSERT_EQ(z.EntryCount(), 65535);
+  EXPECT_EQ(z.Entries[7].Comment, "a comment of its own");
+  EXPECT_LT(ofMany, ofOne + 20) << "allocations for 65,535 entries";
 }
 
 }  // namespace
@@ -560,7 +586,7 @@ TEST_F(DirectoryReader, Zip64RecordsGiveMoreThan65535Entries) {
     EXPECT_EQ(messages,
               front.empty() ? std::vector<std::int32_t>{} : std::vector<std::int32_t>{10203});
     ASSERT_EQ(z.EntryCount(), 66000);
-    EXPECT_EQ(z.Entries.back()->Name, "t65999.cfg");
+    EXPECT_EQ(z.Entries.back().Name, "t65999.cfg");
     EXPECT_EQ(z.ArchiveStart, static_cast<std::int64_t>(front.size()));
   }
 }

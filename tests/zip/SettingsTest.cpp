@@ -163,7 +163,7 @@ TEST(Settings, ZipFileNameReadsTheDirectoryOnEveryAssignment) {
 TEST(Settings, EntryCountIsZeroWithoutAnArchiveWhateverEntriesHolds) {
   TestApplication application;
   TZipArchiver z(&application);
-  z.Entries.push_back(std::make_unique<zip::ZipDirEntry>());
+  z.Entries.push_back({});
   EXPECT_EQ(z.EntryCount(), 0);
   z.SetDesigning(true);
   z.SetZipFileName("a.zip");
@@ -212,10 +212,11 @@ TEST(BusyCursor, NestsAndRestoresTheCursorShownBefore) {
 TEST(Ownership, TheOwnerDestroysTheComponentWithItsRecords) {
   auto application = std::make_unique<TestApplication>();
   auto* z = new TZipArchiver(application.get());
-  auto entry = std::make_unique<zip::ZipDirEntry>();
-  entry->ExtraLength = 4;
-  entry->ExtraField = std::make_unique<std::uint8_t[]>(4);
-  z->Entries.push_back(std::move(entry));
+  zip::ZipDirEntry entry;
+  entry.ExtraLength = 4;
+  entry.ExtraField = reinterpret_cast<const std::uint8_t*>(z->Entries.Keep(5));
+  entry.Name = z->Entries.KeepText("t.bmp");
+  z->Entries.push_back(entry);
   EXPECT_EQ(application->ComponentCount(), 1);
   application.reset();  // no leak or double free: checked by the sanitizer build
 }

@@ -461,7 +461,7 @@ TEST_F(SpanJoin, AJoinedArchivePastFourGibibytesIsWrittenWithZip64) {
     reading.Unattended = true;
     reading.SetZipFileName(outcome.joined);
     ASSERT_EQ(reading.EntryCount(), c.entries);
-    EXPECT_EQ(reading.Entries.back()->FullLocalHeaderOffset,
+    EXPECT_EQ(reading.Entries.back().FullLocalHeaderOffset,
               c.entries == 2 ? 4294967431u : 4294967095u);
     std::filesystem::remove(joined);
     for (auto& part : std::filesystem::directory_iterator(folder.path())) {
@@ -601,9 +601,9 @@ class PeerSets : public SpanJoin {
     TZipArchiver reader(&application);
     reader.SetZipFileName(os::FromNativePath(archive));
     std::vector<std::string> lines;
-    for (const auto& entry : reader.Entries) {
-      lines.push_back(entry->Name + " " + std::to_string(entry->PackedSize) + " " +
-                      std::to_string(entry->UnpackedSize) + " " + std::to_string(entry->Crc32));
+    for (const zip::ZipDirEntry& entry : reader.Entries) {
+      lines.push_back(std::string(entry.Name) + " " + std::to_string(entry.PackedSize) + " " +
+                      std::to_string(entry.UnpackedSize) + " " + std::to_string(entry.Crc32));
     }
     return lines;
   }

@@ -20,32 +20,45 @@ import zipfile
 PAIRS = 11
 
 
-def run_once(command, prepare=None, env=None):
-    """Wall time, CPU time (the command's own and its children's) and peak resident MiB."""
+# The processors the commands run on, unless a pair says otherwise (set by main).
+CORES = None
+
+
+def run_once(command, prepare=None, env=None, cpus=None, peak=False):
+    """Wall time, CPU time (the command's own and its children's), and with `peak` the peak
+    resident MiB (through GNU time, which reports the command's own peak, not this
+    interpreter's image; its own start would blur the times, so timed runs go without it)."""
     if prepare:
         prepare()
-    with tempfile.NamedTemporaryFile("r") as peak:
-        start = time.perf_counter()
-        # GNU time reports the peak of the command itself, not of this interpreter's image.
-        process = subprocess.Popen(["/usr/bin/time", "-f", "%M", "-o", peak.name] + command,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
+    with tempfile.NamedTemporaryFile("r") as peak_file:
+        argv = (["/usr/bin/time", "-f", "%M", "-o", peak_file.name] if peak else []) + command
+        # The child takes the processors it is started on: no taskset in front of it.
+        saved = os.sched_getaffinity(0)
+        os.sched_setaffinity(0, cpus or CORES)
+        try:
+            start = time.perf_counter()
+            process = subprocess.Popen(argv, stdout=subprocess.DEVNULL,
+                                       stderr=subprocess.DEVNULL, env=env)
+        finally:
+            os.sched_setaffinity(0, saved)
         _, status, usage = os.wait4(process.pid, 0)
         wall = time.perf_counter() - start
         code = os.waitstatus_to_exitcode(status)
         if code != 0:
             sys.exit(f"bench: {' '.join(command)} exited {code}")
-        peak_kib = int(peak.read().strip().splitlines()[-1])
-    return wall, usage.ru_utime + usage.ru_stime, peak_kib / 1024.0
+        mib = int(peak_file.read().strip().splitlines()[-1]) / 1024.0 if peak else 0.0
+    return wall, usage.ru_utime + usage.ru_stime, mib
 
 
-def pair(ours, peer, prepare=None, env=None, pairs=None):
-    pairs = pairs or PAIRS
-    run_once(ours, prepare, env)
-    run_once(peer, prepare, env)
+def pair(ours, peer, prepare=None, env=None, cpus=None, peer_cpus=None):
+    """Ours and the peer in turn, after a warm-up of each that also gives their peak memory."""
+    peer_cpus = peer_cpus or cpus
+    ours_mib = run_once(ours, prepare, env, cpus, peak=True)[2]
+    peer_mib = run_once(peer, prepare, env, peer_cpus, peak=True)[2]
     a, b = [], []
-    for _ in range(pairs):
-        a.append(run_once(ours, prepare, env))
-        b.append(run_once(peer, prepare, env))
+    for _ in range(PAIRS):
+        a.append(run_once(ours, prepare, env, cpus))
+        b.append(run_once(peer, prepare, env, peer_cpus))
     median = statistics.median
     walls = [x[0] / y[0] for x, y in zip(a, b)]
     return {
@@ -55,8 +68,8 @@ def pair(ours, peer, prepare=None, env=None, pairs=None):
         "cpu": median(x[1] / max(y[1], 1e-4) for x, y in zip(a, b)),
         "ours_ms": median(x[0] for x in a) * 1000,
         "peer_ms": median(y[0] for y in b) * 1000,
-        "ours_mib": max(x[2] for x in a),
-        "peer_mib": max(y[2] for y in b),
+        "ours_mib": ours_mib,
+        "peer_mib": peer_mib,
     }
 
 
@@ -115,7 +128,7 @@ def emptied(folder):
 
 
 def main():
-    global PAIRS
+    global PAIRS, CORES
     parser = argparse.ArgumentParser()
     parser.add_argument("--top", required=True)
     parser.add_argument("--quick", action="store_true", help="smaller inputs, for a quick look")
@@ -138,8 +151,8 @@ def main():
     # of that size, whatever this one has.
     allowed = sorted(os.sched_getaffinity(0))
     chosen = allowed[:max(1, arguments.cores)]
-    cores = ["taskset", "-c", ",".join(str(cpu) for cpu in chosen)]
-    one_core = ["taskset", "-c", str(chosen[0])]
+    CORES = set(chosen)
+    one_core = {chosen[0]}
     print(f"bench: on processors {','.join(str(cpu) for cpu in chosen)} of {len(allowed)}",
           file=sys.stderr)
 
@@ -157,11 +170,11 @@ def main():
     for entries in (1000, 10000, 65535):
         archive = os.path.join(scratch, f"list{entries}.zip")
         make_listing_archive(archive, entries)
-        ours = cores + [ziparch, "list", archive]
+        ours = [ziparch, "list", archive]
         row(f"list {entries}", "ziparch list", "unzip -Z1",
-            pair(ours, cores + ["unzip", "-Z1", archive]))
+            pair(ours, ["unzip", "-Z1", archive]))
         row(f"list {entries}", "ziparch list", "python zipfile",
-            pair(ours, cores + [sys.executable, list_script, archive]))
+            pair(ours, [sys.executable, list_script, archive]))
 
     # 2. Span join of three numbered parts, about 1 GiB.
     textures = os.path.join(scratch, "join-textures")
@@ -171,9 +184,9 @@ def main():
     last, parts = numbered_set(scratch, "set")
     joined = os.path.join(scratch, "joined")
     part_files = [os.path.join(scratch, f"set{index:03d}.zip") for index in range(1, parts + 1)]
-    ours = cores + [ziparch, "join", last, joined]
+    ours = [ziparch, "join", last, joined]
     row(f"join {parts} parts", "ziparch join", "cat",
-        pair(ours, cores + ["sh", "-c", 'cat "$@" > "$0/cat.zip"', joined] + part_files,
+        pair(ours, ["sh", "-c", 'cat "$@" > "$0/cat.zip"', joined] + part_files,
              emptied(joined)))
     # zip -s 0 wants the parts under the names it wrote.
     peer_set = os.path.join(scratch, "zipset")
@@ -182,7 +195,7 @@ def main():
         os.link(part, os.path.join(peer_set, f"set.z{index:02d}"))
     os.link(last, os.path.join(peer_set, "set.zip"))
     row(f"join {parts} parts", "ziparch join", "zip -s 0",
-        pair(ours, cores + ["zip", "-q", "-s", "0", os.path.join(peer_set, "set.zip"), "--out",
+        pair(ours, ["zip", "-q", "-s", "0", os.path.join(peer_set, "set.zip"), "--out",
                             os.path.join(joined, "zip.zip")], emptied(joined)))
     shutil.rmtree(peer_set)
     for part in part_files:
@@ -199,11 +212,11 @@ def main():
     bsdtar = ["bsdtar", "-xf", archive, "-C", out]
     # Ours on every core it is given, bsdtar as it runs (on one).
     row("extract 40 files", "ziparch extract", "bsdtar -xf",
-        pair(cores + ours, cores + bsdtar, emptied(out)))
+        pair(ours, bsdtar, emptied(out)))
     row("extract 40 files, one core", "ziparch extract", "bsdtar -xf",
-        pair(one_core + ours, one_core + bsdtar, emptied(out)))
+        pair(ours, bsdtar, emptied(out), cpus=one_core))
     row("extract 40 files", "ziparch extract", "unzip -o -q",
-        pair(cores + ours, cores + ["unzip", "-o", "-q", archive, "-d", out], emptied(out)))
+        pair(ours, ["unzip", "-o", "-q", archive, "-d", out], emptied(out)))
     os.remove(archive)
 
     # 3b. A repaint of big textures, 40 of 51 MiB (2 GiB): ours on every core it is given
@@ -215,7 +228,7 @@ def main():
     shutil.rmtree(textures)
     ours = [ziparch, "extract", archive, out, "--overwrite"]
     row("extract 40 x 51 MiB", f"{len(chosen)} cores", "one core",
-        pair(cores + ours, one_core + ours, emptied(out)))
+        pair(ours, ours, emptied(out), peer_cpus=one_core))
     os.remove(archive)
 
     # 4. Many files in one folder: 20,000 empty files, every name looked up in any case.
@@ -225,8 +238,8 @@ def main():
         for index in range(files):
             many.writestr(f"texture/f{index:05d}.bmp", b"")
     row(f"extract {files} empty files", "ziparch extract", "unzip -o -q",
-        pair(cores + [ziparch, "extract", archive, out, "--overwrite"],
-             cores + ["unzip", "-o", "-q", "-j", archive, "-d", out], emptied(out)))
+        pair([ziparch, "extract", archive, out, "--overwrite"],
+             ["unzip", "-o", "-q", "-j", archive, "-d", out], emptied(out)))
     os.remove(archive)
 
     # 5. The installer's whole run against the extraction it does.
@@ -250,13 +263,12 @@ def main():
         emptied(out)()
 
     environment = dict(os.environ, QT_QPA_PLATFORM="offscreen")
-    install = pair(cores + [installer_run, aircraft],
-                   cores + [ziparch, "extract", os.path.join(data, "kv7-VAL_files.zip"), out,
+    install = pair([installer_run, aircraft],
+                   [ziparch, "extract", os.path.join(data, "kv7-VAL_files.zip"), out,
                             "--overwrite"], fresh_aircraft, environment)
     row("install run, 100 MiB", "installer", "ziparch extract", install)
     # The windows' start alone: Qt, its platform plugin and fonts, the start checks.
-    start = pair(cores + [installer_run, "--start-only", aircraft], cores + ["true"],
-                 fresh_aircraft, environment)
+    start = pair([installer_run, "--start-only", aircraft], ["true"], fresh_aircraft, environment)
     row("installer's start", "start only", "true", start)
     shutil.rmtree(aircraft)
 
@@ -267,10 +279,13 @@ def main():
         print(f"{workload:28} {ours:16} {peer:16} {result['wall']:7.3f} {spread:>13} "
               f"{result['cpu']:7.3f} {result['ours_ms']:9.1f} {result['peer_ms']:9.1f} "
               f"{result['ours_mib']:9.1f} {result['peer_mib']:9.1f}")
+    # A process that does nothing (`true`) gives what starting one costs here.
     extra = install["ours_ms"] - install["peer_ms"]
+    started = start["ours_ms"] - start["peer_ms"]
     print(f"install run: {extra:.1f} ms more than its extraction; the installer's start alone "
-          f"takes {start['ours_ms']:.1f} ms, which leaves {extra - start['ours_ms']:.1f} ms for "
-          f"the rest of the run (its checks, the write of Aircraft.cfg, the install record)")
+          f"(its windows, Qt and its fonts, the start checks) {started:.1f} ms more than a "
+          f"process that does nothing, which leaves {extra - started:.1f} ms for the rest of the "
+          f"run (the write of Aircraft.cfg, the install record)")
     if not arguments.scratch:
         shutil.rmtree(scratch)
 

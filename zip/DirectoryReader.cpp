@@ -31,6 +31,19 @@ bool HasFilePart(std::string_view name) {
   return !name.empty() && name.back() != '\\' && name.back() != ':';
 }
 
+// Whether any byte is 128 or above, looked at eight at a time.
+bool HasUpperHalf(const char* text, std::size_t length) {
+  std::uint64_t seen = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= length; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text + i, 8);
+    seen |= word;
+  }
+  for (; i < length; ++i) seen |= static_cast<unsigned char>(text[i]);
+  return (seen & 0x8080808080808080ull) != 0;
+}
+
 int LabelNumber(const std::string& volumeName) {
   if (volumeName.compare(0, 8, "PKBACK# ") != 0) return 0;
   std::string digits = volumeName.substr(8, 3);
@@ -217,15 +230,16 @@ void TZipArchiver::ReadCentralHeaders(const DirectoryFigures& figures) {
 std::string_view TZipArchiver::KeptEntryText(char* text, std::size_t length, bool name) {
   std::string_view kept(text, length);
   // Below 128 the OEM code page is ASCII: only a text with a byte above it changes.
-  if (ConvertsEntryText() && std::any_of(text, text + length, [](char c) {
-        return static_cast<unsigned char>(c) >= 0x80;
-      })) {
+  if (ConvertsEntryText() && HasUpperHalf(text, length)) {
     std::string converted = os::OemToAnsi(std::string(kept));
     text = Entries.Keep(converted.size());
     std::memcpy(text, converted.data(), converted.size());
     kept = {text, converted.size()};
   }
-  if (name) std::replace(text, text + kept.size(), '/', '\\');
+  if (name) {
+    char* const end = text + kept.size();
+    for (char* at = text; (at = static_cast<char*>(std::memchr(at, '/', end - at)));) *at++ = '\\';
+  }
   return kept;
 }
 

@@ -239,6 +239,19 @@ TEST_F(DirectoryReader, NamesFromFatHostsComeFromTheOemCodePage) {
   Read(Write(builder.Build()));
   EXPECT_EQ(Names(),
             (std::vector<std::string>{"gr\xC3\xBCn\\t\xC3\xBCr.bmp", "gr\x81n\\t\x81r.bmp"}));
+
+  // Names are looked at eight bytes at a time: one such byte in any place of a word, or in
+  // the bytes after the last whole word, is converted.
+  ZipBuilder places;
+  std::vector<std::string> expected;
+  for (std::size_t at = 0; at < 19; ++at) {
+    std::string name = "abcdefghijklmnopqrs";
+    name[at] = '\x84';
+    places.Add(name, "", 0);
+    expected.push_back(name.substr(0, at) + "\xC3\xA4" + name.substr(at + 1));
+  }
+  Read(Write(places.Build(), "places.zip"));
+  EXPECT_EQ(Names(), expected);
 }
 
 TEST_F(DirectoryReader, ConvertEntryTextFollowsHostVersionAndCodePage) {

@@ -1,6 +1,8 @@
 // A buffer kept across entries and never cleared: an entry's bytes overwrite what the last
-// one left. It is made anew when an entry needs more, or much less, than it holds, from pages
-// of the system's own, so that the memory it gives up is the process's no more.
+// one left. It is resized when an entry needs more, or much less, than it holds, from pages
+// of the system's own, so that the memory it gives up is the process's no more; the pages it
+// keeps stay faulted in (where the system can resize pages in place: Linux), so entries of
+// varying sizes do not fault and clear a buffer's worth of pages each.
 #pragma once
 
 #include <cstddef>
@@ -35,6 +37,13 @@ class Buffer {
   // size finds room in it later. Throws std::bad_alloc when the system has no room.
   std::uint8_t* Room(std::size_t size, std::size_t headroom = 0) {
     if (size > capacity_ || capacity_ - size > kSlack + headroom) {
+      if (data_ != nullptr && size + headroom > 0) {
+        if (std::uint8_t* resized = ResizePages(data_, capacity_, size + headroom)) {
+          data_ = resized;
+          capacity_ = size + headroom;
+          return data_;
+        }
+      }
       Free();  // the old bytes go before the new ones come
       if (size + headroom > 0) {
         data_ = MapPages(size + headroom);

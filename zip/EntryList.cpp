@@ -21,14 +21,15 @@ void EntryList::Reserve(std::size_t records, std::size_t bytes) {
 }
 
 void EntryList::AddBlock(std::size_t size) {
-  blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
-  free_ = blocks_.back().get();
+  blocks_.reserve(blocks_.size() + 1);
+  blocks_.push_back({static_cast<char*>(os::AllocateLarge(size)), size});
+  free_ = blocks_.back().data;
   left_ = lastBlock_ = size;
 }
 
 void EntryList::clear() {
-  records_.clear();
-  records_.shrink_to_fit();
+  Records().swap(records_);
+  for (const Block& block : blocks_) os::FreeLarge(block.data, block.size);
   blocks_.clear();
   free_ = nullptr;
   left_ = lastBlock_ = 0;

@@ -17,6 +17,7 @@
 #include "abi/ZipFormat.h"
 #include "os/Env.h"
 #include "os/File.h"
+#include "os/LargeBlocks.h"
 #include "os/TextCut.h"
 #include "ui/Component.h"
 #include "ui/Cursor.h"
@@ -176,11 +177,18 @@ struct ZipDirEntry : ZipDirHeader {
 
 // The directory's records in one array, in central-directory order, and what they point to in
 // a few large blocks: a directory of 65,535 entries costs a handful of allocations, not one or
-// three per entry.
+// three per entry, and its megabytes are filled in huge pages where the system has them.
 class EntryList {
+  using Records = std::vector<ZipDirEntry, os::LargeAllocator<ZipDirEntry>>;
+
  public:
-  using iterator = std::vector<ZipDirEntry>::iterator;
-  using const_iterator = std::vector<ZipDirEntry>::const_iterator;
+  using iterator = Records::iterator;
+  using const_iterator = Records::const_iterator;
+
+  EntryList() = default;
+  ~EntryList() { clear(); }
+  EntryList(const EntryList&) = delete;
+  EntryList& operator=(const EntryList&) = delete;
 
   std::size_t size() const { return records_.size(); }
   bool empty() const { return records_.empty(); }
@@ -207,8 +215,12 @@ class EntryList {
  private:
   void AddBlock(std::size_t size);
 
-  std::vector<ZipDirEntry> records_;
-  std::vector<std::unique_ptr<char[]>> blocks_;
+  struct Block {
+    char* data;
+    std::size_t size;
+  };
+  Records records_;
+  std::vector<Block> blocks_;
   char* free_ = nullptr;
   std::size_t left_ = 0;
   std::size_t lastBlock_ = 0;

@@ -10,9 +10,11 @@
 
 namespace {
 
+#if defined(__linux__)
 bool Holds(const std::uint8_t* data, std::size_t size, std::uint8_t value) {
   return std::all_of(data, data + size, [value](std::uint8_t byte) { return byte == value; });
 }
+#endif
 
 TEST(Buffer, EntriesOfVaryingSizesReuseItsPages) {
   constexpr std::size_t kMiB = 1 << 20;

@@ -5,14 +5,26 @@
 namespace unzlib {
 
 Buffer BufferBudget::Take(std::size_t size) {
+  // One that fits without much slack, the smallest such; else, where the system resizes pages
+  // in place, the one nearest in size, which the entry resizes keeping its pages: entries of
+  // varying sizes then do not fault and clear a new buffer each, and fewer spares are kept.
+  auto fits = [size](const Buffer& spare) {
+    return spare.capacity() >= size && spare.capacity() - size <= Buffer::kSlack + size / 16;
+  };
+  auto distance = [size](const Buffer& spare) {
+    return spare.capacity() > size ? spare.capacity() - size : size - spare.capacity();
+  };
   auto best = spares_.end();
   for (auto it = spares_.begin(); it != spares_.end(); ++it) {
-    if (it->capacity() >= size && it->capacity() - size <= Buffer::kSlack + size / 16 &&
-        (best == spares_.end() || it->capacity() < best->capacity())) {
+    if (best == spares_.end()) {
+      best = it;
+    } else if (fits(*it) != fits(*best)) {
+      if (fits(*it)) best = it;
+    } else if (fits(*it) ? it->capacity() < best->capacity() : distance(*it) < distance(*best)) {
       best = it;
     }
   }
-  if (best == spares_.end()) return Buffer();
+  if (best == spares_.end() || (!fits(*best) && !PagesResize())) return Buffer();
   Buffer taken = std::move(*best);
   spares_.erase(best);
   pooled_ -= taken.capacity();

@@ -14,5 +14,7 @@ void UnmapPages(std::uint8_t* pages, std::size_t size);
 // The same pages made `newSize` long, those it keeps with their contents and without faulting
 // them again; null when the system cannot (the pages then stay as they were).
 std::uint8_t* ResizePages(std::uint8_t* pages, std::size_t size, std::size_t newSize);
+// Whether ResizePages can do so here at all.
+bool PagesResize();
 
 }  // namespace unzlib

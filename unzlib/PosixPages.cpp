@@ -21,6 +21,10 @@ void UnmapPages(std::uint8_t* pages, std::size_t size) {
   ::munmap(pages, size);
 }
 
+bool PagesResize() {
+  return true;
+}
+
 std::uint8_t* ResizePages(std::uint8_t* pages, std::size_t size, std::size_t newSize) {
   void* moved = ::mremap(pages, size, newSize, MREMAP_MAYMOVE);
   return moved == MAP_FAILED ? nullptr : static_cast<std::uint8_t*>(moved);

@@ -2,6 +2,7 @@
 // keep are not faulted and cleared again for every entry (where the system resizes pages in
 // place); within the slack they stay as they are.
 #include "unzlib/Buffer.h"
+#include "unzlib/BufferBudget.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,25 @@ TEST(Buffer, EntriesOfVaryingSizesReuseItsPages) {
 #endif
   buffer.Free();
   EXPECT_EQ(buffer.capacity(), 0u);
+}
+
+// The workers' spares: one that fits is taken first, the smallest such; else, where pages are
+// resized in place, the one nearest in size, for the entry to resize.
+TEST(BufferBudget, GivesTheSpareThatFitsOrTheNearest) {
+  constexpr std::size_t kMiB = 1 << 20;
+  unzlib::BufferBudget budget(64 * kMiB);
+  for (std::size_t size : {4 * kMiB, 10 * kMiB, 30 * kMiB}) {
+    unzlib::Buffer spare;
+    spare.Room(size);
+    budget.Give(std::move(spare));
+  }
+  EXPECT_EQ(budget.pooled(), 44 * kMiB);
+  EXPECT_EQ(budget.Take(9 * kMiB + 512 * 1024).capacity(), 10 * kMiB);
+  unzlib::Buffer nearest = budget.Take(20 * kMiB);
+  EXPECT_EQ(nearest.capacity(), unzlib::PagesResize() ? 30 * kMiB : 0u);
+  EXPECT_EQ(budget.pooled(), unzlib::PagesResize() ? 4 * kMiB : 34 * kMiB);
+  nearest.Room(20 * kMiB);
+  EXPECT_EQ(nearest.capacity(), 20 * kMiB);
 }
 
 }  // namespace

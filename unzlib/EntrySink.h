@@ -33,6 +33,10 @@ class EntrySink {
   bool Put(const void* data, std::size_t count, bool checksum = true);
   // The progress not reported yet.
   void Finish();
+  // The entry's bytes are decoded already, this many: its file may take their room at once.
+  void Expect(std::uint64_t size) {
+    if (file_ != nullptr) file_->Expect(size);
+  }
   // For another attempt at the same entry: nothing taken, the file empty again.
   bool Restart();
 

@@ -409,6 +409,7 @@ Outcome Extraction::TakeOver(const Handover& handover, EntrySink& sink, std::str
       return Outcome::Damaged;
     }
     case Handover::Kind::Bytes: {
+      sink.Expect(handover.size);
       Outcome outcome = PutInPieces(sink, handover.data, handover.size, false, why);
       sink.SetCrc(handover.crc);
       return outcome;
@@ -439,6 +440,7 @@ Outcome Extraction::ReadInMemory(const ChosenEntry& entry, EntrySink& sink, std:
     why = own.why;
     return Outcome::Damaged;
   }
+  sink.Expect(own.size);
   return PutInPieces(sink, own.data, own.size, true, why);
 }
 

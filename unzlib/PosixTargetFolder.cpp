@@ -205,6 +205,12 @@ bool LinkUnnamed(int fd, const Folder& folder, const std::string& name) {
 
 }  // namespace
 
+void PendingFile::Expect(std::uint64_t size) {
+  if (size > 0 && file_.valid()) {
+    ::fallocate(Fd(file_), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size));
+  }
+}
+
 bool PendingFile::Write(const void* data, std::size_t count) {
   const char* bytes = static_cast<const char*>(data);
   while (count > 0) {

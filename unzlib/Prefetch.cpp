@@ -161,6 +161,7 @@ bool Prefetch::WriteAhead(Job& job) {
   // No file can be made there: the run's thread finds so again, in its place.
   if (!file->Create(*job.entry.folder)) return false;
   const Decoded& decoded = job.decoded;
+  file->Expect(decoded.size);
   // In the pieces the run's thread reports, so that a failed write stops where it would.
   for (std::size_t at = 0; at < decoded.size; at += kWritePiece) {
     std::size_t piece = std::min(kWritePiece, decoded.size - at);

@@ -108,6 +108,10 @@ class PendingFile {
   bool Create(const Folder& folder);
   ~PendingFile() { Discard(); }
   bool Write(const void* data, std::size_t count);
+  // The file will hold this many bytes, known to be its own (decoded already): the system
+  // takes their room at once instead of block by block as they are written. Its size stays
+  // what is written; where the system cannot, nothing changes.
+  void Expect(std::uint64_t size);
   // Starts the content anew, for another attempt at the same entry.
   bool Rewind();
   // Gives the file its modification time and its name; replaces what stood there.

@@ -168,6 +168,13 @@ Handle CreateHeld(const Folder& folder, const std::string& name, bool& taken) {
   return file == INVALID_HANDLE_VALUE ? Handle() : Handle(reinterpret_cast<std::intptr_t>(file));
 }
 
+void PendingFile::Expect(std::uint64_t size) {
+  if (size == 0 || !file_.valid()) return;
+  FILE_ALLOCATION_INFO allocation{};
+  allocation.AllocationSize.QuadPart = static_cast<LONGLONG>(size);
+  ::SetFileInformationByHandle(Native(file_), FileAllocationInfo, &allocation, sizeof allocation);
+}
+
 bool PendingFile::Write(const void* data, std::size_t count) {
   const char* bytes = static_cast<const char*>(data);
   while (count > 0) {

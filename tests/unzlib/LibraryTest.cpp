@@ -7,12 +7,17 @@
 
 #include <zip.h>
 
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#endif
+
 #include "Commands.h"
 #include "ExportedNames.h"
 #include "HeldFile.h"
 #include "LibraryRun.h"
 #include "PeakMemory.h"
 #include "TempFolder.h"
+#include "TextureBytes.h"
 #include "ZipBuilder.h"
 #include "unzlib/Names.h"
 
@@ -734,6 +739,31 @@ TEST_F(Library, InMemoryBuffersStayWithinTheBoundWhateverTheEntries) {
     EXPECT_EQ(ReadFile(Target() / "streamed.cfg"), std::string(9 << 20, 'c'));
   }
 }
+
+#if !defined(_WIN32)
+// A file decoded whole has its room taken at once, as many bytes as it holds: no room beyond
+// its size stays taken, on the run's own thread or a worker's.
+TEST_F(Library, AFileDecodedWholeTakesNoMoreRoomThanItsSize) {
+  ZipBuilder builder;
+  for (int i = 0; i < 4; ++i) {
+    builder.Add("t" + std::to_string(i) + ".bmp", testing_support::Paint(3'000'000 + i * 4321, i),
+                3);
+    builder.entries.back().deflated = true;
+  }
+  LibraryRun run = Run(Archive(builder));
+  run.block.Header.OverwriteFlag = kUnzTrue;
+  for (unsigned threads : {1u, 4u}) {
+    SCOPED_TRACE(threads);
+    ASSERT_EQ(run.ExecWith({.threads = threads}).result, 4);
+    for (int i = 0; i < 4; ++i) {
+      struct stat file {};
+      ASSERT_EQ(::stat((Target() / ("t" + std::to_string(i) + ".bmp")).c_str(), &file), 0);
+      EXPECT_EQ(file.st_size, 3'000'000 + i * 4321);
+      EXPECT_LE(file.st_blocks * 512, file.st_size + 64 * 1024) << "room past its size";
+    }
+  }
+}
+#endif
 
 // A directory of long comments: the run keeps the names and figures, not the comments.
 TEST_F(Library, ADirectoryOfLongCommentsCostsTheRunLittle) {

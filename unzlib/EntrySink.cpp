@@ -46,7 +46,8 @@ Outcome EntrySink::Failed(const std::string& reason, std::string& why) const {
 }
 
 bool EntrySink::Stopped() const {
-  return reporter_ != nullptr && reporter_->Stopped();
+  if (reporter_ != nullptr) return reporter_->Stopped();
+  return stop_ != nullptr && stop_->load(std::memory_order_relaxed);
 }
 
 void EntrySink::Progress() {

@@ -3,6 +3,7 @@
 // stopped coming.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -44,6 +45,9 @@ class EntrySink {
   // write, data past the declared size, the run's stop) comes before the reader's.
   Outcome Failed(const std::string& reason, std::string& why) const;
 
+  // Without a reporter: the entry stops when this turns true (the run passed it, or ended).
+  void StopWhen(const std::atomic<bool>* stop) { stop_ = stop; }
+
   void SetCrc(std::uint32_t crc) { crc_ = crc; }
   std::uint32_t crc() const { return crc_; }
   std::uint64_t written() const { return written_; }
@@ -59,6 +63,7 @@ class EntrySink {
   void Progress();
 
   Reporter* reporter_;
+  const std::atomic<bool>* stop_ = nullptr;
   PendingFile* file_;
   std::uint64_t declared_;
   std::uint32_t crc_ = 0;

@@ -6,11 +6,12 @@ namespace unzlib {
 
 Prefetch::Prefetch(const Handle& archive, std::vector<PrefetchEntry> entries, unsigned workers,
                    std::size_t budget)
-    : archive_(archive), budget_(budget) {
+    : archive_(archive), passed_(entries.size()), budget_(budget) {
   jobs_.resize(entries.size());
   std::size_t ahead = 0;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     jobs_[i].entry = entries[i];
+    jobs_[i].place = i;
     if (entries[i].span == nullptr) jobs_[i].state = State::Gone;
     ahead += entries[i].span != nullptr ? 1 : 0;
   }
@@ -23,12 +24,19 @@ Prefetch::Prefetch(const Handle& archive, std::vector<PrefetchEntry> entries, un
 }
 
 Prefetch::~Prefetch() {
+  Stop();
+}
+
+void Prefetch::Stop() {
   {
     MutexLock lock(mutex_);
     stop_ = true;
   }
+  for (std::atomic<bool>& passed : passed_) passed.store(true, std::memory_order_relaxed);
   changed_.notify_all();
-  for (std::thread& thread : threads_) thread.join();
+  for (std::thread& thread : threads_) {
+    if (thread.joinable()) thread.join();
+  }
 }
 
 Handover Prefetch::Take(std::size_t place) {
@@ -75,6 +83,7 @@ void Prefetch::Done(std::size_t place) {
     Job& job = jobs_[place];
     if (job.state == State::Working) {
       job.dropped = true;
+      passed_[place].store(true, std::memory_order_relaxed);
     } else {
       Release(job);
     }
@@ -85,6 +94,11 @@ void Prefetch::Done(std::size_t place) {
 std::size_t Prefetch::peakBuffered() const {
   MutexLock lock(mutex_);
   return budget_.peak();
+}
+
+std::uint64_t Prefetch::streamed() const {
+  MutexLock lock(mutex_);
+  return streamed_;
 }
 
 void Prefetch::Work() {
@@ -181,6 +195,7 @@ Prefetch::State Prefetch::Stream(Job& job) {
     if (!file->Create(*entry.folder)) return State::Failed;
   }
   EntrySink sink(nullptr, file.get(), entry.size);
+  sink.StopWhen(&passed_[job.place]);
   std::string why;
   Outcome outcome = ReadFromArchive(archive_, *entry.span, *entry.method, entry.size, sink, why);
   job.decoded.size = static_cast<std::size_t>(entry.size);
@@ -201,6 +216,7 @@ Prefetch::State Prefetch::Stream(Job& job) {
 }
 
 void Prefetch::Settle(Job& job, State state) {
+  if (job.entry.streamed) streamed_ += job.written;
   if (job.entry.folder != nullptr && !job.file) --filesAhead_;
   // The most the buffers held: all of this job's at once, before any goes back.
   budget_.Holds(job.share, job.packed.capacity() + job.unpacked.capacity());

@@ -8,6 +8,7 @@
 // the same callbacks whatever the number of workers.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -65,7 +66,9 @@ class Prefetch {
   // No thread is started for fewer than two entries to decode ahead.
   Prefetch(const Handle& archive, std::vector<PrefetchEntry> entries, unsigned workers,
            std::size_t budget);
-  // Stops the workers: each ends with the entry in its hands, and is joined.
+  // Stops the workers: each ends with the entry in its hands (a streamed one at its next
+  // piece), and is joined. The destructor does it too.
+  void Stop() KV7_EXCLUDES(mutex_);
   ~Prefetch();
   Prefetch(const Prefetch&) = delete;
   Prefetch& operator=(const Prefetch&) = delete;
@@ -78,6 +81,8 @@ class Prefetch {
 
   // The most bytes the workers' buffers held at once.
   std::size_t peakBuffered() const KV7_EXCLUDES(mutex_);
+  // The bytes the workers streamed, of entries too large to be held whole.
+  std::uint64_t streamed() const KV7_EXCLUDES(mutex_);
   unsigned workers() const { return static_cast<unsigned>(threads_.size()); }
 
  private:
@@ -92,6 +97,7 @@ class Prefetch {
   };
   struct Job {
     PrefetchEntry entry;
+    std::size_t place = 0;  // in the run's order
     State state = State::Waiting;
     bool dropped = false;   // the run passed it while a worker had it
     std::size_t share = 0;  // of the budget
@@ -120,6 +126,9 @@ class Prefetch {
   void Release(Job& job) KV7_REQUIRES(mutex_);
 
   const Handle& archive_;
+  // Per job, outside the lock: a worker streaming it stops between pieces once the run has
+  // passed it or ended, instead of streaming gigabytes nobody takes.
+  std::vector<std::atomic<bool>> passed_;
   mutable Mutex mutex_;
   std::condition_variable changed_;
   // A job's state says who has it: a worker while Working (its buffers and results its own,
@@ -129,6 +138,7 @@ class Prefetch {
   std::size_t filesAhead_ KV7_GUARDED_BY(mutex_) = 0;
   BufferBudget budget_ KV7_GUARDED_BY(mutex_);
   bool stop_ KV7_GUARDED_BY(mutex_) = false;
+  std::uint64_t streamed_ KV7_GUARDED_BY(mutex_) = 0;
   std::vector<std::thread> threads_;
 };
 

@@ -3,6 +3,7 @@
 #include "unzlib/Prefetch.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -183,6 +184,68 @@ TEST_F(PrefetchHandover, StreamsEntriesLargerThanTheBudgetInPieces) {
   EXPECT_LE(prefetch.peakBuffered(), budget);
   EXPECT_GE(prefetch.peakBuffered(), 2 * unzlib::StreamCost(*unzlib::MethodOf(unzlib::kStored)))
       << "the workers never streamed two entries at once";
+}
+
+std::string RawDeflate(const std::string& data, int level) {
+  z_stream stream{};
+  deflateInit2(&stream, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+  std::string out(deflateBound(&stream, data.size()), '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+  stream.avail_in = static_cast<uInt>(data.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(out.size());
+  deflate(&stream, Z_FINISH);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  return out;
+}
+
+// The pending files being written in the folder: unnamed ones (Linux) are seen among the
+// process's open files, named ones in the folder itself.
+std::size_t PendingFilesIn(const fs::path& folder) {
+  std::size_t count = 0;
+#if defined(_WIN32)
+  for (auto& item : fs::directory_iterator(folder)) count += item.is_regular_file() ? 1 : 0;
+#else
+  std::error_code error;
+  for (auto& item : fs::directory_iterator("/proc/self/fd", error)) {
+    fs::path opened = fs::read_symlink(item.path(), error);
+    count += !error && opened.parent_path() == folder ? 1 : 0;
+  }
+#endif
+  return count;
+}
+
+// A worker streaming an entry stops between its pieces once the run has passed the entry or
+// ended: it does not stream the rest of a large texture that nobody takes.
+TEST_F(PrefetchHandover, AStreamedEntryThatTheRunPassesStopsBeingStreamed) {
+  constexpr std::size_t kSize = 16 << 20;
+  // Deflated fast: the test's time is the workers', not its own.
+  ZipBuilder builder;
+  for (int i = 0; i < 2; ++i) {
+    builder.Add("e" + std::to_string(i) + ".bmp", Paint(kSize, i));
+    builder.entries.back().method = unzlib::kDeflated;
+    builder.entries.back().packed = RawDeflate(builder.entries.back().data, 1);
+  }
+  WriteFile(folder.path() / "a.zip", builder.Build());
+  archive_ = unzlib::OpenForReading((folder.path() / "a.zip").string());
+  layout_ = unzlib::ReadLayout(archive_);
+  ASSERT_TRUE(layout_.found);
+  fs::path target = fs::canonical(folder.path()) / "target";
+  fs::create_directory(target);
+  unzlib::Folder root = unzlib::OpenRoot(target.string());
+  std::vector<PrefetchEntry> wanted = WithMethods({true, true}, &root);
+  for (PrefetchEntry& entry : wanted) entry.streamed = true;
+  Prefetch prefetch(archive_, wanted, 2, 4 << 20);
+  // Both workers at work, each on its entry.
+  for (int wait = 0; wait < 20'000 && PendingFilesIn(target) < 2; ++wait) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_EQ(PendingFilesIn(target), 2u);
+  prefetch.Done(0);  // kept as it is, say: the run passes it
+  prefetch.Stop();   // and ends before the second
+  EXPECT_LT(prefetch.streamed(), kSize) << "an entry nobody takes was streamed whole";
+  EXPECT_EQ(PendingFilesIn(target), 0u) << "a pending file stayed";
 }
 
 TEST_F(PrefetchHandover, AStopInTheMiddleLeavesNothingBehind) {

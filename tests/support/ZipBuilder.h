@@ -74,21 +74,26 @@ inline std::string Zip64Extra(const ZipEntrySpec& entry) {
   return out + figures;
 }
 
-// The entry's data as it stands in the archive: stored, or raw deflate.
-inline std::string PackedData(const ZipEntrySpec& entry) {
-  if (entry.method) return entry.packed;
-  if (!entry.deflated) return entry.data;
+// Raw deflate of the data, as a zip entry holds it.
+inline std::string RawDeflate(const std::string& data, int level = 9) {
   z_stream stream{};
-  deflateInit2(&stream, 9, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
-  std::string out(deflateBound(&stream, entry.data.size()), '\0');
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(entry.data.data()));
-  stream.avail_in = static_cast<uInt>(entry.data.size());
+  deflateInit2(&stream, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+  std::string out(deflateBound(&stream, data.size()), '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+  stream.avail_in = static_cast<uInt>(data.size());
   stream.next_out = reinterpret_cast<Bytef*>(out.data());
   stream.avail_out = static_cast<uInt>(out.size());
   deflate(&stream, Z_FINISH);
   out.resize(stream.total_out);
   deflateEnd(&stream);
   return out;
+}
+
+// The entry's data as it stands in the archive: stored, or raw deflate.
+inline std::string PackedData(const ZipEntrySpec& entry) {
+  if (entry.method) return entry.packed;
+  if (!entry.deflated) return entry.data;
+  return RawDeflate(entry.data);
 }
 
 struct Placed {

@@ -3,7 +3,6 @@
 #include "unzlib/Prefetch.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -186,20 +185,6 @@ TEST_F(PrefetchHandover, StreamsEntriesLargerThanTheBudgetInPieces) {
       << "the workers never streamed two entries at once";
 }
 
-std::string RawDeflate(const std::string& data, int level) {
-  z_stream stream{};
-  deflateInit2(&stream, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
-  std::string out(deflateBound(&stream, data.size()), '\0');
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-  stream.avail_in = static_cast<uInt>(data.size());
-  stream.next_out = reinterpret_cast<Bytef*>(out.data());
-  stream.avail_out = static_cast<uInt>(out.size());
-  deflate(&stream, Z_FINISH);
-  out.resize(stream.total_out);
-  deflateEnd(&stream);
-  return out;
-}
-
 // The pending files being written in the folder: unnamed ones (Linux) are seen among the
 // process's open files, named ones in the folder itself.
 std::size_t PendingFilesIn(const fs::path& folder) {
@@ -225,7 +210,7 @@ TEST_F(PrefetchHandover, AStreamedEntryThatTheRunPassesStopsBeingStreamed) {
   for (int i = 0; i < 2; ++i) {
     builder.Add("e" + std::to_string(i) + ".bmp", Paint(kSize, i));
     builder.entries.back().method = unzlib::kDeflated;
-    builder.entries.back().packed = RawDeflate(builder.entries.back().data, 1);
+    builder.entries.back().packed = testing_support::RawDeflate(builder.entries.back().data, 1);
   }
   WriteFile(folder.path() / "a.zip", builder.Build());
   archive_ = unzlib::OpenForReading((folder.path() / "a.zip").string());

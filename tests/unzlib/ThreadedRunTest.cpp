@@ -89,6 +89,7 @@ class ThreadedRun : public ::testing::Test {
     LibraryRun::Shape shape = run.ExecWith(limits);
     return {shape.result, run.calls, Files(target), shape.workers};
   }
+  void CompareWithTheCallersThreadAlone(std::uint64_t bound);
   std::string Write(const std::string& name, const std::string& bytes) {
     WriteFile(folder.path() / name, bytes);
     return (folder.path() / name).string();
@@ -108,7 +109,10 @@ ZipBuilder Mixed() {
   return builder;
 }
 
-TEST_F(ThreadedRun, GivesWhatTheCallersThreadAloneGives) {
+// A table of archives and answers, each run on the caller's thread alone and with workers,
+// entries up to `bound` held whole and the larger ones streamed: the same result, callbacks
+// and files.
+void ThreadedRun::CompareWithTheCallersThreadAlone(std::uint64_t bound) {
   std::string mixed = Write("mixed.zip", Mixed().Build());
 
   ZipBuilder damaged = Mixed();
@@ -176,24 +180,29 @@ TEST_F(ThreadedRun, GivesWhatTheCallersThreadAloneGives) {
        },
        nullptr},
   };
-  // Entries held whole, and with a bound that makes the larger ones stream, by the workers as
-  // by the run's own thread.
-  for (std::uint64_t bound : {unzlib::kMemoryBound, std::uint64_t{100'000}}) {
-    for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(c.name) + ", bound " + std::to_string(bound));
-      Outcome alone = Extract(c.archive, 1, bound, c.prepare, c.before);
-      Outcome threaded = Extract(c.archive, 4, bound, c.prepare, c.before);
-      // Where its folders are made first, the run's thread streams an entry itself.
-      bool streamedAlone = bound != unzlib::kMemoryBound && c.foldersKept;
-      EXPECT_EQ(threaded.workers > 0, !streamedAlone) << threaded.workers << " workers";
-      EXPECT_EQ(threaded.result, alone.result);
-      EXPECT_EQ(threaded.calls, alone.calls);
-      EXPECT_EQ(threaded.files, alone.files);
-      for (const auto& [name, bytes] : alone.files) {
-        EXPECT_EQ(name.find(".part"), std::string::npos) << "a pending file stayed: " << name;
-      }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Outcome alone = Extract(c.archive, 1, bound, c.prepare, c.before);
+    Outcome threaded = Extract(c.archive, 4, bound, c.prepare, c.before);
+    // Where its folders are made first, the run's thread streams an entry itself.
+    bool streamedAlone = bound != unzlib::kMemoryBound && c.foldersKept;
+    EXPECT_EQ(threaded.workers > 0, !streamedAlone) << threaded.workers << " workers";
+    EXPECT_EQ(threaded.result, alone.result);
+    EXPECT_EQ(threaded.calls, alone.calls);
+    EXPECT_EQ(threaded.files, alone.files);
+    for (const auto& [name, bytes] : alone.files) {
+      EXPECT_EQ(name.find(".part"), std::string::npos) << "a pending file stayed: " << name;
     }
   }
+}
+
+TEST_F(ThreadedRun, GivesWhatTheCallersThreadAloneGives) {
+  CompareWithTheCallersThreadAlone(unzlib::kMemoryBound);
+}
+
+// The larger entries past a bound of 100,000 bytes: streamed by the workers.
+TEST_F(ThreadedRun, GivesWhatTheCallersThreadAloneGivesWhenLargeEntriesStream) {
+  CompareWithTheCallersThreadAlone(100'000);
 }
 
 // The workers' buffers come from the system and go back to it: what the process holds stays

@@ -231,7 +231,7 @@ std::string_view TZipArchiver::KeptEntryText(char* text, std::size_t length, boo
   std::string_view kept(text, length);
   // Below 128 the OEM code page is ASCII: only a text with a byte above it changes.
   if (ConvertsEntryText() && HasUpperHalf(text, length)) {
-    std::string converted = os::OemToAnsi(std::string(kept));
+    std::string converted = ConvertEntryText(std::string(kept), false);
     text = Entries.Keep(converted.size());
     std::memcpy(text, converted.data(), converted.size());
     kept = {text, converted.size()};

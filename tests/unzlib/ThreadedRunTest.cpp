@@ -3,6 +3,13 @@
 // answers, and the same files with the same times as a run on the caller's thread alone.
 #include <gtest/gtest.h>
 
+#if !defined(_WIN32)
+#include <sys/resource.h>
+
+#include <csignal>
+#endif
+
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -39,6 +46,16 @@ using testing_support::WriteFile;
 using testing_support::ZipBuilder;
 
 namespace fs = std::filesystem;
+
+// A file may grow again as far as the system lets it, after a case that filled the disk.
+void RoomForAnyFile() {
+#if !defined(_WIN32)
+  struct rlimit limit {};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  limit.rlim_cur = limit.rlim_max;
+  setrlimit(RLIMIT_FSIZE, &limit);
+#endif
+}
 
 // The files below a folder: their size, a digest of their bytes, their time.
 std::map<std::string, std::string> Files(const fs::path& root) {
@@ -87,6 +104,7 @@ class ThreadedRun : public ::testing::Test {
     limits.threads = threads;
     limits.memoryBound = memoryBound;
     LibraryRun::Shape shape = run.ExecWith(limits);
+    RoomForAnyFile();
     return {shape.result, run.calls, Files(target), shape.workers};
   }
   void CompareWithTheCallersThreadAlone(std::uint64_t bound);
@@ -140,45 +158,56 @@ void ThreadedRun::CompareWithTheCallersThreadAlone(std::uint64_t bound) {
     std::function<void(LibraryRun&)> prepare;
     std::function<void(const fs::path&)> before;
     bool foldersKept = false;
+    // A message the run must give, where the case is about one.
+    const char* says = nullptr;
   } cases[] = {
-      {"stored and deflated, flat", mixed, nullptr, nullptr},
-      {"stored and deflated, with folders", mixed,
-       [](LibraryRun& run) { run.block.Header.DirNamesFlag = kUnzTrue; }, nullptr, true},
-      {"tested only", mixed, [](LibraryRun& run) { run.block.Header.TestFlag = kUnzTrue; },
-       nullptr},
-      {"damaged, CRC failures kept and dropped by turns", broken,
-       [](LibraryRun& run) {
-         run.answer = [](UnzipCallbackRecord& record) {
-           if (record.ActionCode == kUnzCrcError) record.AuxValue = record.SizeValue % 2 ? 1 : 2;
-           return 0;
-         };
-       },
-       nullptr},
-      {"encrypted among plain", encrypted, [](LibraryRun& run) { run.password = "secret"; },
-       nullptr},
-      {"files there, replaced by turns", mixed,
-       [](LibraryRun& run) {
-         run.answer = [](UnzipCallbackRecord& record) {
-           if (record.ActionCode == kUnzOverwrite) record.SizeValue = record.AuxValue % 2;
-           return 0;
-         };
-       },
-       [](const fs::path& target) {
-         for (int i = 0; i < 16; i += 2) {
-           WriteFile(target / ("f" + std::to_string(i) + ".bmp"), "mine");
-           testing_support::SetModified(target / ("f" + std::to_string(i) + ".bmp"), 1'600'000'000);
-         }
-       }},
-      {"a stop in the middle", mixed,
-       [&entryStarts](LibraryRun& run) {
-         entryStarts = 0;
-         run.answer = [&entryStarts](UnzipCallbackRecord& record) {
-           // In the middle of the fifth file, after its first MiB.
-           if (record.ActionCode == kUnzEntryStart) ++entryStarts;
-           return record.ActionCode == kUnzAdvance && entryStarts == 5 ? -1 : 0;
-         };
-       },
-       nullptr},
+    {"stored and deflated, flat", mixed, nullptr, nullptr},
+    {"stored and deflated, with folders", mixed,
+     [](LibraryRun& run) { run.block.Header.DirNamesFlag = kUnzTrue; }, nullptr, true},
+    {"tested only", mixed, [](LibraryRun& run) { run.block.Header.TestFlag = kUnzTrue; }, nullptr},
+    {"damaged, CRC failures kept and dropped by turns", broken,
+     [](LibraryRun& run) {
+       run.answer = [](UnzipCallbackRecord& record) {
+         if (record.ActionCode == kUnzCrcError) record.AuxValue = record.SizeValue % 2 ? 1 : 2;
+         return 0;
+       };
+     },
+     nullptr},
+    {"encrypted among plain", encrypted, [](LibraryRun& run) { run.password = "secret"; }, nullptr},
+    {"files there, replaced by turns", mixed,
+     [](LibraryRun& run) {
+       run.answer = [](UnzipCallbackRecord& record) {
+         if (record.ActionCode == kUnzOverwrite) record.SizeValue = record.AuxValue % 2;
+         return 0;
+       };
+     },
+     [](const fs::path& target) {
+       for (int i = 0; i < 16; i += 2) {
+         WriteFile(target / ("f" + std::to_string(i) + ".bmp"), "mine");
+         testing_support::SetModified(target / ("f" + std::to_string(i) + ".bmp"), 1'600'000'000);
+       }
+     }},
+#if !defined(_WIN32)
+    {"the disk full past 700,000 bytes of a file", mixed,
+     [](LibraryRun&) {
+       signal(SIGXFSZ, SIG_IGN);
+       struct rlimit limit {};
+       getrlimit(RLIMIT_FSIZE, &limit);
+       limit.rlim_cur = 700'000;
+       setrlimit(RLIMIT_FSIZE, &limit);
+     },
+     nullptr, false, "the file cannot be written (is the disk full?)"},
+#endif
+    {"a stop in the middle", mixed,
+     [&entryStarts](LibraryRun& run) {
+       entryStarts = 0;
+       run.answer = [&entryStarts](UnzipCallbackRecord& record) {
+         // In the middle of the fifth file, after its first MiB.
+         if (record.ActionCode == kUnzEntryStart) ++entryStarts;
+         return record.ActionCode == kUnzAdvance && entryStarts == 5 ? -1 : 0;
+       };
+     },
+     nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -190,6 +219,12 @@ void ThreadedRun::CompareWithTheCallersThreadAlone(std::uint64_t bound) {
     EXPECT_EQ(threaded.result, alone.result);
     EXPECT_EQ(threaded.calls, alone.calls);
     EXPECT_EQ(threaded.files, alone.files);
+    if (c.says != nullptr) {
+      EXPECT_TRUE(std::any_of(
+          alone.calls.begin(), alone.calls.end(),
+          [&c](const LibraryCall& call) { return call.text.find(c.says) != std::string::npos; }))
+          << c.says;
+    }
     for (const auto& [name, bytes] : alone.files) {
       EXPECT_EQ(name.find(".part"), std::string::npos) << "a pending file stayed: " << name;
     }

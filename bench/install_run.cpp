@@ -7,8 +7,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "app/MainForm.h"
-#include "app/welcm.h"
+#include "app/install/MainForm.h"
+#include "app/install/welcm.h"
 #include "ui/Application.h"
 #include "ui/ModalRun.h"
 

@@ -1,5 +1,5 @@
 # The resources Windows shows of a built file: a version resource always, and on request the
-# program's icon and the application manifest (app/windows/). Made with windres.
+# program's icon and the application manifest (app/resources/windows/). Made with windres.
 #
 #   kv7_windows_resources(TARGET DESCRIPTION "..." VERSION 1.0 [PRODUCT "..."]
 #                         [PRODUCT_VERSION 1.0] [ICON [REMOVER_ICON]] [MANIFEST])
@@ -58,11 +58,11 @@ function(kv7_windows_resources target)
   endif()
   if(arg_MANIFEST)
     set(manifest ${CMAKE_CURRENT_BINARY_DIR}/${target}.manifest)
-    configure_file(${CMAKE_SOURCE_DIR}/app/windows/program.manifest.in ${manifest} @ONLY)
+    configure_file(${CMAKE_SOURCE_DIR}/app/resources/windows/program.manifest.in ${manifest} @ONLY)
     set(KV7_MANIFEST_LINE "CREATEPROCESS_MANIFEST_RESOURCE_ID RT_MANIFEST \"${manifest}\"")
     list(APPEND depends ${manifest})
   endif()
-  configure_file(${CMAKE_SOURCE_DIR}/app/windows/version.rc.in ${rc} @ONLY)
+  configure_file(${CMAKE_SOURCE_DIR}/app/resources/windows/version.rc.in ${rc} @ONLY)
   target_sources(${target} PRIVATE ${rc})
   if(depends)
     set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS "${depends}")

@@ -4,8 +4,8 @@
 #include <iterator>
 
 #include "FuzzFolder.h"
-#include "app/IniEncoding.h"
-#include "app/IniFile.h"
+#include "app/cfg/IniEncoding.h"
+#include "app/cfg/IniFile.h"
 #include "ui/Exception.h"
 
 namespace {

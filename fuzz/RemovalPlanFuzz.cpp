@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/IniText.h"
-#include "app/VariationRemoval.h"
+#include "app/cfg/IniText.h"
+#include "app/remove/VariationRemoval.h"
 
 namespace {
 

@@ -76,7 +76,7 @@ write_readme() {  # PLATFORM FILE
   local platform=$1 file=$2 other=windows
   [ "$platform" = windows ] && other=linux
   local template
-  template=$(dirname "${BASH_SOURCE[0]}")/../../app/README-simmers.txt
+  template=$(dirname "${BASH_SOURCE[0]}")/../../app/resources/README-simmers.txt
   if [ "$platform" = windows ]; then
     sed -e "/^\[$other\]/d" -e "s/^\[$platform\]//" -e 's/$/\r/' "$template" >"$file"
   else

@@ -8,8 +8,8 @@
 #include "ModalRecorder.h"
 #include "ProtectedFolderEnv.h"
 #include "WindowFixture.h"
-#include "app/InstallState.h"
-#include "app/Remover.h"
+#include "app/install/InstallState.h"
+#include "app/remove/Remover.h"
 #include "os/PathTests.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "app/IconFile.h"
-#include "app/Pictures.h"
+#include "app/resources/IconFile.h"
+#include "app/resources/Pictures.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <algorithm>
 
 #include "TempFolder.h"
-#include "app/IniFile.h"
-#include "app/VariationEntries.h"
+#include "app/cfg/IniFile.h"
+#include "app/install/VariationEntries.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TempFolder.h"
-#include "app/IniFile.h"
+#include "app/cfg/IniFile.h"
 #include "os/Paths.h"
 #include "ui/Exception.h"
 

@@ -2,7 +2,7 @@
 #include <sys/stat.h>
 
 #include "TempFolder.h"
-#include "app/IniFile.h"
+#include "app/cfg/IniFile.h"
 #include "os/Paths.h"
 #include "ui/Exception.h"
 

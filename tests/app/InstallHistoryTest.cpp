@@ -8,9 +8,9 @@
 #include "ModalRecorder.h"
 #include "WindowFixture.h"
 #include "ZipBuilder.h"
-#include "app/InstallRecord.h"
-#include "app/InstallState.h"
-#include "app/Remover.h"
+#include "app/install/InstallState.h"
+#include "app/record/InstallRecord.h"
+#include "app/remove/Remover.h"
 #include "os/EnvWrapper.h"
 #include "zip/PasswordDlg.h"
 

@@ -1,6 +1,6 @@
 #include "ModalRecorder.h"
 #include "WindowFixture.h"
-#include "app/InstallState.h"
+#include "app/install/InstallState.h"
 #include "os/Paths.h"
 #include "ui/StringResources.h"
 

@@ -2,7 +2,7 @@
 // numbered anew, and that every other byte stays.
 #include <gtest/gtest.h>
 
-#include "app/VariationRemoval.h"
+#include "app/remove/VariationRemoval.h"
 
 namespace {
 

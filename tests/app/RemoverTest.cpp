@@ -7,8 +7,8 @@
 #include "ModalRecorder.h"
 #include "TestApplication.h"
 #include "WindowFixture.h"
-#include "app/InstallTexts.h"
-#include "app/Remover.h"
+#include "app/remove/Remover.h"
+#include "app/resources/InstallTexts.h"
 #include "os/Env.h"
 #include "os/Paths.h"
 

@@ -4,8 +4,8 @@
 #include "ModalRecorder.h"
 #include "TurkishLocale.h"
 #include "WindowFixture.h"
-#include "app/InstallState.h"
-#include "app/InstallTexts.h"
+#include "app/install/InstallState.h"
+#include "app/resources/InstallTexts.h"
 #include "os/Paths.h"
 #include "ui/Application.h"
 

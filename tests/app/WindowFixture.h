@@ -8,8 +8,8 @@
 #include "ScopedVariable.h"
 #include "TempFolder.h"
 #include "TestApplication.h"
-#include "app/MainForm.h"
-#include "app/welcm.h"
+#include "app/install/MainForm.h"
+#include "app/install/welcm.h"
 
 namespace testing_support {
 

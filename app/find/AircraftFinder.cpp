@@ -1,0 +1,133 @@
+#include "app/find/AircraftFinder.h"
+
+#include <algorithm>
+
+#include "app/cfg/IniFile.h"
+#include "app/find/WineRegistry.h"
+#include "app/resources/InstallTexts.h"
+#include "os/AsciiCase.h"
+#include "os/PathTests.h"
+#include "os/Paths.h"
+
+namespace app {
+namespace {
+
+// Where the simulators of this file format keep their install folder, each as its maker
+// documents it: Microsoft's Flight Simulator X, its Steam Edition, Lockheed Martin's
+// Prepar3D from v1 to v5.
+struct SimulatorKey {
+  os::RegistryRoot root;
+  const char* key;
+  const char* value;
+};
+constexpr SimulatorKey kSimulatorKeys[] = {
+    {os::RegistryRoot::LocalMachine, "SOFTWARE\\Microsoft\\Microsoft Games\\Flight Simulator\\10.0",
+     "SetupPath"},
+    {os::RegistryRoot::CurrentUser, "Software\\Microsoft\\Microsoft Games\\Flight Simulator\\10.0",
+     "AppPath"},
+    {os::RegistryRoot::LocalMachine, "SOFTWARE\\Dovetail Games\\FSX\\10.0", "Install_Path"},
+    {os::RegistryRoot::CurrentUser,
+     "Software\\Microsoft\\Microsoft Games\\Flight Simulator - Steam Edition\\10.0", "AppPath"},
+    {os::RegistryRoot::LocalMachine, "SOFTWARE\\LockheedMartin\\Prepar3D", "SetupPath"},
+    {os::RegistryRoot::CurrentUser, "Software\\LockheedMartin\\Prepar3D", "AppPath"},
+    {os::RegistryRoot::LocalMachine, "SOFTWARE\\Lockheed Martin\\Prepar3D v2", "SetupPath"},
+    {os::RegistryRoot::CurrentUser, "Software\\Lockheed Martin\\Prepar3D v2", "AppPath"},
+    {os::RegistryRoot::LocalMachine, "SOFTWARE\\Lockheed Martin\\Prepar3D v3", "SetupPath"},
+    {os::RegistryRoot::CurrentUser, "Software\\Lockheed Martin\\Prepar3D v3", "AppPath"},
+    {os::RegistryRoot::LocalMachine, "SOFTWARE\\Lockheed Martin\\Prepar3D v4", "SetupPath"},
+    {os::RegistryRoot::CurrentUser, "Software\\Lockheed Martin\\Prepar3D v4", "AppPath"},
+    {os::RegistryRoot::LocalMachine, "SOFTWARE\\Lockheed Martin\\Prepar3D v5", "SetupPath"},
+    {os::RegistryRoot::CurrentUser, "Software\\Lockheed Martin\\Prepar3D v5", "AppPath"},
+};
+
+std::string WithoutTrailingBackslash(std::string path) {
+  while (path.size() > 1 && path.back() == '\\') path.pop_back();
+  return path;
+}
+
+// A Windows path of the prefix ("C:\Program Files\...") as a path of this system: C: is the
+// prefix's drive_c, any other drive its dosdevices link.
+std::string InPrefix(const std::string& prefix, const std::string& windows) {
+  if (windows.size() < 3 || windows[1] != ':' || windows[2] != '\\') return std::string();
+  char drive = os::AsciiLower(windows[0]);
+  std::string root =
+      drive == 'c' ? prefix + "\\drive_c" : prefix + "\\dosdevices\\" + std::string(1, drive) + ":";
+  return root + windows.substr(2);
+}
+
+// The Wine prefixes of this user: the one named by WINEPREFIX, ~/.wine, and Steam's.
+std::vector<std::string> WinePrefixes(os::Env& env) {
+  std::vector<std::string> prefixes;
+  std::string named = env.EnvironmentVariable("WINEPREFIX");
+  if (!named.empty()) prefixes.push_back(os::FromNativePath(named));
+  std::string home = env.EnvironmentVariable("HOME");
+  if (home.empty()) return prefixes;
+  home = WithoutTrailingBackslash(os::FromNativePath(home));
+  prefixes.push_back(home + "\\.wine");
+  for (const char* steam : {"\\.steam\\steam", "\\.local\\share\\Steam"}) {
+    std::string compat = home + steam + "\\steamapps\\compatdata";
+    for (const std::string& game : env.FolderEntries(compat)) {
+      prefixes.push_back(compat + "\\" + game + "\\pfx");
+    }
+  }
+  return prefixes;
+}
+
+void AddOnce(std::vector<std::string>& folders, const std::string& folder) {
+  if (folder.empty()) return;
+  for (const std::string& known : folders) {
+    if (os::EqualIgnoringAsciiCase(known, folder)) return;
+  }
+  folders.push_back(folder);
+}
+
+}  // namespace
+
+std::vector<std::string> SimulatorFolders(os::Env& env) {
+  std::vector<std::string> folders;
+#ifdef _WIN32
+  for (const SimulatorKey& key : kSimulatorKeys) {
+    std::string path;
+    if (env.ReadRegistryText(key.root, key.key, key.value, path)) {
+      AddOnce(folders, WithoutTrailingBackslash(path));
+    }
+  }
+#else
+  for (const std::string& prefix : WinePrefixes(env)) {
+    std::string machine;
+    std::string user;
+    if (!os::ReadWholeFile(env, prefix + "\\system.reg", machine)) continue;
+    os::ReadWholeFile(env, prefix + "\\user.reg", user);
+    for (const SimulatorKey& key : kSimulatorKeys) {
+      bool local = key.root == os::RegistryRoot::LocalMachine;
+      const std::string& file = local ? machine : user;
+      std::optional<std::string> path = WineRegistryText(file, key.key, key.value);
+      // A 32-bit simulator in a 64-bit prefix keeps its keys in the 32-bit view.
+      if (!path && local) {
+        std::string wow = std::string("SOFTWARE\\Wow6432Node") + (key.key + 8);
+        path = WineRegistryText(file, wow, key.value);
+      }
+      if (path) AddOnce(folders, WithoutTrailingBackslash(InPrefix(prefix, *path)));
+    }
+  }
+#endif
+  return folders;
+}
+
+std::vector<std::string> AircraftFolders(os::Env& env) {
+  std::vector<std::string> found;
+  for (const std::string& simulator : SimulatorFolders(env)) {
+    std::string airplanes = simulator + "\\SimObjects\\Airplanes";
+    for (const std::string& name : env.FolderEntries(airplanes)) {
+      std::string folder = airplanes + "\\" + name;
+      std::string cfg = folder + "\\Aircraft.cfg";
+      if (!os::IsExistingFile(env, cfg)) continue;
+      TIniFile profile(cfg, &env);
+      if (profile.ReadValue("fltsim.0", "sim") == kBaseModel) AddOnce(found, folder);
+    }
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+}  // namespace app

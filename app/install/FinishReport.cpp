@@ -1,0 +1,78 @@
+#include "app/install/FinishReport.h"
+
+#include <vector>
+
+namespace app {
+namespace {
+
+// How many files the report names before it counts the rest.
+constexpr std::size_t kNamed = 4;
+
+std::string Reason(int code) {
+  switch (code) {
+    case 5:
+      return "no right password was given";
+    case 6:
+      return "its password was cancelled";
+    case 7:
+      return "its data in the zip is damaged; download the repaint again";
+    case 8:
+      return "its data failed its check; download the repaint again";
+    case 10:
+      return "it is packed in a way the installer cannot read";
+    case 11:
+      return "it could not be written: the disk is full, or the folder takes no new files";
+    case 1:
+      return "its name leads outside the texture folder or is one Windows does not take";
+    case 9:
+      return "it is a link, and links are never made";
+    case 2:
+      return "a file of that name is there and was kept";
+    default:
+      return "it was skipped";
+  }
+}
+
+std::string Files(int n) {
+  return std::to_string(n) + (n == 1 ? " file" : " files");
+}
+
+// Up to kNamed lines "name: reason", then how many more.
+std::string Named(const std::vector<ExtractionWatch::Problem>& problems) {
+  std::string lines;
+  for (std::size_t i = 0; i < problems.size() && i < kNamed; ++i) {
+    lines += problems[i].name + ": " + Reason(problems[i].code) + "\n";
+  }
+  if (problems.size() > kNamed)
+    lines += "and " + Files(static_cast<int>(problems.size() - kNamed)) + " more.\n";
+  return lines;
+}
+
+}  // namespace
+
+std::string NotInstalledSummary(const ExtractionWatch& watch) {
+  int failed = watch.Failed();
+  if (failed == 0) return std::string();
+  std::string of =
+      watch.Files() >= failed ? " of the repaint's " + Files(watch.Files()) : " of the repaint";
+  return std::to_string(failed) + of + (failed == 1 ? " was" : " were") + " not installed";
+}
+
+std::string ProblemLines(const ExtractionWatch& watch) {
+  std::vector<ExtractionWatch::Problem> failed;
+  std::vector<ExtractionWatch::Problem> leftOut;
+  std::vector<ExtractionWatch::Problem> kept;
+  for (const ExtractionWatch::Problem& problem : watch.Problems()) {
+    if (ExtractionWatch::IsFailure(problem.code)) failed.push_back(problem);
+    if (ExtractionWatch::IsLeftOut(problem.code)) leftOut.push_back(problem);
+    if (problem.code == 2) kept.push_back(problem);
+  }
+  std::string lines;
+  if (!failed.empty()) lines += NotInstalledSummary(watch) + ":\n" + Named(failed);
+  if (!kept.empty()) lines += "Kept as they were:\n" + Named(kept);
+  if (!leftOut.empty()) lines += "Left out, as the installer never writes them:\n" + Named(leftOut);
+  for (const std::string& error : watch.RunErrors()) lines += "The unzip library: " + error + "\n";
+  return lines;
+}
+
+}  // namespace app

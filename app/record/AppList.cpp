@@ -1,0 +1,57 @@
+#include "app/record/AppList.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "app/record/FileChecksum.h"
+#include "app/resources/InstallTexts.h"
+#include "os/AsciiCase.h"
+
+namespace app {
+namespace {
+
+constexpr char kUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+constexpr char kPublisher[] = "Orrin Aviation Design";
+constexpr char kVersion[] = "1.0";
+
+std::string Quoted(const std::string& text) {
+  return "\"" + text + "\"";
+}
+
+}  // namespace
+
+std::string AppListKey(const std::string& aircraftFolder) {
+  char id[16];
+  std::snprintf(id, sizeof id, "%08X", TextCrc(os::AsciiLowered(aircraftFolder)));
+  return std::string(kUninstallKey) + "kv7-VAL-" + id;
+}
+
+std::string RemoverBeside(const std::string& installer) {
+  std::string remover = installer;
+  std::size_t name = remover.rfind('\\') + 1;
+  std::size_t at = remover.find("Install", name);
+  if (at != std::string::npos) remover.replace(at, 7, "Remove");
+  return remover;
+}
+
+bool RegisterInAppList(os::Env& env, const AppListEntry& entry) {
+  std::string folder = entry.aircraftFolder;
+  std::vector<os::RegistryValue> values = {
+      {"DisplayName", std::string(kVariationName) + " repaint (" + folder + ")", {}},
+      {"Publisher", kPublisher, {}},
+      {"DisplayVersion", kVersion, {}},
+      {"DisplayIcon", entry.installer + ",0", {}},
+      {"InstallLocation", entry.textureFolder, {}},
+      {"UninstallString", Quoted(entry.remover) + " " + Quoted(folder), {}},
+      {"EstimatedSize", "", static_cast<std::uint32_t>((entry.bytes + 1023) / 1024)},
+      {"NoModify", "", 1u},
+      {"NoRepair", "", 1u},
+  };
+  return env.WriteRegistryValues(os::RegistryRoot::CurrentUser, AppListKey(folder), values);
+}
+
+void RemoveFromAppList(os::Env& env, const std::string& aircraftFolder) {
+  env.DeleteRegistryKey(os::RegistryRoot::CurrentUser, AppListKey(aircraftFolder));
+}
+
+}  // namespace app

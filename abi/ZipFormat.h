@@ -2,6 +2,7 @@
 // record sizes and the offsets of the fields within each record, all little-endian.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -75,6 +76,7 @@ inline constexpr int kZip64EndEntriesOfs = 32;
 inline constexpr int kZip64EndDirectorySizeOfs = 40;
 inline constexpr int kZip64EndDirectoryOffsetOfs = 48;
 inline constexpr int kZip64LocatorSize = 20;
+inline constexpr int kZip64LocatorRecordDiskOfs = 4;
 inline constexpr int kZip64LocatorEndOffsetOfs = 8;
 inline constexpr int kZip64LocatorDisksOfs = 16;
 
@@ -115,9 +117,17 @@ inline void Put64(std::uint8_t* bytes, std::uint64_t value) {
   Put32(bytes + 4, static_cast<std::uint32_t>(value >> 32));
 }
 
-// Appends a little-endian figure of that many bytes.
-inline void Append(std::string& out, std::uint64_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+// Appends a little-endian figure of that many bytes to a string or a vector of bytes.
+template <class Bytes>
+void Append(Bytes& out, std::uint64_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) {
+    out.push_back(static_cast<typename Bytes::value_type>((value >> (8 * i)) & 0xFF));
+  }
+}
+// Appends the bytes of a record made with Put16/32/64.
+template <class Bytes, std::size_t n>
+void Append(Bytes& out, const std::uint8_t (&record)[n]) {
+  out.insert(out.end(), record, record + n);
 }
 
 }  // namespace zipformat

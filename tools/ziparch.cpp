@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ProgressLine.h"
+#include "abi/UnzCodes.h"
 #include "os/Console.h"
 #include "os/Env.h"
 #include "os/PathTests.h"
@@ -254,10 +255,6 @@ int Join(const std::string& archive, const std::string& folder) {
   return 0;
 }
 
-// The library's skip reasons that mean nothing failed: the file there was kept, or not older.
-constexpr int kSkipExists = 2;
-// A link entry, which is never extracted: every file came out, with a warning.
-constexpr int kSkipLink = 9;
 // The exit code of a run that extracted every file and warned: unzip's 1, which is ours for a
 // failure (tools/README.md).
 constexpr int kExitWarned = 3;
@@ -266,9 +263,12 @@ constexpr int kExitWarned = 3;
 bool IsWarning(std::int32_t id) {
   return id == zip::kMsgDirectoryMoved || id == zip::kMsgDataAfterEndRecord;
 }
+// The library's skips that mean nothing failed: the file there was kept, not older, or not
+// there to freshen. A link entry, never extracted, is a warning.
 bool SkippedOnPurpose(zip::UnZipSkipTypes type) {
-  int code = static_cast<int>(type) + 1;
-  return code == kSkipExists || code == 3 || code == 4;
+  unzlib::SkipCode code = unzlib::SkipCodeOf(static_cast<std::uint8_t>(type));
+  return code == unzlib::kSkipExists || code == unzlib::kSkipNotNewer ||
+         code == unzlib::kSkipNotThere;
 }
 
 // The options after the folder: flags, the password file, the library's folder and the file
@@ -346,7 +346,7 @@ struct ExtractWatch {
       if (code == 0 && id == zip::kMsgNoPasswordForUnattended) {
         if (!encrypted || toldNoPassword) return;
         toldNoPassword = true;
-      } else if ((code == 0 && IsWarning(id)) || code == kSkipLink) {
+      } else if ((code == 0 && IsWarning(id)) || code == unzlib::kSkipLink) {
         warned = true;
       } else if (code != 0 || id >= 10000) {
         failed = true;
@@ -355,9 +355,9 @@ struct ExtractWatch {
     };
     z.OnExtractSkipped = [this](ui::TObject*, const std::string&, zip::UnZipSkipTypes type,
                                 std::int32_t) {
-      int code = static_cast<int>(type) + 1;
-      if (code == kSkipExists) ++kept;
-      if (code == kSkipLink) {
+      unzlib::SkipCode code = unzlib::SkipCodeOf(static_cast<std::uint8_t>(type));
+      if (code == unzlib::kSkipExists) ++kept;
+      if (code == unzlib::kSkipLink) {
         warned = true;
       } else if (!SkippedOnPurpose(type)) {
         failed = true;

@@ -1,7 +1,7 @@
 // The library's two entry points. Nothing escapes them: a failure inside is reported through
 // the callback, when there is one, and the run ends with the count so far.
+#include "abi/UnzCodes.h"
 #include "abi/UnzLib.h"
-#include "unzlib/Codes.h"
 #include "unzlib/Extraction.h"
 
 // Only these two leave the library: a version script or a module definition lists them.

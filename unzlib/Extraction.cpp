@@ -4,7 +4,7 @@
 #include <cstring>
 #include <limits>
 
-#include "unzlib/Codes.h"
+#include "abi/UnzCodes.h"
 #include "unzlib/LibzipReader.h"
 #include "unzlib/MethodNames.h"
 #include "unzlib/Names.h"

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "abi/UnzCodes.h"
 #include "abi/UnzLib.h"
 #include "unzlib/ArchiveSource.h"
-#include "unzlib/Codes.h"
 #include "unzlib/EntrySink.h"
 #include "unzlib/InMemory.h"
 #include "unzlib/Layout.h"

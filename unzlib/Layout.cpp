@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 
-#include "abi/ZipFormat.h"
+#include "abi/ZipRecords.h"
 
 namespace unzlib {
 namespace {
@@ -37,18 +38,16 @@ bool FindDirectory(const Handle& file, std::uint64_t fileSize, Directory& direct
     directory.size = Get32(end + kEndDirectorySizeOfs);
     directory.offset = Get32(end + kEndDirectoryOffsetOfs);
     directory.end = at;
-    // A Zip64 archive keeps the true figures in its own end record, located just before.
-    std::uint8_t locator[kZip64LocatorSize];
-    std::uint8_t record[kZip64EndSize];
-    if (at >= kZip64LocatorSize + kZip64EndSize &&
-        ReadAt(file, at - kZip64LocatorSize, locator, kZip64LocatorSize) &&
-        Get32(locator) == kZip64LocatorSignature &&
-        ReadAt(file, at - kZip64LocatorSize - kZip64EndSize, record, kZip64EndSize) &&
-        Get32(record) == kZip64EndSignature) {
-      directory.entries = Get64(record + kZip64EndEntriesOfs);
-      directory.size = Get64(record + kZip64EndDirectorySizeOfs);
-      directory.offset = Get64(record + kZip64EndDirectoryOffsetOfs);
-      directory.end = at - kZip64LocatorSize - kZip64EndSize;
+    // A Zip64 archive keeps the true figures in its own end record, in front of the locator.
+    std::optional<Zip64End> record =
+        FindZip64End(at, [&file](std::uint64_t from, std::uint8_t* bytes, std::size_t count) {
+          return ReadAt(file, from, bytes, count);
+        });
+    if (record) {
+      directory.entries = record->entries;
+      directory.size = record->directorySize;
+      directory.offset = record->directoryOffset;
+      directory.end = record->at;
     }
     return directory.size <= directory.end;
   }
@@ -64,30 +63,25 @@ void EndDirectory(ArchiveLayout& layout) {
   std::string& out = layout.directory;
   bool zip64 = entries >= kMax16 || size >= kMax32 || offset >= kMax32;
   if (zip64) {
-    std::uint64_t record = offset + size;
-    Append(out, kZip64EndSignature, 4);
-    Append(out, kZip64EndSize - (kZip64EndRecordSizeOfs + 8), 8);  // the bytes after it
-    Append(out, 45, 2);  // version made by and needed: 4.5, Zip64
-    Append(out, 45, 2);
-    Append(out, 0, 4);  // this disk, the directory's disk
-    Append(out, 0, 4);
-    Append(out, entries, 8);
-    Append(out, entries, 8);
-    Append(out, size, 8);
-    Append(out, offset, 8);
-    Append(out, kZip64LocatorSignature, 4);
-    Append(out, 0, 4);
-    Append(out, record, 8);
-    Append(out, 1, 4);  // disks in all
+    Zip64End figures;
+    figures.entriesOnDisk = entries;
+    figures.entries = entries;
+    figures.directorySize = size;
+    figures.directoryOffset = offset;
+    std::uint8_t record[kZip64EndSize];
+    PutZip64End(record, figures);
+    Append(out, record);
+    std::uint8_t locator[kZip64LocatorSize];
+    PutZip64Locator(locator, offset + size);
+    Append(out, locator);
   }
-  Append(out, kEndRecordSignature, 4);
-  Append(out, 0, 2);
-  Append(out, 0, 2);
-  Append(out, zip64 ? kMax16 : entries, 2);
-  Append(out, zip64 ? kMax16 : entries, 2);
-  Append(out, zip64 ? kMax32 : size, 4);
-  Append(out, zip64 ? kMax32 : offset, 4);
-  Append(out, 0, 2);  // no comment
+  std::uint8_t end[kEndRecordSize] = {};
+  Put32(end, kEndRecordSignature);
+  Put16(end + kEndEntriesOnDiskOfs, zip64 ? kMax16 : static_cast<std::uint16_t>(entries));
+  Put16(end + kEndEntriesOfs, zip64 ? kMax16 : static_cast<std::uint16_t>(entries));
+  Put32(end + kEndDirectorySizeOfs, zip64 ? kMax32 : static_cast<std::uint32_t>(size));
+  Put32(end + kEndDirectoryOffsetOfs, zip64 ? kMax32 : static_cast<std::uint32_t>(offset));
+  Append(out, end);  // no comment
 }
 
 // The directory's bytes in order, read a piece at a time.
@@ -129,96 +123,87 @@ class Pieces {
   std::size_t used_ = 0;
 };
 
-}  // namespace
+// One directory record: its figures and name into span, its header, name and extra field
+// (without the comment) kept for libzip. False when the directory ends first or the record is
+// not one.
+struct Record {
+  EntryFigures stored;
+  std::size_t kept = 0;  // where the record begins in the kept directory
+  std::size_t extraAt = 0;
+  std::uint16_t extraLength = 0;
+};
 
-ArchiveLayout ReadLayout(const Handle& file) {
-  ArchiveLayout layout;
-  std::int64_t size = SizeOf(file);
-  if (size < 0) return layout;
-  std::uint64_t fileSize = static_cast<std::uint64_t>(size);
-  Directory directory;
-  if (!FindDirectory(file, fileSize, directory)) return layout;
-  std::uint64_t start = directory.end - directory.size;
-  if (start < directory.offset) return layout;
-  layout.shift = start - directory.offset;
-  layout.directoryOffset = directory.offset;
+bool ReadRecord(Pieces& central, ArchiveLayout& layout, EntrySpan& span, Record& record) {
+  // Copied: the next piece read may move what the pieces hold.
+  std::uint8_t header[kCentralHeaderSize];
+  const std::uint8_t* piece = central.Next(kCentralHeaderSize);
+  if (piece == nullptr) return false;
+  std::memcpy(header, piece, kCentralHeaderSize);
+  if (Get32(header) != kCentralHeaderSignature) return false;
+  record.stored.packed = Get32(header + kCentralPackedSizeOfs);
+  record.stored.unpacked = Get32(header + kCentralSizeOfs);
+  record.stored.offset = Get32(header + kCentralLocalHeaderOfs);
+  record.stored.disk = Get16(header + kCentralDiskStartOfs);
+  std::uint16_t nameLength = Get16(header + kCentralNameLengthOfs);
+  record.extraLength = Get16(header + kCentralExtraLengthOfs);
+  std::uint16_t commentLength = Get16(header + kCentralCommentLengthOfs);
+  span.crc = Get32(header + kCentralCrcOfs);
+  span.method = Get16(header + kCentralMethodOfs);
+  const std::uint8_t* name = central.Next(nameLength);
+  if (name == nullptr) return false;
+  span.name.assign(reinterpret_cast<const char*>(name), nameLength);
+  const std::uint8_t* extra = central.Next(record.extraLength);
+  if (extra == nullptr) return false;
+  record.kept = layout.directory.size();
+  layout.directory.append(reinterpret_cast<const char*>(header), kCentralHeaderSize);
+  Put16(reinterpret_cast<std::uint8_t*>(&layout.directory[record.kept + kCentralCommentLengthOfs]),
+        0);  // no comment
+  layout.directory.append(span.name);
+  record.extraAt = layout.directory.size();
+  layout.directory.append(reinterpret_cast<const char*>(extra), record.extraLength);
+  return central.Skip(commentLength);
+}
 
-  // The directory is walked in pieces: it may be large (long comments), and only the names
-  // and figures are kept.
-  Pieces central(file, start, directory.size);
-  for (std::uint64_t k = 0; k < directory.entries; ++k) {
-    // Copied: the next piece read may move what the pieces hold.
-    std::uint8_t header[kCentralHeaderSize];
-    const std::uint8_t* piece = central.Next(kCentralHeaderSize);
-    if (piece == nullptr) return layout;
-    std::memcpy(header, piece, kCentralHeaderSize);
-    if (Get32(header) != kCentralHeaderSignature) return layout;
-    std::uint64_t packed = Get32(header + kCentralPackedSizeOfs);
-    std::uint64_t unpacked = Get32(header + kCentralSizeOfs);
-    std::uint16_t nameLength = Get16(header + kCentralNameLengthOfs);
-    std::uint16_t extraLength = Get16(header + kCentralExtraLengthOfs);
-    std::uint16_t commentLength = Get16(header + kCentralCommentLengthOfs);
-    std::uint64_t offset = Get32(header + kCentralLocalHeaderOfs);
-    EntrySpan span;
-    span.crc = Get32(header + kCentralCrcOfs);
-    span.method = Get16(header + kCentralMethodOfs);
-    const std::uint8_t* name = central.Next(nameLength);
-    if (name == nullptr) return layout;
-    span.name.assign(reinterpret_cast<const char*>(name), nameLength);
-    const std::uint8_t* extra = central.Next(extraLength);
-    if (extra == nullptr) return layout;
-    std::size_t kept = layout.directory.size();
-    layout.directory.append(reinterpret_cast<const char*>(header), kCentralHeaderSize);
-    layout.directory[kept + kCentralCommentLengthOfs] = '\0';
-    layout.directory[kept + kCentralCommentLengthOfs + 1] = '\0';  // no comment
-    layout.directory.append(span.name);
-    layout.directory.append(reinterpret_cast<const char*>(extra), extraLength);
-    // The Zip64 extra field holds, in this order, the figures that read kMax32.
-    for (std::size_t e = 0; e + kExtraHeaderSize <= extraLength;) {
-      std::uint16_t id = Get16(extra + e);
-      std::uint16_t length = Get16(extra + e + 2);
-      if (e + kExtraHeaderSize + length > extraLength) break;
-      if (id == kZip64ExtraId) {
-        const std::uint8_t* field = extra + e + kExtraHeaderSize;
-        std::size_t used = 0;
-        auto take = [&](std::uint64_t& value) {
-          if (value == kMax32 && used + 8 <= length) {
-            value = Get64(field + used);
-            used += 8;
-          }
-        };
-        take(unpacked);
-        take(packed);
-        take(offset);
-      } else if (id == kWinZipAesExtraId && length >= kWinZipAesSize) {
-        const std::uint8_t* field = extra + e + kExtraHeaderSize;
-        span.aesVersion = Get16(field);
-        span.method = Get16(field + kWinZipAesMethodOfs);
-        if (span.aesVersion == 2 && span.method == kStoredMethod) {
-          std::size_t at = kept + kCentralHeaderSize + nameLength + e + kExtraHeaderSize;
-          layout.directory[at + kWinZipAesMethodOfs] = static_cast<char>(kDeflatedMethod);
-        }
-      }
-      e += kExtraHeaderSize + length;
-    }
-    if (!central.Skip(commentLength)) return layout;
-    span.dataSize = packed;
-    span.size = unpacked;
-    std::uint8_t local[kLocalHeaderSize];
-    // A local header lies in front of the directory.
-    if (EndsBy(layout.shift, offset, start)) span.header = offset + layout.shift;
-    span.sound =
-        EndsBy(layout.shift, offset, start) && EndsBy(span.header, kLocalHeaderSize, start) &&
-        ReadAt(file, span.header, local, kLocalHeaderSize) && Get32(local) == kLocalHeaderSignature;
-    if (span.sound) {
-      span.dataStart = span.header + kLocalHeaderSize + Get16(local + kLocalNameLengthOfs) +
-                       Get16(local + kLocalExtraLengthOfs);
-      span.sound = EndsBy(span.dataStart, span.dataSize, start);
-    }
-    layout.entries.push_back(std::move(span));
-  }
-  // No entry's data may run into the next entry's header. Entries already refused have no
-  // place to be checked against.
+// The extra fields of a record kept: the Zip64 figures, and WinZip AES's version and method. A
+// stored AE-2 entry names deflate in the kept directory (ArchiveLayout::directory).
+void ReadExtraFields(ArchiveLayout& layout, const Record& record, EntrySpan& span,
+                     EntryFigures& figures) {
+  auto* extra = reinterpret_cast<std::uint8_t*>(&layout.directory[record.extraAt]);
+  figures = ReadEntryFigures(record.stored, extra, record.extraLength);
+  WalkExtraFields(extra, record.extraLength,
+                  [&](std::uint16_t id, const std::uint8_t* field, std::size_t size, std::size_t) {
+                    if (id != kWinZipAesExtraId || size < kWinZipAesSize) return true;
+                    span.aesVersion = Get16(field);
+                    span.method = Get16(field + kWinZipAesMethodOfs);
+                    if (span.aesVersion == 2 && span.method == kStoredMethod) {
+                      Put16(const_cast<std::uint8_t*>(field) + kWinZipAesMethodOfs,
+                            kDeflatedMethod);
+                    }
+                    return true;
+                  });
+}
+
+// Where the entry's data lies: behind its local header, which lies in front of the directory
+// (at start), and ending there too.
+void PlaceData(const Handle& file, const ArchiveLayout& layout, std::uint64_t start,
+               const EntryFigures& figures, EntrySpan& span) {
+  span.dataSize = figures.packed;
+  span.size = figures.unpacked;
+  if (!EndsBy(layout.shift, figures.offset, start)) return;
+  span.header = figures.offset + layout.shift;
+  std::uint8_t local[kLocalHeaderSize];
+  span.sound = EndsBy(span.header, kLocalHeaderSize, start) &&
+               ReadAt(file, span.header, local, kLocalHeaderSize) &&
+               Get32(local) == kLocalHeaderSignature;
+  if (!span.sound) return;
+  span.dataStart = span.header + kLocalHeaderSize + Get16(local + kLocalNameLengthOfs) +
+                   Get16(local + kLocalExtraLengthOfs);
+  span.sound = EndsBy(span.dataStart, span.dataSize, start);
+}
+
+// No entry's data may run into the next entry's header. Entries already refused have no place
+// to be checked against.
+void RefuseOverlaps(ArchiveLayout& layout) {
   std::vector<std::size_t> order;
   for (std::size_t i = 0; i < layout.entries.size(); ++i) {
     if (layout.entries[i].sound) order.push_back(i);
@@ -234,6 +219,34 @@ ArchiveLayout ReadLayout(const Handle& file) {
       next.sound = false;
     }
   }
+}
+
+}  // namespace
+
+ArchiveLayout ReadLayout(const Handle& file) {
+  ArchiveLayout layout;
+  std::int64_t size = SizeOf(file);
+  if (size < 0) return layout;
+  Directory directory;
+  if (!FindDirectory(file, static_cast<std::uint64_t>(size), directory)) return layout;
+  std::uint64_t start = directory.end - directory.size;
+  if (start < directory.offset) return layout;
+  layout.shift = start - directory.offset;
+  layout.directoryOffset = directory.offset;
+
+  // The directory is walked in pieces: it may be large (long comments), and only the names
+  // and figures are kept.
+  Pieces central(file, start, directory.size);
+  for (std::uint64_t k = 0; k < directory.entries; ++k) {
+    EntrySpan span;
+    Record record;
+    if (!ReadRecord(central, layout, span, record)) return layout;
+    EntryFigures figures;
+    ReadExtraFields(layout, record, span, figures);
+    PlaceData(file, layout, start, figures, span);
+    layout.entries.push_back(std::move(span));
+  }
+  RefuseOverlaps(layout);
   EndDirectory(layout);
   layout.found = true;
   return layout;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "abi/UnzCodes.h"
 #include "os/PathTests.h"
 #include "zip/ZipArch.h"
 #include "zip/ZipMessages.h"
@@ -12,9 +13,8 @@
 namespace zip {
 namespace {
 
-constexpr std::int32_t kCallerVersion = 160;
-constexpr std::int32_t kFirstCurrentLayout = 152;
-constexpr std::int32_t kFirstWithRequests = 160;
+using unzlib::kFirstCurrentLayout;
+using unzlib::kFirstWithRequests;
 constexpr std::size_t kFillerLength = 80;
 
 std::int32_t Flag(bool value) {
@@ -53,7 +53,7 @@ char* TZipArchiver::BlockText(const std::string& text, std::size_t size) {
 
 void TZipArchiver::FillParamBlock(const std::string& archivePath, std::int32_t version) {
   auto& header = *static_cast<UnzipParamHeader*>(ParamBlock);
-  header.CallerVersion = kCallerVersion;
+  header.CallerVersion = unzlib::kVersion;
   header.Caller = this;
   header.CallbackRoutine = &UnzipCallback;
   header.TraceFlag = Flag(Trace);

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <random>
 
-#include "abi/ZipFormat.h"
+#include "abi/ZipRecords.h"
 #include "os/AsciiCase.h"
 #include "zip/DiskSetJoin.h"
 #include "zip/ZipArch.h"
@@ -56,7 +56,6 @@ std::uint32_t Field32(std::uint64_t value) {
 }
 
 constexpr int kZip64DescriptorSize = 24;
-constexpr std::uint16_t kZip64Version = 45;
 
 }  // namespace
 
@@ -409,20 +408,16 @@ void DiskSetJoin::WriteEndRecord(ZipEndRecord end, std::int32_t n, std::uint64_t
   end.CentralDirOffset = Field32(centralStart);
   if (figures_.Zip64 || centralStart >= kMax32 || centralSize >= kMax32 || n > 0xFFFF) {
     std::uint64_t recordAt = Place(out_->Position(), kMsgEndRecordWrite);
-    std::uint8_t record[kZip64EndSize] = {};
-    Put32(record, kZip64EndSignature);
-    Put64(record + kZip64EndRecordSizeOfs, kZip64EndSize - 12);
-    Put16(record + 12, kZip64Version);
-    Put16(record + 14, kZip64Version);
-    Put64(record + kZip64EndEntriesOnDiskOfs, static_cast<std::uint64_t>(n));
-    Put64(record + kZip64EndEntriesOfs, static_cast<std::uint64_t>(n));
-    Put64(record + kZip64EndDirectorySizeOfs, centralSize);
-    Put64(record + kZip64EndDirectoryOffsetOfs, centralStart);
+    Zip64End figures;
+    figures.entriesOnDisk = static_cast<std::uint64_t>(n);
+    figures.entries = static_cast<std::uint64_t>(n);
+    figures.directorySize = centralSize;
+    figures.directoryOffset = centralStart;
+    std::uint8_t record[kZip64EndSize];
+    PutZip64End(record, figures);
     WriteChecked(record, kZip64EndSize, kMsgEndRecordWrite);
-    std::uint8_t locator[kZip64LocatorSize] = {};
-    Put32(locator, kZip64LocatorSignature);
-    Put64(locator + kZip64LocatorEndOffsetOfs, recordAt);
-    Put32(locator + kZip64LocatorDisksOfs, 1);
+    std::uint8_t locator[kZip64LocatorSize];
+    PutZip64Locator(locator, recordAt);
     WriteChecked(locator, kZip64LocatorSize, kMsgEndRecordWrite);
     std::uint16_t entries = n > 0xFFFF ? 0xFFFF : static_cast<std::uint16_t>(n);
     end.EntriesOnThisDisk = entries;

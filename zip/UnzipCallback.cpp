@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "abi/UnzCallback.h"
+#include "abi/UnzCodes.h"
 #include "ui/ApplicationState.h"
 #include "zip/PasswordButtons.h"
 #include "zip/ZipArch.h"
@@ -100,8 +101,7 @@ void Skipped(TZipArchiver& z, UnzipCallbackRecord& record, const std::string& te
     z.FullErrorCode = record.AuxValue;
   }
   if (z.OnExtractSkipped) {
-    auto skip =
-        static_cast<UnZipSkipTypes>(static_cast<std::uint8_t>((record.SizeValue & 0xFF) - 1));
+    auto skip = static_cast<UnZipSkipTypes>(unzlib::SkipTypeOf(record.SizeValue));
     z.OnExtractSkipped(&z, text, skip, record.AuxValue);
   }
 }

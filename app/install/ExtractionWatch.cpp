@@ -3,26 +3,20 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "abi/UnzCodes.h"
 #include "os/AsciiCase.h"
 
 namespace app {
-namespace {
 
-// The library's messages of the run itself: the archive cannot be opened or read, the target
-// folder cannot be opened, a block of another kind, an internal failure.
-constexpr std::int32_t kFirstRunError = 20;
-constexpr std::int32_t kLastRunError = 24;
-
-}  // namespace
+using namespace unzlib;
 
 bool ExtractionWatch::IsFailure(int code) {
-  // A wrong or cancelled password, damaged data, a failed CRC check, a method the library does
-  // not read, a write the disk refused.
-  return code == 5 || code == 6 || code == 7 || code == 8 || code == 10 || code == 11;
+  return code == kSkipPassword || code == kSkipCancelled || code == kSkipDamaged ||
+         code == kSkipCrc || code == kSkipUnsupported || code == kSkipNotWritten;
 }
 
 bool ExtractionWatch::IsLeftOut(int code) {
-  return code == 1 || code == 9;  // an unsafe name, a link
+  return code == kSkipUnsafeName || code == kSkipLink;
 }
 
 int ExtractionWatch::Failed() const {
@@ -44,10 +38,10 @@ ExtractionWatch::ExtractionWatch(zip::TZipArchiver& archiver) : archiver_(archiv
   archiver_.OnExtractSkipped = [this](ui::TObject*, const std::string& name,
                                       zip::UnZipSkipTypes type, std::int32_t) {
     if (!started_.empty()) started_.back().skipped = true;
-    problems_.push_back({name, static_cast<int>(type) + 1});
+    problems_.push_back({name, SkipCodeOf(static_cast<std::uint8_t>(type))});
   };
   archiver_.OnMessage = [this](ui::TObject*, std::int32_t code, const std::string& message) {
-    if (code >= kFirstRunError && code <= kLastRunError) runErrors_.push_back(message);
+    if (code >= kArchiveNotOpened && code <= kInternalFailure) runErrors_.push_back(message);
   };
 }
 

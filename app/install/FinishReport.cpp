@@ -2,31 +2,35 @@
 
 #include <vector>
 
+#include "abi/UnzCodes.h"
+
 namespace app {
 namespace {
+
+using namespace unzlib;
 
 // How many files the report names before it counts the rest.
 constexpr std::size_t kNamed = 4;
 
 std::string Reason(int code) {
   switch (code) {
-    case 5:
+    case kSkipPassword:
       return "no right password was given";
-    case 6:
+    case kSkipCancelled:
       return "its password was cancelled";
-    case 7:
+    case kSkipDamaged:
       return "its data in the zip is damaged; download the repaint again";
-    case 8:
+    case kSkipCrc:
       return "its data failed its check; download the repaint again";
-    case 10:
+    case kSkipUnsupported:
       return "it is packed in a way the installer cannot read";
-    case 11:
+    case kSkipNotWritten:
       return "it could not be written: the disk is full, or the folder takes no new files";
-    case 1:
+    case kSkipUnsafeName:
       return "its name leads outside the texture folder or is one Windows does not take";
-    case 9:
+    case kSkipLink:
       return "it is a link, and links are never made";
-    case 2:
+    case kSkipExists:
       return "a file of that name is there and was kept";
     default:
       return "it was skipped";
@@ -65,7 +69,7 @@ std::string ProblemLines(const ExtractionWatch& watch) {
   for (const ExtractionWatch::Problem& problem : watch.Problems()) {
     if (ExtractionWatch::IsFailure(problem.code)) failed.push_back(problem);
     if (ExtractionWatch::IsLeftOut(problem.code)) leftOut.push_back(problem);
-    if (problem.code == 2) kept.push_back(problem);
+    if (problem.code == kSkipExists) kept.push_back(problem);
   }
   std::string lines;
   if (!failed.empty()) lines += NotInstalledSummary(watch) + ":\n" + Named(failed);

@@ -111,6 +111,9 @@ class ZipBuilder {
   std::optional<std::uint16_t> commentLength;
   // Zip64 end records in front of the end record, whose figures then read their escapes.
   bool zip64 = false;
+  // The Zip64 end record's extensible data, which its size field counts, or a size of its own.
+  std::string zip64Extensible;
+  std::optional<std::uint64_t> zip64RecordSize;
 
   ZipBuilder& Add(std::string name, std::string data, std::uint8_t host = 0) {
     ZipEntrySpec entry;
@@ -135,7 +138,10 @@ class ZipBuilder {
     std::uint32_t centralSize = static_cast<std::uint32_t>(out.size()) - centralStart;
     if (zip64) {
       std::uint64_t recordAt = out.size();
-      out += Zip64EndRecord(entries.size(), centralSize, centralStart);
+      std::string record = Zip64EndRecord(entries.size(), centralSize, centralStart);
+      std::uint64_t recordSize = zip64RecordSize.value_or(44 + zip64Extensible.size());
+      for (int i = 0; i < 8; ++i) record[4 + i] = static_cast<char>(recordSize >> (8 * i));
+      out += record + zip64Extensible;
       out += Zip64Locator(recordAt);
       ZipBuilder escaped = *this;
       escaped.totalEntries = 0xFFFF;

@@ -845,6 +845,38 @@ TEST_F(Library, Zip64RecordsAreReadAndTheirLiesRefused) {
   EXPECT_EQ(run.Exec(), count);
   EXPECT_TRUE(run.Of(kUnzSkipped).empty());
 
+  // A record with data of its own is found where its locator says, while its size reaches to
+  // the locator and no further (as the component reads it: DirectoryReaderTest).
+  struct Shape {
+    const char* name;
+    std::string extensible;
+    std::optional<std::uint64_t> size;
+    bool reads;
+  } shapes[] = {
+      {"8 bytes of extensible data", std::string(8, 'x'), {}, true},
+      {"data its size leaves uncounted", std::string(8, 'x'), 44, true},
+      {"a size that reaches past the locator", std::string(8, 'x'), 60, false},
+      {"a size short of the fixed fields", "", 40, false},
+  };
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(shape.name);
+    ZipBuilder shaped;
+    shaped.zip64 = true;
+    shaped.zip64Extensible = shape.extensible;
+    shaped.zip64RecordSize = shape.size;
+    shaped.Add("a.bmp", "a", 3).Add("b.bmp", "b", 3);
+    fs::remove_all(Target());
+    fs::create_directory(Target());
+    WriteFile(folder.path() / "shaped.zip", shaped.Build());
+    LibraryRun read = Run((folder.path() / "shaped.zip").string());
+    EXPECT_EQ(read.Exec(), shape.reads ? 2 : 0);
+    EXPECT_EQ(Files(Target()).size(), shape.reads ? 2u : 0u);
+    if (!shape.reads) {
+      ASSERT_EQ(read.Of(kUnzMessage).size(), 1u);
+      EXPECT_EQ(read.Of(kUnzMessage)[0].aux, 21);
+    }
+  }
+
   ZipBuilder two;
   two.zip64 = true;
   two.Add("a.bmp", "a", 3).Add("b.bmp", "b", 3);

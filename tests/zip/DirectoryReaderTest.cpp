@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <optional>
 
 #include "AllocationCount.h"
 #include "CountingEnv.h"
@@ -601,6 +602,41 @@ TEST_F(DirectoryReader, Zip64RecordsGiveMoreThan65535Entries) {
     ASSERT_EQ(z.EntryCount(), 66000);
     EXPECT_EQ(z.Entries.back().Name, "t65999.cfg");
     EXPECT_EQ(z.ArchiveStart, static_cast<std::int64_t>(front.size()));
+  }
+}
+
+// A Zip64 end record that carries data of its own is found where its locator says, as long as
+// its size reaches to the locator and no further; the library reads the same records (its
+// table in LibraryTest).
+TEST_F(DirectoryReader, Zip64EndRecordsWithDataOfTheirOwnAreFoundThroughTheLocator) {
+  struct Case {
+    const char* name;
+    std::string extensible;
+    std::optional<std::uint64_t> size;
+    bool reads;
+  } cases[] = {
+      {"8 bytes of extensible data", std::string(8, 'x'), {}, true},
+      {"data its size leaves uncounted", std::string(8, 'x'), 44, true},
+      {"a size that reaches past the locator", std::string(8, 'x'), 60, false},
+      {"a size short of the fixed fields", "", 40, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ZipBuilder two;
+    two.zip64 = true;
+    two.zip64Extensible = c.extensible;
+    two.zip64RecordSize = c.size;
+    two.Add("a.bmp", "a").Add("b.bmp", "b");
+    messages.clear();
+    Read(Write(two.Build()));
+    if (c.reads) {
+      EXPECT_EQ(messages, std::vector<std::int32_t>{});
+      ASSERT_EQ(z.EntryCount(), 2);
+      EXPECT_EQ(z.Entries.back().Name, "b.bmp");
+    } else {
+      ASSERT_FALSE(messages.empty());
+      EXPECT_EQ(z.ZipFileName(), "");
+    }
   }
 }
 

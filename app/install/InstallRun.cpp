@@ -8,7 +8,6 @@
 #include "app/find/DataFolder.h"
 #include "app/install/ExtractionWatch.h"
 #include "app/install/FinishReport.h"
-#include "app/install/InstallState.h"
 #include "app/install/MainForm.h"
 #include "app/install/PasswordQuestions.h"
 #include "app/install/VariationEntries.h"
@@ -68,15 +67,15 @@ std::string SectionName(int slot) {
 
 // The record this install starts from: a new section's lines as the write added them, or an
 // overwritten copy's own record, whose lines and files are still the ones to undo.
-InstallRecord StartRecord(os::Env& env, const std::string& before, const IniKeysWrite& write,
-                          const std::string& texture) {
+InstallRecord StartRecord(os::Env& env, const InstallState& state, const std::string& before,
+                          const IniKeysWrite& write, const std::string& texture) {
   InstallRecord record;
-  record.slot = SlotNumber;
+  record.slot = state.SlotNumber;
   record.texture = texture;
-  if (OverwriteExisting) {
+  if (state.OverwriteExisting) {
     bool damaged = false;
     std::optional<InstallRecord> earlier = ReadInstallRecord(env, texture, damaged);
-    if (earlier && earlier->slot == SlotNumber) {
+    if (earlier && earlier->slot == state.SlotNumber) {
       record = *earlier;
       record.texture = texture;
     } else {
@@ -90,25 +89,25 @@ InstallRecord StartRecord(os::Env& env, const std::string& before, const IniKeys
   record.separatorAdded = write.separatorAdded;
   record.lineEndAdded = write.lineEndAdded;
   std::vector<IniLine> lines = SplitIniLines(before);
-  int next = FindIniSection(lines, SectionName(SlotNumber + 1));
+  int next = FindIniSection(lines, SectionName(state.SlotNumber + 1));
   record.gapFilled = next >= 0 && LastIniKey(lines, next) >= 0;
   return record;
 }
 
 // The variation's section and the files it wrote taken out again, with the remover's code;
 // the report's line on the texture folder.
-std::string TakeBack(os::Env& env) {
+std::string TakeBack(os::Env& env, const InstallState& state) {
   TIniFile profile(kAircraftCfg, &env);
-  VariationRemoval removal =
-      PlanRemoval(profile.Text(), kVariationName, RecordsBesideTextureFolders(env), SlotNumber);
+  VariationRemoval removal = PlanRemoval(profile.Text(), kVariationName,
+                                         RecordsBesideTextureFolders(env), state.SlotNumber);
   if (removal.copies.empty()) return "Aircraft.cfg holds no section of it any more.";
   profile.WriteText(removal.text);
   ArchiveFileNames archive(env);
   // An overwritten copy goes whole, as the remover takes it: its files were written over.
-  std::string section = OverwriteExisting ? "[" + SectionName(SlotNumber) +
-                                                "] is gone from Aircraft.cfg, with the copy "
-                                                "that was installed before. "
-                                          : "Aircraft.cfg is as it was before the install. ";
+  std::string section = state.OverwriteExisting ? "[" + SectionName(state.SlotNumber) +
+                                                      "] is gone from Aircraft.cfg, with the copy "
+                                                      "that was installed before. "
+                                                : "Aircraft.cfg is as it was before the install. ";
   return section + RemoveRepaintFiles(env, removal.copies.front(), removal.keptTextures, archive);
 }
 
@@ -117,54 +116,70 @@ std::string TakeBack(os::Env& env) {
 void TForm1::Button1Click(ui::TObject*) {
   Label2->SetCaption("Installing components...");
   Button1->SetEnabled(false);
+  std::string texture;
+  InstallRecord record = WriteVariationKeys(texture);
+  if (!MakeTextureFolder(record)) return;
+  ClosingStep closing(*this);
+  ExtractionWatch watch(*ZipArchiver1);
+  ExtractRepaint();
+  record.files = watch.WrittenFiles(*env_, State.TexturePath, record.files);
+  bool recorded = WriteInstallRecord(*env_, record);
+  std::uint64_t bytes = 0;
+  for (const RecordedFile& file : record.files) bytes += file.sum.size;
+  AddToAppList(bytes);
+  ReportRun(watch, texture, recorded);
+}
+
+InstallRecord TForm1::WriteVariationKeys(std::string& texture) {
   TIniFile profile(kAircraftCfg, env_);
   std::string before = profile.Text();
-  std::string texture = ChooseTexture(before, SlotNumber, OverwriteExisting, *env_);
-  TexturePath = kTexturePathPrefix + texture;
+  texture = ChooseTexture(before, State.SlotNumber, State.OverwriteExisting, *env_);
+  State.TexturePath = kTexturePathPrefix + texture;
   std::vector<VariationEntry> entries = VariationEntries(texture, Memo1->Text());
   std::vector<IniKeyValue> keys;
   for (const VariationEntry& entry : entries) keys.push_back({entry.key, entry.value});
   // The section in one replacement: the file holds all of the keys or none.
-  IniKeysWrite write = profile.WriteValues(SectionName(SlotNumber), keys);
+  IniKeysWrite write = profile.WriteValues(SectionName(State.SlotNumber), keys);
   for (const VariationEntry& entry : entries) Gauge1->AddProgress(entry.gaugeStep);
-  InstallRecord record = StartRecord(*env_, before, write, texture);
+  return StartRecord(*env_, State, before, write, texture);
+}
 
+bool TForm1::MakeTextureFolder(InstallRecord& record) {
   // The texture folder, also for an installed copy whose folder has gone: the files must never
   // land in the aircraft's main folder. One that is there already stays as it is.
   bool made = false;
-  if (!OverwriteExisting || !os::IsExistingFolder(*env_, TexturePath)) {
-    made = env_->CreateFolder(TexturePath);
+  if (!State.OverwriteExisting || !os::IsExistingFolder(*env_, State.TexturePath)) {
+    made = env_->CreateFolder(State.TexturePath);
   }
   record.folderMade = record.folderMade || made;
   // Kept before the extraction too, so that a run that never ends leaves it.
-  WriteInstallRecord(*env_, record);
+  if (!WriteInstallRecord(*env_, record)) {
+    ui::ShowMessage(kNoInstallRecordMessage);
+    OfferTakeBack("its install record could not be written", "");
+    return false;
+  }
   Gauge1->AddProgress(kFolderStep);
-  if (!os::IsExistingFolder(*env_, TexturePath)) {
-    // The component would extract into the working folder instead.
-    std::string message = kNoTextureFolderMessage;
-    message.replace(message.find("%s"), 2, os::ToNativePath(TexturePath));
-    ui::ShowMessage(message);
-    Label2->SetCaption(kNoTextureFolderStatus);
-    OfferTakeBack("the texture folder " + TexturePath.substr(2) + " could not be made", "");
-    return;
-  }
+  if (os::IsExistingFolder(*env_, State.TexturePath)) return true;
+  // The component would extract into the working folder instead.
+  std::string message = kNoTextureFolderMessage;
+  message.replace(message.find("%s"), 2, os::ToNativePath(State.TexturePath));
+  ui::ShowMessage(message);
+  Label2->SetCaption(kNoTextureFolderStatus);
+  OfferTakeBack("the texture folder " + State.TexturePath.substr(2) + " could not be made", "");
+  return false;
+}
 
-  ClosingStep closing(*this);
-  ExtractionWatch watch(*ZipArchiver1);
+void TForm1::ExtractRepaint() {
   PasswordQuestions passwords(*ZipArchiver1);
-  if (ReadRepaintArchive() && BindUnzipLibrary()) {
-    if (ZipArchiver1->EntryCount() == 0) ui::ShowMessage(kNoFilesMessage);
-    ZipArchiver1->FSpecArgs().push_back(kEveryEntry);
-    ZipArchiver1->ExtrBaseDir = TexturePath;
-    ZipArchiver1->ExtrOptions.Include(zip::ExtrOverWrite);
-    ZipArchiver1->RunExtract();
-  }
-  record.files = watch.WrittenFiles(*env_, TexturePath, record.files);
-  WriteInstallRecord(*env_, record);
-  std::uint64_t bytes = 0;
-  for (const RecordedFile& file : record.files) bytes += file.sum.size;
-  AddToAppList(bytes);
+  if (!ReadRepaintArchive() || !BindUnzipLibrary()) return;
+  if (ZipArchiver1->EntryCount() == 0) ui::ShowMessage(kNoFilesMessage);
+  ZipArchiver1->FSpecArgs().push_back(kEveryEntry);
+  ZipArchiver1->ExtrBaseDir = State.TexturePath;
+  ZipArchiver1->ExtrOptions.Include(zip::ExtrOverWrite);
+  ZipArchiver1->RunExtract();
+}
 
+void TForm1::ReportRun(const ExtractionWatch& watch, const std::string& texture, bool recorded) {
   // The count is the library's own: every file it extracted.
   std::string report = kFinishReport + std::to_string(ZipArchiver1->SuccessCount);
   std::string status = report;
@@ -172,8 +187,8 @@ void TForm1::Button1Click(ui::TObject*) {
   if (!notInstalled.empty()) status += " (" + std::to_string(watch.Failed()) + " not installed)";
   std::string problems = ProblemLines(watch);
   if (!problems.empty()) report += "\n" + problems.substr(0, problems.size() - 1);
-  if (texture != std::to_string(SlotNumber)) {
-    report += "\nThe repaint's files are in " + TexturePath.substr(2) +
+  if (texture != std::to_string(State.SlotNumber)) {
+    report += "\nThe repaint's files are in " + State.TexturePath.substr(2) +
               ": the folder of its number belongs to another variation.";
   }
   Label2->SetCaption(status);
@@ -185,6 +200,8 @@ void TForm1::Button1Click(ui::TObject*) {
     incomplete = "the extraction was stopped";
   } else if (!notInstalled.empty()) {
     incomplete = notInstalled;
+  } else if (!recorded) {
+    incomplete = "its install record could not be written";
   }
   if (incomplete.empty()) {
     ui::ShowMessage(report);
@@ -195,7 +212,7 @@ void TForm1::Button1Click(ui::TObject*) {
 
 void TForm1::AddToAppList(std::uint64_t bytes) {
   std::string installer = os::ProgramFile();
-  AppListEntry entry{env_->CurrentFolder(), env_->FullPathName(TexturePath), installer,
+  AppListEntry entry{env_->CurrentFolder(), env_->FullPathName(State.TexturePath), installer,
                      RemoverBeside(installer), bytes};
   RegisterInAppList(*env_, entry);
 }
@@ -229,15 +246,16 @@ bool TForm1::BindUnzipLibrary() {
 }
 
 void TForm1::OfferTakeBack(const std::string& why, const std::string& report) {
-  std::string folder = TexturePath.substr(2);
-  std::string section = "[" + SectionName(SlotNumber) + "]";
+  std::string folder = State.TexturePath.substr(2);
+  std::string section = "[" + SectionName(State.SlotNumber) + "]";
   // A program asked to end answers no box: a half install must not stay behind it.
   bool back = ui::Application()->Terminated();
   if (!back) {
     std::string question =
         "The install did not complete: " + why + ".\n\nTake the install back? " + section +
-        (OverwriteExisting ? " goes from Aircraft.cfg with the copy that was installed before,"
-                           : " goes from Aircraft.cfg again") +
+        (State.OverwriteExisting
+             ? " goes from Aircraft.cfg with the copy that was installed before,"
+             : " goes from Aircraft.cfg again") +
         " and the files written go from " + folder +
         ", so that the simulator shows no variation without its textures. \"No\" keeps what was "
         "written.";
@@ -250,10 +268,10 @@ void TForm1::OfferTakeBack(const std::string& why, const std::string& report) {
     return;
   }
   try {
-    ui::ShowMessage(text + "The install was taken back. " + TakeBack(*env_));
+    ui::ShowMessage(text + "The install was taken back. " + TakeBack(*env_, State));
     Label2->SetCaption(kTakenBackStatus);
     // An overwrite taken back leaves the copy of before, which keeps its entry.
-    if (!OverwriteExisting) RemoveFromAppList(*env_, env_->CurrentFolder());
+    if (!State.OverwriteExisting) RemoveFromAppList(*env_, env_->CurrentFolder());
   } catch (const ui::Exception& refused) {
     ui::ShowMessage(refused.what());
   }

@@ -1,5 +1,4 @@
-// The installer's program-wide state: where the variation goes, set at start and read by the
-// install run.
+// Where the variation goes: set by the main window's start checks, read by the install run.
 #pragma once
 
 #include <cstdint>
@@ -7,11 +6,13 @@
 
 namespace app {
 
-// N of the section fltsim.N that the install run writes; 1 or more once the scan has ended.
-extern std::int32_t SlotNumber;
-// The user agreed to overwrite the installed copy in section N.
-extern bool OverwriteExisting;
-// ".\texture.N", the variation's texture folder.
-extern std::string TexturePath;
+struct InstallState {
+  // N of the section fltsim.N that the install run writes; 1 or more once the scan has ended.
+  std::int32_t SlotNumber = 0;
+  // The user agreed to overwrite the installed copy in section N.
+  bool OverwriteExisting = false;
+  // ".\texture.N", the variation's texture folder.
+  std::string TexturePath;
+};
 
 }  // namespace app

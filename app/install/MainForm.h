@@ -3,6 +3,9 @@
 
 #include <cstdint>
 
+#include "app/install/ExtractionWatch.h"
+#include "app/install/InstallState.h"
+#include "app/record/InstallRecord.h"
 #include "ui/Controls.h"
 #include "ui/Form.h"
 #include "ui/Gauge.h"
@@ -24,6 +27,8 @@ class TForm1 : public ui::TForm {
   ui::TButton* Button1;
   ui::TMemo* Memo1;
   zip::TZipArchiver* ZipArchiver1;
+  // Where the variation goes, from the start checks.
+  InstallState State;
 
   void FormCreate(ui::TObject* Sender);
   void FormShow(ui::TObject* Sender);
@@ -31,6 +36,16 @@ class TForm1 : public ui::TForm {
   void Button2Click(ui::TObject* Sender);
 
  private:
+  // The steps of the install run behind "Install". The variation's keys in its section of
+  // Aircraft.cfg, with the texture= value chosen for it; the record the run starts from.
+  InstallRecord WriteVariationKeys(std::string& texture);
+  // The texture folder made and the record kept; false, said and offered for a take-back,
+  // when either cannot be.
+  bool MakeTextureFolder(InstallRecord& record);
+  // The repaint's files extracted into the texture folder, the password asked when needed.
+  void ExtractRepaint();
+  // The report of the run; a run that did not complete offers to take the install back.
+  void ReportRun(const ExtractionWatch& watch, const std::string& texture, bool recorded);
   // The repaint's archive read and the unzip library loaded, each problem said in one box.
   bool ReadRepaintArchive();
   bool BindUnzipLibrary();

@@ -8,8 +8,8 @@
 #include "app/find/AircraftChoice.h"
 #include "app/find/AircraftFinder.h"
 #include "app/find/DataFolder.h"
-#include "app/install/InstallState.h"
 #include "app/install/MainForm.h"
+#include "app/install/SlotChoice.h"
 #include "app/record/FolderRights.h"
 #include "app/resources/InstallTexts.h"
 #include "os/PathTests.h"
@@ -20,7 +20,7 @@
 namespace app {
 
 void TForm1::FormCreate(ui::TObject*) {
-  OverwriteExisting = false;
+  State = InstallState();
   os::Env& env = *env_;
 
   auto fail = [this](const std::string& message, const std::string& status) {
@@ -67,23 +67,15 @@ void TForm1::FormCreate(ui::TObject*) {
       return;
   }
 
-  // The first section without keys is the free slot; an installed copy below it may be
-  // overwritten instead, the highest-numbered one when there are several.
-  std::int32_t n = 0;
-  std::int32_t found = 0;
-  for (;;) {
-    ++n;
-    TIniFile profile(kAircraftCfg, env_);
-    std::string section = kVariationSectionPrefix + std::to_string(n);
-    if (profile.ReadValue(section, "ui_variation") == kVariationName) found = n;
-    if (!profile.SectionHasKeys(section)) break;
+  // An installed copy may be overwritten, the highest-numbered one when there are several.
+  SlotChoice slot = ChooseSlot(TIniFile(kAircraftCfg, env_).Text(), kVariationName);
+  State.SlotNumber = slot.free;
+  if (slot.installed != 0 &&
+      ui::ConfirmQuestion(std::string("This variation is already installed (") + kVariationName +
+                          ")! Overwrite it?") == ui::mrYes) {
+    State.SlotNumber = slot.installed;
+    State.OverwriteExisting = true;
   }
-  if (found != 0 && ui::ConfirmQuestion(std::string("This variation is already installed (") +
-                                        kVariationName + ")! Overwrite it?") == ui::mrYes) {
-    n = found;
-    OverwriteExisting = true;
-  }
-  SlotNumber = n;
 }
 
 }  // namespace app

@@ -41,6 +41,7 @@ std::optional<InstallRecord> ParseInstallRecord(const std::string& text);
 // Nothing when there is no record or it is damaged; damaged tells which.
 std::optional<InstallRecord> ReadInstallRecord(os::Env& env, const std::string& texture,
                                                bool& damaged);
-bool WriteInstallRecord(os::Env& env, const InstallRecord& record);
+// False when the record could not be written whole.
+[[nodiscard]] bool WriteInstallRecord(os::Env& env, const InstallRecord& record);
 
 }  // namespace app

@@ -11,10 +11,6 @@
 namespace app {
 namespace {
 
-std::string SectionOf(int n) {
-  return kVariationSectionPrefix + std::to_string(n);
-}
-
 // The value of a key of the section that starts at sectionLine, as read; empty without it.
 std::string ValueIn(const std::string& text, const std::vector<IniLine>& lines, int sectionLine,
                     const std::string& key) {
@@ -188,7 +184,9 @@ VariationRemoval PlanRemoval(const std::string& text, const std::string& variati
         }
         continue;
       }
-      InstalledCopy copy{n, ValueIn(text, lines, static_cast<int>(line), "texture")};
+      InstalledCopy copy;
+      copy.number = n;
+      copy.texture = ValueIn(text, lines, static_cast<int>(line), "texture");
       FindRecord(copy, records);
       gapGivenBack = gapGivenBack || (copy.record && copy.record->gapFilled);
       plan.DropCopy(line, copy);

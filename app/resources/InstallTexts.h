@@ -22,6 +22,11 @@ inline constexpr char kNoTextureFolderMessage[] =
     "Error: Cant create the texture folder %s (is a file of that name in the way?). "
     "Nothing was extracted.";
 inline constexpr char kNoTextureFolderStatus[] = "Error-Cant create the texture folder !";
+// The install record beside the texture folder could not be written (the disk full, the folder
+// refusing new files): without it the remover cannot undo the install exactly.
+inline constexpr char kNoInstallRecordMessage[] =
+    "Error: Cant write the install record beside the texture folder (is the disk full?). The "
+    "remover needs it to take the variation out again exactly.";
 inline constexpr char kTakenBackStatus[] = "Install taken back: the aircraft is as it was.";
 
 // The start checks' words, the installer's and the remover's.

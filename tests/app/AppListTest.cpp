@@ -12,7 +12,7 @@
 #include "ModalRecorder.h"
 #include "WindowFixture.h"
 #include "ZipBuilder.h"
-#include "app/install/InstallState.h"
+#include "app/install/MainForm.h"
 #include "app/record/AppList.h"
 #include "app/remove/Remover.h"
 #include "os/EnvWrapper.h"

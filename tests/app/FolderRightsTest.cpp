@@ -8,7 +8,7 @@
 #include "ModalRecorder.h"
 #include "ProtectedFolderEnv.h"
 #include "WindowFixture.h"
-#include "app/install/InstallState.h"
+#include "app/install/MainForm.h"
 #include "app/remove/Remover.h"
 #include "os/PathTests.h"
 
@@ -89,7 +89,6 @@ TEST(FolderRights, TheInstallerAsksBeforeAnyWriteAndDecliningWritesNothing) {
     ProtectedFolderEnv& env = run.env;
     const ModalRecorder& boxes = run.boxes;
     TestApplication application;
-    app::SlotNumber = 0;
     app::Form1 = new app::TForm1(&application, &env);
     application.CreateForm(app::Form2);
 
@@ -105,7 +104,7 @@ TEST(FolderRights, TheInstallerAsksBeforeAnyWriteAndDecliningWritesNothing) {
     if (c.status != nullptr) {
       EXPECT_EQ(app::Form1->Label2->Caption(), c.status);
     }
-    EXPECT_EQ(app::SlotNumber, 0);
+    EXPECT_EQ(app::Form1->State.SlotNumber, 0);
     // Install cannot be pressed; had the run gone on, a key or a folder would show here.
     app::Form1->Button1->Click();
     EXPECT_EQ(Contents(aircraft.path()), before);

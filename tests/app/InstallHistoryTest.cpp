@@ -8,7 +8,7 @@
 #include "ModalRecorder.h"
 #include "WindowFixture.h"
 #include "ZipBuilder.h"
-#include "app/install/InstallState.h"
+#include "app/install/MainForm.h"
 #include "app/record/InstallRecord.h"
 #include "app/remove/Remover.h"
 #include "os/EnvWrapper.h"
@@ -80,7 +80,7 @@ class InstallHistory : public ::testing::Test {
       TestApplication application;
       app::Form1 = new app::TForm1(&application, env);
       application.CreateForm(app::Form2);
-      slot = app::SlotNumber;
+      slot = app::Form1->State.SlotNumber;
       if (app::Form1->Button1->Enabled()) app::Form1->Button1->Click();
       delete app::Form2;
       delete app::Form1;

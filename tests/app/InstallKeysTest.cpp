@@ -1,6 +1,6 @@
 #include "ModalRecorder.h"
 #include "WindowFixture.h"
-#include "app/install/InstallState.h"
+#include "app/install/MainForm.h"
 #include "os/Paths.h"
 #include "ui/StringResources.h"
 
@@ -82,10 +82,10 @@ constexpr char kThreeSections[] =
 
 TEST_F(InstallKeys, ANewSlotGetsItsSectionWithTheSixteenKeysInOrder) {
   Start(kThreeSections);
-  ASSERT_EQ(app::SlotNumber, 4);
+  ASSERT_EQ(app::Form1->State.SlotNumber, 4);
   app::Form1->Button1->Click();
   EXPECT_EQ(Cfg(), std::string(kThreeSections) + "\r\n[fltsim.4]\r\n" + SixteenKeys(4));
-  EXPECT_EQ(app::TexturePath, ".\\texture.4");
+  EXPECT_EQ(app::Form1->State.TexturePath, ".\\texture.4");
   // The keys took the gauge to 36, the folder to 39; without the unzip library the run
   // reports 0.
   ASSERT_GE(boxes->requests.size(), 2u);
@@ -118,8 +118,8 @@ TEST_F(InstallKeys, OverwritingASectionKeepsItsOtherKeysAndReplacesTheSixteen) {
       "ui_variation=KV-7 D Veldmark Air Lines\r\nvisual_damage=1\r\n\r\n"
       "[fltsim.3]\r\ntitle=c\r\n";
   Start(cfg, ui::mrYes);
-  ASSERT_EQ(app::SlotNumber, 2);
-  ASSERT_TRUE(app::OverwriteExisting);
+  ASSERT_EQ(app::Form1->State.SlotNumber, 2);
+  ASSERT_TRUE(app::Form1->State.OverwriteExisting);
   app::Form1->Button1->Click();
   std::string now = Cfg();
   std::string keys = SixteenKeys(2);
@@ -140,7 +140,7 @@ TEST_F(InstallKeys, OverwritingASectionKeepsItsOtherKeysAndReplacesTheSixteen) {
   EXPECT_EQ(now, "[fltsim.0]\r\nsim=kv7mx\r\n\r\n[fltsim.1]\r\ntitle=a\r\n\r\n" + expectedSection +
                      "\r\n[fltsim.3]\r\ntitle=c\r\n");
   // The copy keeps its own folder, which no other section names.
-  EXPECT_EQ(app::TexturePath, ".\\texture.old");
+  EXPECT_EQ(app::Form1->State.TexturePath, ".\\texture.old");
   EXPECT_EQ(app::Form1->Gauge1->Progress(), 100);
 }
 
@@ -148,7 +148,7 @@ TEST_F(InstallKeys, ASectionLineAloneIsFilled) {
   std::string cfg =
       "[fltsim.0]\r\nsim=kv7mx\r\n[fltsim.1]\r\ntitle=a\r\n[fltsim.2]\r\n[GENERAL]\r\nx=1\r\n";
   Start(cfg);
-  ASSERT_EQ(app::SlotNumber, 2);
+  ASSERT_EQ(app::Form1->State.SlotNumber, 2);
   app::Form1->Button1->Click();
   EXPECT_EQ(Cfg(), "[fltsim.0]\r\nsim=kv7mx\r\n[fltsim.1]\r\ntitle=a\r\n[fltsim.2]\r\n" +
                        SixteenKeys(2) + "[GENERAL]\r\nx=1\r\n");
@@ -182,7 +182,7 @@ TEST_F(InstallKeys, ARealAircraftCfgKeepsEveryByteOutsideTheNewSection) {
   ASSERT_NE(sim, std::string::npos);
   original.replace(sim, 14, "\r\nsim=kv7mx\r\n");
   Start(original);
-  ASSERT_EQ(app::SlotNumber, 7);
+  ASSERT_EQ(app::Form1->State.SlotNumber, 7);
   app::Form1->Button1->Click();
   std::string now = Cfg();
   ASSERT_EQ(now.compare(0, original.size(), original), 0);

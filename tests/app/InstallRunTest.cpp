@@ -7,7 +7,7 @@
 #include "Later.h"
 #include "ModalRecorder.h"
 #include "WindowFixture.h"
-#include "app/install/InstallState.h"
+#include "app/install/MainForm.h"
 #include "app/remove/Remover.h"
 #include "os/EnvWrapper.h"
 #include "os/Paths.h"
@@ -157,7 +157,7 @@ TEST_F(InstallRun, InstalledThenRemovedThenInstalledAgainIntoTheSameNumber) {
   MakeArchive();
   for (int round = 0; round < 2; ++round) {
     Start(kTwoVariations);
-    ASSERT_EQ(app::SlotNumber, 3) << round;
+    ASSERT_EQ(app::Form1->State.SlotNumber, 3) << round;
     app::Form1->Button1->Click();
     ExpectTextures(aircraft.path() / "texture.3");
     delete app::Form2;
@@ -179,7 +179,7 @@ TEST_F(InstallRun, OverwritingAnInstalledCopyReplacesItsFilesAndMakesAMissingFol
       WriteFile(aircraft.path() / "texture.1" / "kv7_t.bmp", "an older paint");
     }
     Start(kInstalledCopy, ui::mrYes);
-    ASSERT_TRUE(app::OverwriteExisting);
+    ASSERT_TRUE(app::Form1->State.OverwriteExisting);
     app::Form1->Button1->Click();
     ExpectTextures(aircraft.path() / "texture.1");
     EXPECT_EQ(app::Form1->Label2->Caption(), Report(5)) << folderThere;
@@ -365,7 +365,7 @@ TEST_F(InstallRun, RealAircraftCfgFilesKeepEveryByteOutsideTheNewSection) {
     }
     Start(original);
     ASSERT_TRUE(app::Form1->Button1->Enabled()) << name;
-    int slot = app::SlotNumber;
+    int slot = app::Form1->State.SlotNumber;
     app::Form1->Button1->Click();
     std::string now = ReadFile(aircraft.path() / "Aircraft.cfg");
     ASSERT_EQ(now.compare(0, original.size(), original), 0) << name;

@@ -195,13 +195,18 @@ TEST(InstallRecordText, ReadsBackWhatWasWrittenAndNothingDamaged) {
   record.headerAdded = true;
   record.lineEndAdded = true;
   record.folderMade = true;
-  record.files = {{"kv7_t.bmp", {40000, 0x1234abcd}}, {"\xC3\x9Cber cp437.bmp", {0, 0}}};
+  record.files = {{"kv7_t.bmp", {40000, 0x1234abcd}},
+                  {"\xC3\x9C"
+                   "ber cp437.bmp",
+                   {0, 0}}};
   std::string text = app::FormatInstallRecord(record);
   std::optional<app::InstallRecord> read = app::ParseInstallRecord(text);
   ASSERT_TRUE(read);
   EXPECT_EQ(app::FormatInstallRecord(*read), text);
   EXPECT_EQ(read->files.size(), 2u);
-  EXPECT_EQ(read->files[1].name, "\xC3\x9Cber cp437.bmp");
+  EXPECT_EQ(read->files[1].name,
+            "\xC3\x9C"
+            "ber cp437.bmp");
   // A name that reaches out of the texture folder makes no record, checked or not.
   for (const char* name : {"..\\Aircraft.cfg", "../Aircraft.cfg", "C:x.bmp", "..", "."}) {
     app::InstallRecord reaching = record;

@@ -15,7 +15,6 @@
 #include "ZipBuilder.h"
 #include "app/find/AircraftChoice.h"
 #include "app/find/AircraftFinder.h"
-#include "app/install/InstallState.h"
 #include "app/install/MainForm.h"
 #include "app/install/welcm.h"
 #include "app/resources/InstallTexts.h"

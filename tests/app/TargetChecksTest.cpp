@@ -4,7 +4,7 @@
 #include "ModalRecorder.h"
 #include "TurkishLocale.h"
 #include "WindowFixture.h"
-#include "app/install/InstallState.h"
+#include "app/install/MainForm.h"
 #include "app/resources/InstallTexts.h"
 #include "os/Paths.h"
 #include "ui/Application.h"
@@ -28,8 +28,6 @@ struct Start {
           return request.kind == ui::ModalKind::Confirmation ? answer : ui::mrOk;
         }) {
     app::Form1 = nullptr;
-    app::SlotNumber = 0;
-    app::OverwriteExisting = true;  // the checks must set it
     application.CreateForm(app::Form1);
     application.CreateForm(app::Form2);
   }
@@ -142,8 +140,8 @@ TEST(StartChecks, EachFailureIsReportedOnceAndDisablesInstall) {
     EXPECT_FALSE(start.windowVisible) << c.name;
     EXPECT_EQ(app::Form1->Label2->Caption(), c.status) << c.name;
     EXPECT_FALSE(app::Form1->Button1->Enabled()) << c.name;
-    EXPECT_EQ(app::SlotNumber, 0) << c.name;
-    EXPECT_FALSE(app::OverwriteExisting) << c.name;
+    EXPECT_EQ(app::Form1->State.SlotNumber, 0) << c.name;
+    EXPECT_FALSE(app::Form1->State.OverwriteExisting) << c.name;
   }
 }
 
@@ -192,7 +190,7 @@ TEST(StartChecks, ATurkishLocaleChangesNoMatch) {
     AircraftFolder aircraft(c.cfg);
     Start start;
     EXPECT_EQ(start.boxes.requests.size(), c.asked ? 1u : 0u) << c.cfg;
-    EXPECT_EQ(app::SlotNumber, c.slot) << c.cfg;
+    EXPECT_EQ(app::Form1->State.SlotNumber, c.slot) << c.cfg;
     EXPECT_EQ(app::Form1->Label2->Caption(), "Press install...") << c.cfg;
   }
   EXPECT_EQ(ui::TitleFromProgramFile("KV7-VAL-INSTALL.EXE"), "Kv7-val-install");
@@ -243,8 +241,8 @@ TEST(SlotScan, FindsTheFreeSlotOrTheCopyToOverwrite) {
     }
     EXPECT_EQ(questions, c.asked ? 1u : 0u) << c.name;
     EXPECT_FALSE(start.windowVisible) << c.name;
-    EXPECT_EQ(app::SlotNumber, c.slot) << c.name;
-    EXPECT_EQ(app::OverwriteExisting, c.overwrite) << c.name;
+    EXPECT_EQ(app::Form1->State.SlotNumber, c.slot) << c.name;
+    EXPECT_EQ(app::Form1->State.OverwriteExisting, c.overwrite) << c.name;
     EXPECT_EQ(app::Form1->Label2->Caption(), "Press install...") << c.name;
     EXPECT_TRUE(app::Form1->Button1->Enabled()) << c.name;
     // nothing was written

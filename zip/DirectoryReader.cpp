@@ -67,92 +67,107 @@ std::string TZipArchiver::ConvertEntryText(const std::string& text, bool toOem) 
 }
 
 bool TZipArchiver::LocateEndRecord(ZipEndRecord& record, bool raiseErrors) {
-  ArchiveComment.clear();
-  bool spanSignature = false;
-  int labelNumber = 0;
-  EndRecordOffset = 0;
+  EndRecordSearch search = FindEndRecord();
+  if (search.record) {
+    record = *search.record;
+    return true;
+  }
+  if (raiseErrors) RaiseEndRecordMiss(search);
+  if (search.miss == EndRecordMiss::NotOpened) ReportMessage(kMsgArchiveNotOpened, "");
+  return false;
+}
 
+TZipArchiver::EndRecordSearch TZipArchiver::FindEndRecord() {
+  ArchiveComment.clear();
+  EndRecordOffset = 0;
+  EndRecordSearch search;
   InHandle = os::File(*env_, env_->OpenRead(ReadFileName));
   if (!InHandle.IsOpen()) {
-    if (raiseErrors) throw EZipArchiver::CreateWithDisplay(kMsgPartNotOpened, true);
-    ReportMessage(kMsgArchiveNotOpened, "");
-    return false;
+    search.miss = EndRecordMiss::NotOpened;
+    return search;
   }
-  labelNumber = LabelNumber(VolumeName);
-
+  search.labelNumber = LabelNumber(VolumeName);
   std::uint8_t marker[4];
   if (env_->Read(InHandle.Get(), marker, 4) == 4 && Get32(marker) == kSpanMarkerSignature &&
       env_->Read(InHandle.Get(), marker, 4) == 4 && Get32(marker) == kLocalHeaderSignature) {
-    spanSignature = true;
+    search.spanSignature = true;
     IsSpanned = true;
   }
 
   // Without a comment the record ends the file.
-  bool searchable = false;
-  if (env_->Seek(InHandle.Get(), -kEndRecordSize, os::SeekOrigin::End) >= 0) {
-    ArchiveSize = RealFileSize = env_->FileSize(InHandle.Get());
-    searchable = true;
-    // A record that claims a comment behind it is left to the search, which reads it as the
-    // file holds it.
-    if (env_->Read(InHandle.Get(), &record, kEndRecordSize) == kEndRecordSize &&
-        record.Signature == kEndRecordSignature && record.CommentLength == 0) {
-      EndRecordOffset = ArchiveSize - kEndRecordSize;
-      return true;
-    }
+  if (env_->Seek(InHandle.Get(), -kEndRecordSize, os::SeekOrigin::End) < 0) return search;
+  ArchiveSize = RealFileSize = env_->FileSize(InHandle.Get());
+  ZipEndRecord record;
+  // A record that claims a comment behind it is left to the search, which reads it as the
+  // file holds it.
+  if (env_->Read(InHandle.Get(), &record, kEndRecordSize) == kEndRecordSize &&
+      record.Signature == kEndRecordSignature && record.CommentLength == 0) {
+    EndRecordOffset = ArchiveSize - kEndRecordSize;
+    search.record = record;
+    return search;
   }
+  SearchEndRecord(search);
+  return search;
+}
 
-  std::exception_ptr caught;
-  if (searchable) {
-    try {
-      std::int32_t w = static_cast<std::int32_t>(std::min(kSearchWindow, ArchiveSize));
-      std::vector<std::uint8_t> window(static_cast<std::size_t>(w) + 1);
-      if (env_->Seek(InHandle.Get(), -w, os::SeekOrigin::End) < 0) {
-        throw EZipArchiver::CreateWithDisplay(kMsgSearchNotPositioned, true);
-      }
-      if (env_->Read(InHandle.Get(), window.data(), w) != w) {
-        throw EZipArchiver::CreateWithDisplay(kMsgSearchNotRead, true);
-      }
-      for (std::int32_t i = w - static_cast<std::int32_t>(kEndRecordSize); i >= 0; --i) {
-        if (Get32(&window[i]) != kEndRecordSignature) continue;
-        EndRecordOffset = ArchiveSize - w + i;
-        std::memcpy(&record, &window[i], kEndRecordSize);
-        std::int64_t recordEnd = std::int64_t{i} + kEndRecordSize + record.CommentLength;
-        std::int64_t beyond = recordEnd - w;
-        if (beyond != 0) {
-          ArchiveSize += beyond;
-          bool junk = true;
-          // A file padded with zeros to a whole 512-byte block holds no junk.
-          if (RealFileSize >= ArchiveSize && RealFileSize - ArchiveSize < 512 &&
-              RealFileSize % 512 == 0 &&
-              std::all_of(window.begin() + recordEnd, window.begin() + w,
-                          [](std::uint8_t byte) { return byte == 0; })) {
-            junk = false;
-          }
-          if (junk) ReportMessage(kMsgDataAfterEndRecord, "");
-        }
-        if (record.CommentLength > 0) {
-          // Only what the window holds: a comment may claim to run past the file's end.
-          std::int32_t start = i + static_cast<std::int32_t>(kEndRecordSize);
-          std::int32_t length = std::min<std::int32_t>(record.CommentLength, w - start);
-          const char* comment = reinterpret_cast<const char*>(&window[start]);
-          ArchiveComment.assign(comment, strnlen(comment, static_cast<std::size_t>(length)));
-        }
-        return true;
-      }
-    } catch (...) {
-      caught = std::current_exception();
+void TZipArchiver::SearchEndRecord(EndRecordSearch& search) {
+  std::int32_t w = static_cast<std::int32_t>(std::min(kSearchWindow, ArchiveSize));
+  std::vector<std::uint8_t> window(static_cast<std::size_t>(w) + 1);
+  if (env_->Seek(InHandle.Get(), -w, os::SeekOrigin::End) < 0) {
+    search.miss = EndRecordMiss::NotPositioned;
+    return;
+  }
+  if (env_->Read(InHandle.Get(), window.data(), w) != w) {
+    search.miss = EndRecordMiss::NotRead;
+    return;
+  }
+  for (std::int32_t i = w - static_cast<std::int32_t>(kEndRecordSize); i >= 0; --i) {
+    if (Get32(&window[i]) != kEndRecordSignature) continue;
+    EndRecordOffset = ArchiveSize - w + i;
+    ZipEndRecord record;
+    std::memcpy(&record, &window[i], kEndRecordSize);
+    std::int64_t recordEnd = std::int64_t{i} + kEndRecordSize + record.CommentLength;
+    std::int64_t beyond = recordEnd - w;
+    if (beyond != 0) {
+      ArchiveSize += beyond;
+      // A file padded with zeros to a whole 512-byte block holds no junk.
+      bool padded = RealFileSize >= ArchiveSize && RealFileSize - ArchiveSize < 512 &&
+                    RealFileSize % 512 == 0 &&
+                    std::all_of(window.begin() + recordEnd, window.begin() + w,
+                                [](std::uint8_t byte) { return byte == 0; });
+      if (!padded) ReportMessage(kMsgDataAfterEndRecord, "");
     }
+    if (record.CommentLength > 0) {
+      // Only what the window holds: a comment may claim to run past the file's end.
+      std::int32_t start = i + static_cast<std::int32_t>(kEndRecordSize);
+      std::int32_t length = std::min<std::int32_t>(record.CommentLength, w - start);
+      const char* comment = reinterpret_cast<const char*>(&window[start]);
+      ArchiveComment.assign(comment, strnlen(comment, static_cast<std::size_t>(length)));
+    }
+    search.record = record;
+    return;
   }
-  if (caught && raiseErrors) std::rethrow_exception(caught);
-  if (!raiseErrors) return false;
+}
 
-  if (!spanSignature && labelNumber != 0) {
-    throw EZipArchiver::CreateWithNumber(kMsgLaterDiskOfSet, labelNumber);
+void TZipArchiver::RaiseEndRecordMiss(const EndRecordSearch& search) {
+  switch (search.miss) {
+    case EndRecordMiss::NotOpened:
+      throw EZipArchiver::CreateWithDisplay(kMsgPartNotOpened, true);
+    case EndRecordMiss::NotPositioned:
+      throw EZipArchiver::CreateWithDisplay(kMsgSearchNotPositioned, true);
+    case EndRecordMiss::NotRead:
+      throw EZipArchiver::CreateWithDisplay(kMsgSearchNotRead, true);
+    case EndRecordMiss::NotFound:
+      break;
   }
-  if (spanSignature && labelNumber == 1) {
+  // A file without an end record that is a disk of a set says which.
+  if (!search.spanSignature && search.labelNumber != 0) {
+    throw EZipArchiver::CreateWithNumber(kMsgLaterDiskOfSet, search.labelNumber);
+  }
+  if (search.spanSignature && search.labelNumber == 1) {
     throw EZipArchiver::CreateWithDisplay(kMsgFirstDiskOfSet, true);
   }
-  if (spanSignature) throw EZipArchiver::CreateWithDisplay(kMsgSetWithoutLabel, true);
+  if (search.spanSignature) throw EZipArchiver::CreateWithDisplay(kMsgSetWithoutLabel, true);
   throw EZipArchiver::CreateWithDisplay(kMsgNoEndRecord, true);
 }
 
@@ -243,6 +258,38 @@ std::string_view TZipArchiver::KeptEntryText(char* text, std::size_t length, boo
   return kept;
 }
 
+std::int64_t TZipArchiver::SeekDirectory(const DirectoryFigures& figures) {
+  // Figures no disk set or file can have are refused before they are used.
+  if (figures.ThisDisk > kMaxDisks || figures.CentralDirDisk > figures.ThisDisk ||
+      figures.CentralDirSize > static_cast<std::uint64_t>(INT64_MAX) ||
+      figures.CentralDirOffset > static_cast<std::uint64_t>(INT64_MAX)) {
+    throw EZipArchiver::CreateWithDisplay(kMsgDirectoryNotReached, true);
+  }
+  LastDiskNumber = static_cast<std::int32_t>(figures.ThisDisk);
+  if (LastDiskNumber > 0) IsSpanned = true;
+
+  std::int64_t size = static_cast<std::int64_t>(figures.CentralDirSize);
+  std::int64_t offset = static_cast<std::int64_t>(figures.CentralDirOffset);
+  std::int64_t start = 0;
+  if (figures.CentralDirDisk != figures.ThisDisk) {
+    OpenDisk(static_cast<std::int32_t>(figures.CentralDirDisk));
+    ArchiveSize = env_->FileSize(InHandle.Get());
+    start = offset;
+  } else {
+    DiskNumber = LastDiskNumber;
+    // Where the directory must start when it lies right in front of the records behind it;
+    // data in front of the archive moves it away from the stored offset.
+    start = figures.RecordsStart - size;
+  }
+  CentralDirStart = start;
+  ArchiveStart = ArchiveSize == kEndRecordSize ? 0 : ArchiveSize;
+  if (offset != start) ReportMessage(kMsgDirectoryMoved, "");
+  if (start < 0 || env_->Seek(InHandle.Get(), start, os::SeekOrigin::Begin) < 0) {
+    throw EZipArchiver::CreateWithDisplay(kMsgDirectoryNotReached, true);
+  }
+  return start;
+}
+
 void TZipArchiver::ReadArchiveDirectory() {
   if (Designing()) return;
   ClearEntries();
@@ -270,33 +317,7 @@ void TZipArchiver::ReadArchiveDirectory() {
       if (!CheckDrive()) throw EZipArchiver::CreateWithText(kMsgDriveMissing, DriveRoot);
       LocateEndRecord(end, true);
       figures = ReadDirectoryFigures(end);
-      // Figures no disk set or file can have are refused before they are used.
-      if (figures.ThisDisk > kMaxDisks || figures.CentralDirDisk > figures.ThisDisk ||
-          figures.CentralDirSize > static_cast<std::uint64_t>(INT64_MAX) ||
-          figures.CentralDirOffset > static_cast<std::uint64_t>(INT64_MAX)) {
-        throw EZipArchiver::CreateWithDisplay(kMsgDirectoryNotReached, true);
-      }
-      LastDiskNumber = static_cast<std::int32_t>(figures.ThisDisk);
-      if (LastDiskNumber > 0) IsSpanned = true;
-
-      std::int64_t size = static_cast<std::int64_t>(figures.CentralDirSize);
-      std::int64_t offset = static_cast<std::int64_t>(figures.CentralDirOffset);
-      if (figures.CentralDirDisk != figures.ThisDisk) {
-        OpenDisk(static_cast<std::int32_t>(figures.CentralDirDisk));
-        ArchiveSize = env_->FileSize(InHandle.Get());
-        start = offset;
-      } else {
-        DiskNumber = LastDiskNumber;
-        // Where the directory must start when it lies right in front of the records behind
-        // it; data in front of the archive moves it away from the stored offset.
-        start = figures.RecordsStart - size;
-      }
-      CentralDirStart = start;
-      ArchiveStart = ArchiveSize == kEndRecordSize ? 0 : ArchiveSize;
-      if (offset != start) ReportMessage(kMsgDirectoryMoved, "");
-      if (start < 0 || env_->Seek(InHandle.Get(), start, os::SeekOrigin::Begin) < 0) {
-        throw EZipArchiver::CreateWithDisplay(kMsgDirectoryNotReached, true);
-      }
+      start = SeekDirectory(figures);
       ReadCentralHeaders(figures);
     } catch (const EZipArchiver& error) {
       ReportException(error);

@@ -8,6 +8,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -476,8 +477,8 @@ class TZipArchiver : public ui::TComponent {
 
   // Reads the archive's central directory into Entries; reports every failure itself.
   void ReadArchiveDirectory();
-  // Opens ReadFileName into InHandle and finds the end record. Raises, or with raiseErrors
-  // false answers false.
+  // Opens ReadFileName into InHandle and finds the end record. Raises why there is none, or
+  // with raiseErrors false answers false.
   bool LocateEndRecord(ZipEndRecord& record, bool raiseErrors);
   // The directory's figures for the end record LocateEndRecord found, from InHandle.
   DirectoryFigures ReadDirectoryFigures(const ZipEndRecord& record);
@@ -513,6 +514,23 @@ class TZipArchiver : public ui::TComponent {
   void FillParamBlock(const std::string& archivePath, std::int32_t version);
 
  private:
+  // The search for the end record, and why it found none.
+  enum class EndRecordMiss { NotOpened, NotPositioned, NotRead, NotFound };
+  struct EndRecordSearch {
+    std::optional<ZipEndRecord> record;
+    EndRecordMiss miss = EndRecordMiss::NotFound;
+    bool spanSignature = false;  // the file begins as the first disk of a set
+    int labelNumber = 0;         // the disk number in the volume's label, 0 without one
+  };
+  // Opens ReadFileName into InHandle and looks for the end record; raises nothing.
+  EndRecordSearch FindEndRecord();
+  // The search in the window at the file's end, for a record followed by a comment or junk.
+  void SearchEndRecord(EndRecordSearch& search);
+  // Raises why the search found no end record: a file that cannot be opened or read, a disk
+  // of a set, or no archive.
+  [[noreturn]] static void RaiseEndRecordMiss(const EndRecordSearch& search);
+  // The disk and place where the directory starts, checked and sought in InHandle.
+  std::int64_t SeekDirectory(const DirectoryFigures& figures);
   void ReadCentralHeaders(const DirectoryFigures& figures);
   // An entry's name (with '/' turned into '\\') or comment as read into Entries' store,
   // converted as ConvertEntryText would.

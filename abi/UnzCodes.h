@@ -19,6 +19,7 @@ enum SkipCode : std::int32_t {
   kSkipLink = 9,
   kSkipUnsupported = 10,
   kSkipNotWritten = 11,
+  kSkipNoMemory = 12,
 };
 
 // The component hands a skip on as its skip type (UnZipSkipTypes), which counts from 0 where

@@ -10,8 +10,8 @@ namespace unzlib {
 
 Decoding Bunzip2Stream(PackedInput& in, UnpackedOutput& out, const PackedFacts&, std::string& why) {
   bz_stream stream{};
-  if (BZ2_bzDecompressInit(&stream, 0, 0) != BZ_OK) {
-    why = "it cannot be decompressed";
+  if (int made = BZ2_bzDecompressInit(&stream, 0, 0); made != BZ_OK) {
+    why = made == BZ_MEM_ERROR ? kNoMemoryReason : "it cannot be decompressed";
     return Decoding::Damaged;
   }
   struct End {
@@ -36,7 +36,7 @@ Decoding Bunzip2Stream(PackedInput& in, UnpackedOutput& out, const PackedFacts&,
     int status = BZ2_bzDecompress(&stream);
     full = stream.avail_out == 0;
     if (status != BZ_OK && status != BZ_STREAM_END) {
-      why = "its BZip2 data is damaged";
+      why = status == BZ_MEM_ERROR ? kNoMemoryReason : "its BZip2 data is damaged";
       return Decoding::Damaged;
     }
     std::size_t produced = piece.size() - stream.avail_out;

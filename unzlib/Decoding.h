@@ -24,10 +24,14 @@ class UnpackedOutput {
   virtual bool Put(const std::uint8_t* data, std::size_t size) = 0;
 };
 
+// The reason a decoder gives when the memory it needs cannot be had: the entry is not damaged,
+// and the run says so with a skip code of its own.
+inline constexpr char kNoMemoryReason[] = "the memory to decompress it could not be had";
+
 // How decoding an entry ended.
 enum class Decoding {
   Ended,     // the method's stream ended where its format says
-  Damaged,   // the data makes no sense (why set)
+  Damaged,   // the data makes no sense, or its decoder got no memory (why set)
   CutShort,  // the data ended before the stream did
   NoInput,   // the input could not be read
   NoOutput,  // the output wanted no more

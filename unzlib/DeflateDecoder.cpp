@@ -10,8 +10,8 @@ namespace unzlib {
 
 Decoding InflateStream(PackedInput& in, UnpackedOutput& out, const PackedFacts&, std::string& why) {
   z_stream stream{};
-  if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) {
-    why = "it cannot be decompressed";
+  if (int made = inflateInit2(&stream, -MAX_WBITS); made != Z_OK) {
+    why = made == Z_MEM_ERROR ? kNoMemoryReason : "it cannot be decompressed";
     return Decoding::Damaged;
   }
   struct End {
@@ -36,7 +36,7 @@ Decoding InflateStream(PackedInput& in, UnpackedOutput& out, const PackedFacts&,
     full = stream.avail_out == 0;
     if (status == Z_BUF_ERROR) continue;  // nothing pending: the next piece
     if (status != Z_OK && status != Z_STREAM_END) {
-      why = "its compressed data is damaged";
+      why = status == Z_MEM_ERROR ? kNoMemoryReason : "its compressed data is damaged";
       return Decoding::Damaged;
     }
     std::size_t produced = piece.size() - stream.avail_out;

@@ -30,7 +30,7 @@ namespace unzlib {
 // in one call; larger ones are streamed.
 inline constexpr std::uint64_t kMemoryBound = 64ull << 20;
 
-// The threads of a run at most, the caller's among them, whatever the machine has.
+// The workers of a run at most, besides the caller's thread, whatever the machine has.
 inline constexpr unsigned kMaxThreads = 16;
 // What the workers may hold at once of entries inflated ahead of the run.
 inline constexpr std::size_t kPrefetchBudget = 128u << 20;

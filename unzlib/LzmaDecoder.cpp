@@ -47,7 +47,8 @@ Decoding Run(lzma_stream& stream, PackedInput& in, UnpackedOutput& out, const st
     if (status == LZMA_STREAM_END) return Decoding::Ended;
     if (status == LZMA_BUF_ERROR) return Decoding::CutShort;
     if (status != LZMA_OK) {
-      why = std::string("its ") + method + " data is damaged";
+      why = status == LZMA_MEM_ERROR ? std::string(kNoMemoryReason)
+                                     : std::string("its ") + method + " data is damaged";
       return Decoding::Damaged;
     }
   }
@@ -92,7 +93,7 @@ Decoding UnlzmaStream(PackedInput& in, UnpackedOutput& out, const PackedFacts& f
   lzma_ret made = lzma_raw_decoder(&stream, filters);
   free(options);
   if (made != LZMA_OK) {
-    why = "it cannot be decompressed";
+    why = made == LZMA_MEM_ERROR ? kNoMemoryReason : "it cannot be decompressed";
     return Decoding::Damaged;
   }
   End end{stream};
@@ -101,8 +102,8 @@ Decoding UnlzmaStream(PackedInput& in, UnpackedOutput& out, const PackedFacts& f
 
 Decoding UnxzStream(PackedInput& in, UnpackedOutput& out, const PackedFacts&, std::string& why) {
   lzma_stream stream = LZMA_STREAM_INIT;
-  if (lzma_stream_decoder(&stream, UINT64_MAX, 0) != LZMA_OK) {
-    why = "it cannot be decompressed";
+  if (lzma_ret made = lzma_stream_decoder(&stream, UINT64_MAX, 0); made != LZMA_OK) {
+    why = made == LZMA_MEM_ERROR ? kNoMemoryReason : "it cannot be decompressed";
     return Decoding::Damaged;
   }
   End end{stream};

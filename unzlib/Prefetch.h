@@ -114,12 +114,12 @@ class Prefetch {
   Job* Next(bool& done) KV7_REQUIRES(mutex_);
   // Outside the lock, in the worker's own job: decodes the entry and writes it ahead; the
   // state it comes to.
-  State Decode(Job& job, const Decoders& decoders);
+  State Decode(Job& job, const Decoders& decoders) KV7_EXCLUDES(mutex_);
   // Writes the decoded entry into a new pending file in its folder; false when none can be
   // made there.
-  bool WriteAhead(Job& job);
+  bool WriteAhead(Job& job) KV7_EXCLUDES(mutex_);
   // Decodes a streamed entry piece by piece into its pending file.
-  State Stream(Job& job);
+  State Stream(Job& job) KV7_EXCLUDES(mutex_);
   // The job's buffers after its decoding: what of them is still needed stays its share.
   void Settle(Job& job, State state) KV7_REQUIRES(mutex_);
   // The job's buffers and pending file go; it is done with.

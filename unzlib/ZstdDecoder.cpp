@@ -1,6 +1,7 @@
 // Zstandard entries (WinZip writes them, and libzip): one or more zstd frames each, read with
 // libzstd.
 #include <zstd.h>
+#include <zstd_errors.h>
 
 #include <vector>
 
@@ -11,7 +12,7 @@ namespace unzlib {
 Decoding UnzstdStream(PackedInput& in, UnpackedOutput& out, const PackedFacts&, std::string& why) {
   ZSTD_DStream* stream = ZSTD_createDStream();
   if (stream == nullptr) {
-    why = "it cannot be decompressed";
+    why = kNoMemoryReason;
     return Decoding::Damaged;
   }
   struct End {
@@ -36,7 +37,9 @@ Decoding UnzstdStream(PackedInput& in, UnpackedOutput& out, const PackedFacts&, 
     hint = ZSTD_decompressStream(stream, &output, &input);
     full = output.pos == output.size;
     if (ZSTD_isError(hint)) {
-      why = std::string("its Zstandard data is damaged (") + ZSTD_getErrorName(hint) + ")";
+      why = ZSTD_getErrorCode(hint) == ZSTD_error_memory_allocation
+                ? std::string(kNoMemoryReason)
+                : std::string("its Zstandard data is damaged (") + ZSTD_getErrorName(hint) + ")";
       return Decoding::Damaged;
     }
     if (output.pos > 0 && !out.Put(piece.data(), output.pos)) return Decoding::NoOutput;

@@ -12,7 +12,8 @@ using namespace unzlib;
 
 bool ExtractionWatch::IsFailure(int code) {
   return code == kSkipPassword || code == kSkipCancelled || code == kSkipDamaged ||
-         code == kSkipCrc || code == kSkipUnsupported || code == kSkipNotWritten;
+         code == kSkipCrc || code == kSkipUnsupported || code == kSkipNotWritten ||
+         code == kSkipNoMemory;
 }
 
 bool ExtractionWatch::IsLeftOut(int code) {

@@ -26,6 +26,9 @@ std::string Reason(int code) {
       return "it is packed in a way the installer cannot read";
     case kSkipNotWritten:
       return "it could not be written: the disk is full, or the folder takes no new files";
+    case kSkipNoMemory:
+      return "the computer had not enough memory to unpack it; close other programs and install "
+             "again";
     case kSkipUnsafeName:
       return "its name leads outside the texture folder or is one Windows does not take";
     case kSkipLink:

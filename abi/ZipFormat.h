@@ -84,6 +84,7 @@ inline constexpr int kZip64LocatorDisksOfs = 16;
 // uncompressed size, the packed size and the local header's offset, each only where the
 // header's word reads kMax32.
 inline constexpr int kExtraHeaderSize = 4;
+inline constexpr int kExtraSizeOfs = 2;
 inline constexpr std::uint16_t kZip64ExtraId = 0x0001;
 // Compression methods (APPNOTE 4.4.5) that more than the library's decoders speak of.
 inline constexpr std::uint16_t kStoredMethod = 0;

@@ -26,7 +26,7 @@ std::size_t WalkExtraFields(const std::uint8_t* extra, std::size_t length, Visit
   std::size_t at = 0;
   while (extra != nullptr && at + kExtraHeaderSize <= length) {
     std::uint16_t id = Get16(extra + at);
-    std::size_t size = Get16(extra + at + 2);
+    std::size_t size = Get16(extra + at + kExtraSizeOfs);
     if (at + kExtraHeaderSize + size > length) return at;
     if (!visit(id, extra + at + kExtraHeaderSize, size, at)) return at;
     at += kExtraHeaderSize + size;

@@ -3,7 +3,9 @@
 // AuxValue). unzlib/README.md says what each means.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
 
 namespace unzlib {
 
@@ -50,5 +52,22 @@ inline constexpr std::int32_t kFirstCurrentLayout = 152;
 // Libraries from this version on take the count of password requests in the block and ask for
 // no password themselves.
 inline constexpr std::int32_t kFirstWithRequests = 160;
+
+// The name under which the library writes a file before it takes its own name (where the
+// system has no files without a name): whoever finds one that no run holds may delete it.
+inline std::string PendingFileName(std::uint32_t number) {
+  return ".unzlib-" + std::to_string(number) + ".part";
+}
+inline bool IsPendingFileName(const std::string& name) {
+  const std::string front = ".unzlib-";
+  const std::string back = ".part";
+  if (name.size() <= front.size() + back.size() || name.compare(0, front.size(), front) != 0 ||
+      name.compare(name.size() - back.size(), back.size(), back) != 0) {
+    return false;
+  }
+  return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(front.size()),
+                     name.end() - static_cast<std::ptrdiff_t>(back.size()),
+                     [](char c) { return c >= '0' && c <= '9'; });
+}
 
 }  // namespace unzlib

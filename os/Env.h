@@ -23,6 +23,8 @@ inline constexpr FileHandle kInvalidHandle = -1;
 // Attribute bits as the file system reports them.
 inline constexpr std::uint32_t kAttrReadOnly = 0x01;
 inline constexpr std::uint32_t kAttrDirectory = 0x10;
+// Neither a file nor a folder: a FIFO, a socket, a device. Reading one may never end.
+inline constexpr std::uint32_t kAttrDevice = 0x40;
 // A link (a symbolic link, or on Windows a junction): the attributes are the link's own.
 inline constexpr std::uint32_t kAttrReparsePoint = 0x400;
 inline constexpr std::uint32_t kInvalidAttributes = 0xFFFFFFFF;
@@ -99,6 +101,9 @@ class Env {
   virtual std::int64_t CopyRange(FileHandle from, FileHandle to, std::int64_t count) = 0;
   virtual bool Close(FileHandle file) = 0;
   virtual bool DeleteFile(const std::string& path) = 0;
+  // Gives a file or folder a new name on the same volume, on the disk when it returns; fails
+  // when the new name is taken.
+  virtual bool MoveFile(const std::string& from, const std::string& to) = 0;
   // Removes an empty folder; false for one that holds anything.
   virtual bool RemoveFolder(const std::string& path) = 0;
 
@@ -111,6 +116,12 @@ class Env {
   // a new file beside it, which then takes the old one's place and permissions. A read-only
   // file is refused and left as it was.
   virtual bool ReplaceFileContents(const std::string& path, const std::string& contents) = 0;
+  // Deletes the new copies of the file that a writer left beside it when it died in the middle
+  // of ReplaceFileContents (".name.XXXXXX", none that a live writer holds).
+  virtual void RemoveAbandonedCopies(const std::string& path) = 0;
+  // Makes what was written into the files of the path's volume so far durable, where the
+  // system lets a program ask for it; false when the system refused.
+  virtual bool FlushVolume(const std::string& path) = 0;
 
   // Folders come back in the backslash form, without a trailing backslash.
   virtual std::string CurrentFolder() = 0;

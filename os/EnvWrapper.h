@@ -35,6 +35,9 @@ class EnvWrapper : public Env {
   }
   bool Close(FileHandle file) override { return target_->Close(file); }
   bool DeleteFile(const std::string& path) override { return target_->DeleteFile(path); }
+  bool MoveFile(const std::string& from, const std::string& to) override {
+    return target_->MoveFile(from, to);
+  }
   bool RemoveFolder(const std::string& path) override { return target_->RemoveFolder(path); }
   std::int32_t GetFileDate(FileHandle file) override { return target_->GetFileDate(file); }
   bool SetFileDate(FileHandle file, std::int32_t dosDateTime) override {
@@ -43,6 +46,10 @@ class EnvWrapper : public Env {
   bool ReplaceFileContents(const std::string& path, const std::string& contents) override {
     return target_->ReplaceFileContents(path, contents);
   }
+  void RemoveAbandonedCopies(const std::string& path) override {
+    target_->RemoveAbandonedCopies(path);
+  }
+  bool FlushVolume(const std::string& path) override { return target_->FlushVolume(path); }
   std::string CurrentFolder() override { return target_->CurrentFolder(); }
   bool SetCurrentFolder(const std::string& path) override {
     return target_->SetCurrentFolder(path);

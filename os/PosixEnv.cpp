@@ -137,6 +137,14 @@ std::string NameHeldCopy(int fd, const std::string& folder, const std::string& n
   return std::string();
 }
 
+// A folder's entries on the disk, as far as the system takes a folder's sync.
+void SyncFolder(const std::string& folder) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
 bool WriteAll(int fd, const std::string& contents) {
   const char* data = contents.data();
   std::size_t left = contents.size();
@@ -165,6 +173,7 @@ class PosixEnv final : public EnvErrors {
     struct stat own {};
     if (::lstat(native.c_str(), &own) == 0 && S_ISLNK(own.st_mode)) attributes |= kAttrReparsePoint;
     if (S_ISDIR(info.st_mode)) attributes |= kAttrDirectory;
+    if (!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode)) attributes |= kAttrDevice;
     // The owner's write bit stands for the read-only attribute, so a file is read-only for
     // everybody alike, the system's administrator included.
     if ((info.st_mode & S_IWUSR) == 0) attributes |= kAttrReadOnly;
@@ -375,7 +384,7 @@ class PosixEnv final : public EnvErrors {
     std::string folder = FolderOf(native);
     std::string name =
         native.substr(native.rfind('/') == std::string::npos ? 0 : native.rfind('/') + 1);
-    RemoveAbandonedCopies(folder, name);
+    os::RemoveAbandonedCopies(folder, name);
     std::string copy;
     int fd = MakeHeldCopy(folder, name, copy);
     if (fd < 0) return Fail();
@@ -398,6 +407,8 @@ class PosixEnv final : public EnvErrors {
       ok = false;
       saved = errno;
     }
+    // The new name lasts only once the folder that holds it is on the disk too.
+    if (ok) SyncFolder(folder);
     if (!ok && !copy.empty()) ::unlink(copy.c_str());
     if (::close(fd) != 0 && ok) {
       ok = false;
@@ -408,6 +419,39 @@ class PosixEnv final : public EnvErrors {
       return Fail();
     }
     return true;
+  }
+
+  bool MoveFile(const std::string& from, const std::string& to) override {
+    std::string source = Native(from);
+    std::string target = Native(to);
+    // renameat2's RENAME_NOREPLACE where the file system has it; a link and an unlink where
+    // it has not, for files (a folder is moved only onto a free name checked first).
+    if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
+      if (errno != EINVAL && errno != ENOSYS) return Fail();
+      struct stat info {};
+      if (::lstat(target.c_str(), &info) == 0) return FailWith(kErrorAlreadyExists);
+      if (::rename(source.c_str(), target.c_str()) != 0) return Fail();
+    }
+    SyncFolder(FolderOf(target));
+    if (FolderOf(source) != FolderOf(target)) SyncFolder(FolderOf(source));
+    return true;
+  }
+
+  void RemoveAbandonedCopies(const std::string& path) override {
+    std::string native = Native(path);
+    std::string::size_type slash = native.rfind('/');
+    os::RemoveAbandonedCopies(FolderOf(native),
+                              slash == std::string::npos ? native : native.substr(slash + 1));
+  }
+
+  bool FlushVolume(const std::string& path) override {
+    int fd = ::open(Native(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return Fail();
+    bool ok = ::syncfs(fd) == 0;
+    int saved = errno;
+    ::close(fd);
+    if (!ok) errno = saved;
+    return ok || Fail();
   }
 
   std::string CurrentFolder() override {

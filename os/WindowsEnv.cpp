@@ -249,7 +249,7 @@ class WindowsEnv final : public EnvErrors {
         target = Widen(folder + "\\" + name);
       }
     }
-    RemoveAbandonedCopies(folder, name);
+    os::RemoveAbandonedCopies(folder, name);
     std::wstring copy;
     HANDLE file = INVALID_HANDLE_VALUE;
     for (int attempt = 0; attempt < 64 && file == INVALID_HANDLE_VALUE; ++attempt) {
@@ -285,6 +285,19 @@ class WindowsEnv final : public EnvErrors {
     ::SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
     return true;
   }
+
+  bool MoveFile(const std::string& from, const std::string& to) override {
+    return ::MoveFileExW(Widen(from).c_str(), Widen(to).c_str(), MOVEFILE_WRITE_THROUGH) != 0 ||
+           Fail();
+  }
+
+  void RemoveAbandonedCopies(const std::string& path) override {
+    os::RemoveAbandonedCopies(FolderOf(path), NameOf(path));
+  }
+
+  // A volume is flushed only with administrator rights (a handle to the volume itself); the
+  // programs' own files are written through (FlushFileBuffers, MOVEFILE_WRITE_THROUGH).
+  bool FlushVolume(const std::string&) override { return true; }
 
   std::string CurrentFolder() override {
     DWORD length = ::GetCurrentDirectoryW(0, nullptr);

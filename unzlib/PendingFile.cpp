@@ -6,18 +6,6 @@
 
 namespace unzlib {
 
-bool IsTemporaryName(const std::string& name) {
-  const std::string front = ".unzlib-";
-  const std::string back = ".part";
-  if (name.size() <= front.size() + back.size() || name.compare(0, front.size(), front) != 0 ||
-      name.compare(name.size() - back.size(), back.size(), back) != 0) {
-    return false;
-  }
-  return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(front.size()),
-                     name.end() - static_cast<std::ptrdiff_t>(back.size()),
-                     [](char c) { return c >= '0' && c <= '9'; });
-}
-
 bool PendingFile::Create(const Folder& folder) {
   Discard();
   folder_ = folder;

@@ -14,6 +14,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "abi/UnzCodes.h"
 #include "unzlib/Handle.h"
 
 namespace unzlib {
@@ -124,11 +125,12 @@ class PendingFile {
   std::string temporary_;  // empty for a file without a name
 };
 
-// The temporary names a pending file takes.
+// The temporary names a pending file takes (abi/UnzCodes.h).
 inline std::string TemporaryName(std::uint32_t number) {
-  return ".unzlib-" + std::to_string(number) + ".part";
+  return PendingFileName(number);
 }
-// Whether a name is one of them.
-bool IsTemporaryName(const std::string& name);
+inline bool IsTemporaryName(const std::string& name) {
+  return IsPendingFileName(name);
+}
 
 }  // namespace unzlib

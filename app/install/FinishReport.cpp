@@ -12,7 +12,9 @@ using namespace unzlib;
 // How many files the report names before it counts the rest.
 constexpr std::size_t kNamed = 4;
 
-std::string Reason(int code) {
+}  // namespace
+
+std::string SkipReason(int code) {
   switch (code) {
     case kSkipPassword:
       return "no right password was given";
@@ -40,6 +42,8 @@ std::string Reason(int code) {
   }
 }
 
+namespace {
+
 std::string Files(int n) {
   return std::to_string(n) + (n == 1 ? " file" : " files");
 }
@@ -48,7 +52,7 @@ std::string Files(int n) {
 std::string Named(const std::vector<ExtractionWatch::Problem>& problems) {
   std::string lines;
   for (std::size_t i = 0; i < problems.size() && i < kNamed; ++i) {
-    lines += problems[i].name + ": " + Reason(problems[i].code) + "\n";
+    lines += problems[i].name + ": " + SkipReason(problems[i].code) + "\n";
   }
   if (problems.size() > kNamed)
     lines += "and " + Files(static_cast<int>(problems.size() - kNamed)) + " more.\n";

@@ -8,6 +8,8 @@
 
 namespace app {
 
+// Why the library skipped a file, in a simmer's words: "no right password was given".
+std::string SkipReason(int code);
 // "2 of the repaint's 5 files were not installed"; empty when every file was.
 std::string NotInstalledSummary(const ExtractionWatch& watch);
 // The lines under the count, each ending in a line end: the summary and up to a few files with

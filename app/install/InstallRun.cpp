@@ -1,6 +1,10 @@
-// The install run behind "Install": the variation's keys in its section of Aircraft.cfg, then
-// its texture folder and the files of its archive, the install record, and the report of how
-// many there were. A run that did not complete offers to take the install back.
+// The install run behind "Install", as a transaction. Everything that can be checked is checked
+// before anything changes: the archive, the library, the room on the disk, the password. The
+// install record then states what the run is about to do, on the disk before Aircraft.cfg
+// changes; an update sets aside the files it replaces; the keys, the texture folder and the
+// files follow, and the record is completed last. A run that did not complete is taken back
+// from that record, or kept as far as it got.
+#include <algorithm>
 #include <string>
 
 #include "app/cfg/IniFile.h"
@@ -8,14 +12,17 @@
 #include "app/find/DataFolder.h"
 #include "app/install/ExtractionWatch.h"
 #include "app/install/FinishReport.h"
+#include "app/install/InstallPlan.h"
 #include "app/install/MainForm.h"
 #include "app/install/PasswordQuestions.h"
 #include "app/install/VariationEntries.h"
 #include "app/record/AppList.h"
+#include "app/record/ArchiveFiles.h"
 #include "app/record/InstallRecord.h"
 #include "app/record/TextureFolder.h"
-#include "app/remove/RepaintRemoval.h"
+#include "app/remove/InstallUndo.h"
 #include "app/resources/InstallTexts.h"
+#include "os/AsciiCase.h"
 #include "os/PathTests.h"
 #include "os/Paths.h"
 #include "os/ProgramFolder.h"
@@ -65,10 +72,35 @@ std::string SectionName(int slot) {
   return kVariationSectionPrefix + std::to_string(slot);
 }
 
-// The record this install starts from: a new section's lines as the write added them, or an
-// overwritten copy's own record, whose lines and files are still the ones to undo.
-InstallRecord StartRecord(os::Env& env, const InstallState& state, const std::string& before,
-                          const IniKeysWrite& write, const std::string& texture) {
+bool SameName(const RecordedFile& a, const RecordedFile& b) {
+  return os::EqualIgnoringAsciiCase(a.name, b.name);
+}
+
+// "24 MB", rounded up.
+std::string Megabytes(std::uint64_t bytes) {
+  constexpr std::uint64_t kMegabyte = 1024 * 1024;
+  return std::to_string((bytes + kMegabyte - 1) / kMegabyte) + " MB";
+}
+
+// What the files take on a disk: whole blocks, and a block for each file's own entry.
+constexpr std::uint64_t kBlock = 4096;
+// Aircraft.cfg, the record and what the file system keeps besides.
+constexpr std::uint64_t kMargin = 1 << 20;
+
+std::uint64_t RoomFor(const std::vector<RecordedFile>& files) {
+  std::uint64_t room = kMargin;
+  for (const RecordedFile& file : files) {
+    room += (file.sum.size + kBlock - 1) / kBlock * kBlock + kBlock;
+  }
+  return room;
+}
+
+// Where the record of a copy that this run overwrites starts from: the copy's own record when
+// it has one for this section; for an older install's copy, which lines were there before it is
+// not known.
+InstallRecord StartRecord(os::Env& env, const InstallState& state, const IniKeysWrite& write,
+                          const std::string& before, const std::string& texture,
+                          std::vector<RecordedFile>& earlierFiles) {
   InstallRecord record;
   record.slot = state.SlotNumber;
   record.texture = texture;
@@ -78,8 +110,8 @@ InstallRecord StartRecord(os::Env& env, const InstallState& state, const std::st
     if (earlier && earlier->slot == state.SlotNumber) {
       record = *earlier;
       record.texture = texture;
+      earlierFiles = earlier->files;
     } else {
-      // An older install's copy: which lines were there before it is not known.
       record.linesKnown = false;
       record.folderMade = true;
     }
@@ -94,70 +126,165 @@ InstallRecord StartRecord(os::Env& env, const InstallState& state, const std::st
   return record;
 }
 
-// The variation's section and the files it wrote taken out again, with the remover's code;
-// the report's line on the texture folder.
-std::string TakeBack(os::Env& env, const InstallState& state) {
-  TIniFile profile(kAircraftCfg, &env);
-  VariationRemoval removal = PlanRemoval(profile.Text(), kVariationName,
-                                         RecordsBesideTextureFolders(env), state.SlotNumber);
-  if (removal.copies.empty()) return "Aircraft.cfg holds no section of it any more.";
-  profile.WriteText(removal.text);
-  ArchiveFileNames archive(env);
-  // An overwritten copy goes whole, as the remover takes it: its files were written over.
-  std::string section = state.OverwriteExisting ? "[" + SectionName(state.SlotNumber) +
-                                                      "] is gone from Aircraft.cfg, with the copy "
-                                                      "that was installed before. "
-                                                : "Aircraft.cfg is as it was before the install. ";
-  return section + RemoveRepaintFiles(env, removal.copies.front(), removal.keptTextures, archive);
-}
-
 }  // namespace
 
 void TForm1::Button1Click(ui::TObject*) {
   Label2->SetCaption("Installing components...");
   Button1->SetEnabled(false);
-  std::string texture;
-  InstallRecord record = WriteVariationKeys(texture);
-  if (!MakeTextureFolder(record)) return;
+  if (!CheckBeforeChange()) {
+    Label2->SetCaption(kNotInstalledStatus);
+    Button1->SetEnabled(true);
+    return;
+  }
+  InstallPlan plan = PlanInstall();
+  if (!BeginInstall(plan)) return;
+  if (!WriteVariationKeys(plan)) return;
+  if (!MakeTextureFolder(plan)) return;
   ClosingStep closing(*this);
   ExtractionWatch watch(*ZipArchiver1);
   ExtractRepaint();
-  record.files = watch.WrittenFiles(*env_, State.TexturePath, record.files);
-  bool recorded = WriteInstallRecord(*env_, record);
-  std::uint64_t bytes = 0;
-  for (const RecordedFile& file : record.files) bytes += file.sum.size;
-  AddToAppList(bytes);
-  ReportRun(watch, texture, recorded);
+  ReportRun(plan, watch);
 }
 
-InstallRecord TForm1::WriteVariationKeys(std::string& texture) {
-  TIniFile profile(kAircraftCfg, env_);
-  std::string before = profile.Text();
-  texture = ChooseTexture(before, State.SlotNumber, State.OverwriteExisting, *env_);
-  State.TexturePath = kTexturePathPrefix + texture;
-  std::vector<VariationEntry> entries = VariationEntries(texture, Memo1->Text());
-  std::vector<IniKeyValue> keys;
-  for (const VariationEntry& entry : entries) keys.push_back({entry.key, entry.value});
-  // The section in one replacement: the file holds all of the keys or none.
-  IniKeysWrite write = profile.WriteValues(SectionName(State.SlotNumber), keys);
-  for (const VariationEntry& entry : entries) Gauge1->AddProgress(entry.gaugeStep);
-  return StartRecord(*env_, State, before, write, texture);
-}
-
-bool TForm1::MakeTextureFolder(InstallRecord& record) {
-  // The texture folder, also for an installed copy whose folder has gone: the files must never
-  // land in the aircraft's main folder. One that is there already stays as it is.
-  bool made = false;
-  if (!State.OverwriteExisting || !os::IsExistingFolder(*env_, State.TexturePath)) {
-    made = env_->CreateFolder(State.TexturePath);
-  }
-  record.folderMade = record.folderMade || made;
-  // Kept before the extraction too, so that a run that never ends leaves it.
-  if (!WriteInstallRecord(*env_, record)) {
-    ui::ShowMessage(kNoInstallRecordMessage);
-    OfferTakeBack("its install record could not be written", "");
+bool TForm1::CheckBeforeChange() {
+  if (!ReadRepaintArchive() || !BindUnzipLibrary()) return false;
+  if (ZipArchiver1->EntryCount() == 0) {
+    ui::ShowMessage(kNoFilesMessage);
     return false;
   }
+  // The whole repaint has to fit beside what is there: an update sets the files it replaces
+  // aside until it is complete.
+  std::uint64_t needed = RoomFor(ArchiveFiles(*ZipArchiver1));
+  std::uint64_t free = 0;
+  std::uint64_t total = 0;
+  std::string root = env_->VolumeRootOf(env_->FullPathName("."));
+  if (env_->HasDiskFreeSpaceEx() && env_->GetDiskFreeSpaceEx(root, free, total) && free < needed) {
+    ui::ShowMessage("The repaint needs " + Megabytes(needed) + " and the disk of " +
+                    os::ToNativePath(env_->CurrentFolder()) + " has " + Megabytes(free) +
+                    " free: make room on it, then install again. Nothing was changed.");
+    return false;
+  }
+  return CheckPassword();
+}
+
+bool TForm1::CheckPassword() {
+  // The smallest encrypted entry, tested with the password asked for it: the run after it
+  // opens every file with that password, or asks again for a file of another.
+  const zip::ZipDirEntry* locked = nullptr;
+  for (const zip::ZipDirEntry& entry : ZipArchiver1->Entries) {
+    if (entry.IsEncrypted && !WrittenName(entry).empty() &&
+        (locked == nullptr || entry.FullPackedSize < locked->FullPackedSize)) {
+      locked = &entry;
+    }
+  }
+  if (locked == nullptr) return true;
+  ExtractionWatch watch(*ZipArchiver1);
+  PasswordQuestions passwords(*ZipArchiver1);
+  ZipArchiver1->FSpecArgs().assign(1, std::string(locked->Name));
+  ZipArchiver1->ExtrBaseDir = ".";
+  ZipArchiver1->ExtrOptions.Include(zip::ExtrTest);
+  ZipArchiver1->RunExtract();
+  ZipArchiver1->ExtrOptions.Exclude(zip::ExtrTest);
+  ZipArchiver1->FSpecArgs().clear();
+  if (ZipArchiver1->SuccessCount == 1) {
+    if (!passwords.Opened().empty()) ZipArchiver1->Password = passwords.Opened();
+    return true;
+  }
+  int code = watch.Problems().empty() ? 0 : watch.Problems().front().code;
+  ui::ShowMessage("The repaint was not installed: " + SkipReason(code) + ". Nothing was changed.");
+  return false;
+}
+
+InstallPlan TForm1::PlanInstall() {
+  InstallPlan plan;
+  TIniFile profile(kAircraftCfg, env_);
+  std::string before = profile.Text();
+  plan.texture = ChooseTexture(before, State.SlotNumber, State.OverwriteExisting, *env_);
+  State.TexturePath = kTexturePathPrefix + plan.texture;
+  std::vector<IniKeyValue> keys;
+  for (const VariationEntry& entry : VariationEntries(plan.texture, Memo1->Text())) {
+    keys.push_back({entry.key, entry.value});
+  }
+  plan.write = WriteIniKeys(before, SectionName(State.SlotNumber), keys);
+  plan.record = StartRecord(*env_, State, plan.write, before, plan.texture, plan.earlierFiles);
+  plan.record.stage = RecordStage::Installing;
+  plan.record.files = ArchiveFiles(*ZipArchiver1);
+  bool folderThere = os::IsExistingFolder(*env_, State.TexturePath);
+  plan.record.folderMade = plan.record.folderMade || !folderThere;
+  // The copy before keeps the files the archive does not write again.
+  std::erase_if(plan.earlierFiles, [&plan](const RecordedFile& earlier) {
+    return std::any_of(plan.record.files.begin(), plan.record.files.end(),
+                       [&earlier](const RecordedFile& file) { return SameName(file, earlier); });
+  });
+  plan.update = State.OverwriteExisting && folderThere;
+  if (plan.update) {
+    plan.record.aside = AsideFolderPath(plan.texture).substr(2);
+    std::string bytes = EncodeIni(plan.write.text, profile.Encoding());
+    plan.record.cfgAfter = {bytes.size(), TextCrc(bytes)};
+  }
+  return plan;
+}
+
+bool TForm1::BeginInstall(InstallPlan& plan) {
+  std::string aside = ".\\" + plan.record.aside;
+  bool asideReady = true;
+  if (plan.update) {
+    // What the copy was before, beside it: its record and Aircraft.cfg. A folder of that name
+    // left by a run cut off before its record said so holds nothing of value.
+    std::string cfg;
+    std::string record;
+    asideReady = (env_->CreateFolder(aside) || os::IsExistingFolder(*env_, aside)) &&
+                 (env_->CreateFolder(aside + kAsideFiles) ||
+                  os::IsExistingFolder(*env_, aside + kAsideFiles)) &&
+                 os::ReadWholeFile(*env_, kAircraftCfg, cfg) &&
+                 env_->ReplaceFileContents(aside + kAsideCfg, cfg);
+    if (asideReady && os::ReadWholeFile(*env_, InstallRecordPath(plan.texture), record)) {
+      asideReady = env_->ReplaceFileContents(aside + kAsideRecord, record);
+    }
+  }
+  if (!asideReady || !WriteInstallRecord(*env_, plan.record)) {
+    if (plan.update) UndoInstall(*env_, plan.record);
+    ui::ShowMessage(kNoInstallRecordMessage);
+    Label2->SetCaption(kNotInstalledStatus);
+    Button1->SetEnabled(true);
+    return false;
+  }
+  if (!plan.update) return true;
+  // Every file the run replaces goes aside whole, to come back if the update is taken back.
+  for (const RecordedFile& file : plan.record.files) {
+    std::string path = State.TexturePath + "\\" + file.name;
+    if (env_->GetFileAttributes(path) == os::kInvalidAttributes) continue;
+    if (!env_->MoveFile(path, aside + kAsideFiles + "\\" + file.name)) {
+      OfferTakeBack(plan, file.name + " could not be set aside", "");
+      return false;
+    }
+  }
+  return true;
+}
+
+bool TForm1::WriteVariationKeys(InstallPlan& plan) {
+  try {
+    // The section in one replacement: the file holds all of the keys or none.
+    TIniFile(kAircraftCfg, env_).WriteText(plan.write.text);
+  } catch (const ui::Exception&) {
+    // Nothing else has changed yet: the record of the intent goes again (an update's files
+    // come back), and the refusal is reported as the system reports it.
+    try {
+      UndoInstall(*env_, plan.record);
+    } catch (const ui::Exception&) {
+    }
+    throw;
+  }
+  for (const VariationEntry& entry : VariationEntries(plan.texture, Memo1->Text())) {
+    Gauge1->AddProgress(entry.gaugeStep);
+  }
+  return true;
+}
+
+bool TForm1::MakeTextureFolder(InstallPlan& plan) {
+  // The texture folder, also for an installed copy whose folder has gone: the files must never
+  // land in the aircraft's main folder.
+  if (!os::IsExistingFolder(*env_, State.TexturePath)) env_->CreateFolder(State.TexturePath);
   Gauge1->AddProgress(kFolderStep);
   if (os::IsExistingFolder(*env_, State.TexturePath)) return true;
   // The component would extract into the working folder instead.
@@ -165,21 +292,22 @@ bool TForm1::MakeTextureFolder(InstallRecord& record) {
   message.replace(message.find("%s"), 2, os::ToNativePath(State.TexturePath));
   ui::ShowMessage(message);
   Label2->SetCaption(kNoTextureFolderStatus);
-  OfferTakeBack("the texture folder " + State.TexturePath.substr(2) + " could not be made", "");
+  OfferTakeBack(plan, "the texture folder " + State.TexturePath.substr(2) + " could not be made",
+                "");
   return false;
 }
 
 void TForm1::ExtractRepaint() {
   PasswordQuestions passwords(*ZipArchiver1);
-  if (!ReadRepaintArchive() || !BindUnzipLibrary()) return;
-  if (ZipArchiver1->EntryCount() == 0) ui::ShowMessage(kNoFilesMessage);
   ZipArchiver1->FSpecArgs().push_back(kEveryEntry);
   ZipArchiver1->ExtrBaseDir = State.TexturePath;
   ZipArchiver1->ExtrOptions.Include(zip::ExtrOverWrite);
   ZipArchiver1->RunExtract();
+  // The password stays no longer than the run that needs it.
+  ZipArchiver1->Password.clear();
 }
 
-void TForm1::ReportRun(const ExtractionWatch& watch, const std::string& texture, bool recorded) {
+void TForm1::ReportRun(InstallPlan& plan, const ExtractionWatch& watch) {
   // The count is the library's own: every file it extracted.
   std::string report = kFinishReport + std::to_string(ZipArchiver1->SuccessCount);
   std::string status = report;
@@ -187,7 +315,7 @@ void TForm1::ReportRun(const ExtractionWatch& watch, const std::string& texture,
   if (!notInstalled.empty()) status += " (" + std::to_string(watch.Failed()) + " not installed)";
   std::string problems = ProblemLines(watch);
   if (!problems.empty()) report += "\n" + problems.substr(0, problems.size() - 1);
-  if (texture != std::to_string(State.SlotNumber)) {
+  if (plan.texture != std::to_string(State.SlotNumber)) {
     report += "\nThe repaint's files are in " + State.TexturePath.substr(2) +
               ": the folder of its number belongs to another variation.";
   }
@@ -200,14 +328,64 @@ void TForm1::ReportRun(const ExtractionWatch& watch, const std::string& texture,
     incomplete = "the extraction was stopped";
   } else if (!notInstalled.empty()) {
     incomplete = notInstalled;
-  } else if (!recorded) {
-    incomplete = "its install record could not be written";
   }
-  if (incomplete.empty()) {
-    ui::ShowMessage(report);
+  if (!incomplete.empty()) {
+    OfferTakeBack(plan, incomplete, report, &watch);
     return;
   }
-  OfferTakeBack(incomplete, report);
+  if (!CompleteInstall(plan, watch)) {
+    ui::ShowMessage(report + "\n" + kNoInstallRecordMessage);
+    return;
+  }
+  ui::ShowMessage(report);
+}
+
+bool TForm1::CompleteInstall(InstallPlan& plan, const ExtractionWatch& watch) {
+  // The files on the disk before the record says they are there.
+  env_->FlushVolume(State.TexturePath);
+  InstallRecord record = plan.record;
+  record.stage = RecordStage::Complete;
+  record.files = watch.WrittenFiles(*env_, State.TexturePath, plan.earlierFiles);
+  record.cfgAfter = {};
+  // An update's set-aside files: those of the copy before go; files of the simmer's that it
+  // replaced stay aside, for the remove to give back.
+  std::string aside = ".\\" + record.aside;
+  std::vector<std::string> ownFiles;
+  bool simmersAside = false;
+  if (plan.update) {
+    std::optional<InstallRecord> earlier = ReadInstallRecordFile(*env_, aside + kAsideRecord);
+    for (const std::string& name : env_->FolderEntries(aside + kAsideFiles)) {
+      std::string path = aside + kAsideFiles + "\\" + name;
+      bool own = false;
+      if (earlier) {
+        for (const RecordedFile& file : earlier->files) {
+          own = own || (os::EqualIgnoringAsciiCase(file.name, name) &&
+                        IsRecordedFile(*env_, path, file.sum));
+        }
+      }
+      if (own) {
+        ownFiles.push_back(path);
+      } else {
+        simmersAside = true;
+      }
+    }
+    if (!simmersAside) record.aside.clear();
+  }
+  bool recorded = WriteInstallRecord(*env_, record);
+  plan.record = record;
+  if (plan.update && recorded) {
+    for (const std::string& path : ownFiles) env_->DeleteFile(path);
+    env_->DeleteFile(aside + kAsideRecord);
+    env_->DeleteFile(aside + kAsideCfg);
+    if (!simmersAside) {
+      env_->RemoveFolder(aside + kAsideFiles);
+      env_->RemoveFolder(aside);
+    }
+  }
+  std::uint64_t bytes = 0;
+  for (const RecordedFile& file : record.files) bytes += file.sum.size;
+  AddToAppList(bytes);
+  return recorded;
 }
 
 void TForm1::AddToAppList(std::uint64_t bytes) {
@@ -218,15 +396,17 @@ void TForm1::AddToAppList(std::uint64_t bytes) {
 }
 
 bool TForm1::ReadRepaintArchive() {
+  if (!os::IsExistingFile(*env_, VariationArchive())) {
+    ui::ShowMessage(kNoArchiveMessage);
+    return false;
+  }
   {
     QuietComponent quiet(*ZipArchiver1);
     ZipArchiver1->SetZipFileName(VariationArchive());
   }
-  // A directory that cannot be read empties the name; a missing archive keeps it, and the
-  // extract run says it is not there.
   if (!ZipArchiver1->ZipFileName().empty()) return true;
-  ui::ShowMessage(std::string(kArchiveFileName) + " in " + kDataFolderName +
-                  " is damaged: " + ZipArchiver1->LastMessage + " Download the repaint again.");
+  ui::ShowMessage(std::string(kArchiveFileName) + " in " + kDataFolderName + " is damaged: " +
+                  ZipArchiver1->LastMessage + " Download the repaint again. Nothing was changed.");
   return false;
 }
 
@@ -241,40 +421,59 @@ bool TForm1::BindUnzipLibrary() {
   if (ZipArchiver1->DllHandle == nullptr && !ZipArchiver1->LoaderError.empty()) {
     message += "\nThe system says: " + ZipArchiver1->LoaderError;
   }
-  ui::ShowMessage(message);
+  ui::ShowMessage(message + "\nNothing was changed.");
   return false;
 }
 
-void TForm1::OfferTakeBack(const std::string& why, const std::string& report) {
+std::string TForm1::TakeBack(InstallPlan& plan, const std::string& report) {
+  std::string text = report.empty() ? std::string() : report + "\n";
+  try {
+    std::string line = UndoInstall(*env_, plan.record);
+    Label2->SetCaption(kTakenBackStatus);
+    // An update taken back leaves the copy of before, which keeps its entry.
+    if (!State.OverwriteExisting) RemoveFromAppList(*env_, env_->CurrentFolder());
+    std::string cfg =
+        plan.update ? "Aircraft.cfg and " + State.TexturePath.substr(2) +
+                          " are as they were before the update. "
+        : State.OverwriteExisting
+            ? "[" + SectionName(State.SlotNumber) +
+                  "] is gone from Aircraft.cfg, with the copy that was installed before. "
+            : "Aircraft.cfg is as it was before the install. ";
+    return text + "The install was taken back. " + cfg + line;
+  } catch (const ui::Exception& refused) {
+    return text + refused.what() + kTakeBackAgainAdvice;
+  }
+}
+
+void TForm1::OfferTakeBack(InstallPlan& plan, const std::string& why, const std::string& report,
+                           const ExtractionWatch* watch) {
   std::string folder = State.TexturePath.substr(2);
   std::string section = "[" + SectionName(State.SlotNumber) + "]";
   // A program asked to end answers no box: a half install must not stay behind it.
   bool back = ui::Application()->Terminated();
   if (!back) {
     std::string question =
-        "The install did not complete: " + why + ".\n\nTake the install back? " + section +
-        (State.OverwriteExisting
-             ? " goes from Aircraft.cfg with the copy that was installed before,"
-             : " goes from Aircraft.cfg again") +
-        " and the files written go from " + folder +
-        ", so that the simulator shows no variation without its textures. \"No\" keeps what was "
+        "The install did not complete: " + why + ".\n\nTake the install back? " +
+        (plan.update ? section + " and " + folder + " are as they were before the update again,"
+                     : section + " goes from Aircraft.cfg" +
+                           (State.OverwriteExisting ? " with the copy that was installed before,"
+                                                    : " again") +
+                           " and the files written go from " + folder + ",") +
+        " so that the simulator shows no variation without its textures. \"No\" keeps what was "
         "written.";
     back = ui::ConfirmQuestion(question) == ui::mrYes;
   }
-  std::string text = report.empty() ? std::string() : report + "\n";
-  if (!back) {
-    ui::ShowMessage(text + "The install did not complete; what was written stays: " + section +
-                    " in Aircraft.cfg and " + folder + ".");
+  if (back) {
+    ui::ShowMessage(TakeBack(plan, report));
     return;
   }
-  try {
-    ui::ShowMessage(text + "The install was taken back. " + TakeBack(*env_, State));
-    Label2->SetCaption(kTakenBackStatus);
-    // An overwrite taken back leaves the copy of before, which keeps its entry.
-    if (!State.OverwriteExisting) RemoveFromAppList(*env_, env_->CurrentFolder());
-  } catch (const ui::Exception& refused) {
-    ui::ShowMessage(refused.what());
-  }
+  std::string text = report.empty() ? std::string() : report + "\n";
+  // Kept as far as it got: the record names what was written.
+  bool recorded = watch == nullptr ? MarkRecord(*env_, plan.record, RecordStage::Complete)
+                                   : CompleteInstall(plan, *watch);
+  ui::ShowMessage(text + "The install did not complete; what was written stays: " + section +
+                  " in Aircraft.cfg and " + folder + "." +
+                  (recorded ? "" : std::string("\n") + kNoInstallRecordMessage));
 }
 
 }  // namespace app

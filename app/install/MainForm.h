@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "app/install/ExtractionWatch.h"
+#include "app/install/InstallPlan.h"
 #include "app/install/InstallState.h"
-#include "app/record/InstallRecord.h"
 #include "ui/Controls.h"
 #include "ui/Form.h"
 #include "ui/Gauge.h"
@@ -36,21 +36,36 @@ class TForm1 : public ui::TForm {
   void Button2Click(ui::TObject* Sender);
 
  private:
-  // The steps of the install run behind "Install". The variation's keys in its section of
-  // Aircraft.cfg, with the texture= value chosen for it; the record the run starts from.
-  InstallRecord WriteVariationKeys(std::string& texture);
-  // The texture folder made and the record kept; false, said and offered for a take-back,
-  // when either cannot be.
-  bool MakeTextureFolder(InstallRecord& record);
-  // The repaint's files extracted into the texture folder, the password asked when needed.
+  // An earlier run that did not complete, found at the start: taken back, and the start goes
+  // on when the user installs again; false when the installer ends.
+  bool FinishEarlierRuns();
+  // The steps of the install run behind "Install", each said in one box when it fails.
+  // Everything that can be checked before anything changes: the archive read, the library
+  // loaded, the room on the disk, the password tried on one file.
+  bool CheckBeforeChange();
+  bool CheckPassword();
+  // What the run will do: the texture folder, the keys, the record of the intent.
+  InstallPlan PlanInstall();
+  // An update's copy of before set aside, and the record on the disk: nothing has changed yet
+  // when it fails.
+  bool BeginInstall(InstallPlan& plan);
+  // The keys, the texture folder, the files; a step that fails takes the install back.
+  bool WriteVariationKeys(InstallPlan& plan);
+  bool MakeTextureFolder(InstallPlan& plan);
   void ExtractRepaint();
   // The report of the run; a run that did not complete offers to take the install back.
-  void ReportRun(const ExtractionWatch& watch, const std::string& texture, bool recorded);
-  // The repaint's archive read and the unzip library loaded, each problem said in one box.
+  void ReportRun(InstallPlan& plan, const ExtractionWatch& watch);
+  // The record made complete with the files written, an update's set-aside files gone, the
+  // app list told; false when the record cannot be written.
+  bool CompleteInstall(InstallPlan& plan, const ExtractionWatch& watch);
   bool ReadRepaintArchive();
   bool BindUnzipLibrary();
-  // After a run that stopped after the keys: the install taken back, when the user agrees.
-  void OfferTakeBack(const std::string& why, const std::string& report);
+  // After a run that stopped after its record: the install taken back when the user agrees,
+  // else kept as far as it got (watch: the extraction's, when it ran).
+  void OfferTakeBack(InstallPlan& plan, const std::string& why, const std::string& report,
+                     const ExtractionWatch* watch = nullptr);
+  // The install undone from its record; the report's words.
+  std::string TakeBack(InstallPlan& plan, const std::string& report);
   // The variation in Windows' list of installed programs, for this aircraft folder.
   void AddToAppList(std::uint64_t bytes);
 

@@ -32,6 +32,7 @@ PasswordQuestions::PasswordQuestions(zip::TZipArchiver& archiver)
              : result == zip::kModalCancelAll ? zip::pbCancelAll
                                               : zip::pbAbort;
     if (action == zip::pbCancel && ++closed_ > 1) action = zip::pbCancelAll;
+    if (action == zip::pbOk) given_ = answer;
   };
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "zip/ZipArch.h"
 
@@ -19,11 +20,14 @@ class PasswordQuestions {
   PasswordQuestions& operator=(const PasswordQuestions&) = delete;
 
   static constexpr std::uint32_t kTries = 3;
+  // The last password given, which the library then tried: empty when none was.
+  const std::string& Opened() const { return given_; }
 
  private:
   zip::TZipArchiver& archiver_;
   std::uint32_t requests_;
   int closed_ = 0;
+  std::string given_;
 };
 
 }  // namespace app

@@ -11,6 +11,9 @@
 #include "app/install/MainForm.h"
 #include "app/install/SlotChoice.h"
 #include "app/record/FolderRights.h"
+#include "app/record/InstallRecord.h"
+#include "app/record/TemporaryFiles.h"
+#include "app/remove/InstallUndo.h"
 #include "app/resources/InstallTexts.h"
 #include "os/PathTests.h"
 #include "os/Paths.h"
@@ -18,6 +21,40 @@
 #include "ui/MessageBoxes.h"
 
 namespace app {
+
+bool TForm1::FinishEarlierRuns() {
+  RemoveTemporaryFiles(*env_);
+  for (const InstallRecord& record : UnfinishedInstallRecords(*env_)) {
+    std::string where = "[" + std::string(kVariationSectionPrefix) + std::to_string(record.slot) +
+                        "] and " + (kTexturePathPrefix + record.texture).substr(2);
+    bool end = false;
+    if (record.stage == RecordStage::Installing) {
+      end = ui::ConfirmQuestion(
+                "An earlier install did not complete: " + where +
+                " hold part of the repaint.\n\nYes takes it back, so that the aircraft is as it "
+                "was before it, and ends the installer. No takes it back too and installs the "
+                "repaint again.") == ui::mrYes;
+    }
+    std::string line;
+    try {
+      line = UndoInstall(*env_, record);
+    } catch (const ui::Exception& refused) {
+      ui::ShowMessage(refused.what());
+      Button1->SetEnabled(false);
+      return false;
+    }
+    if (record.stage == RecordStage::Removing) {
+      ui::ShowMessage("An earlier remove of the variation did not complete; it is finished now: " +
+                      line);
+    } else if (end) {
+      ui::ShowMessage("The earlier install was taken back: " + line);
+      Button1->SetEnabled(false);
+      ui::Application()->Terminate();
+      return false;
+    }
+  }
+  return true;
+}
 
 void TForm1::FormCreate(ui::TObject*) {
   State = InstallState();
@@ -67,6 +104,7 @@ void TForm1::FormCreate(ui::TObject*) {
       return;
   }
 
+  if (!FinishEarlierRuns()) return;
   // An installed copy may be overwritten, the highest-numbered one when there are several.
   SlotChoice slot = ChooseSlot(TIniFile(kAircraftCfg, env_).Text(), kVariationName);
   State.SlotNumber = slot.free;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/resources/InstallTexts.h"
+#include "os/AsciiCase.h"
 
 namespace app {
 namespace {
@@ -30,6 +31,15 @@ bool ParseFlag(std::string_view text, bool& value) {
   if (text != "0" && text != "1") return false;
   value = text == "1";
   return true;
+}
+
+constexpr std::string_view kInstalling = "installing";
+constexpr std::string_view kRemoving = "removing";
+
+bool ParseSum(std::string_view text, FileChecksum& sum) {
+  std::size_t space = text.find(' ');
+  return space != std::string_view::npos && ParseNumber(text.substr(0, space), sum.size) &&
+         ParseNumber(text.substr(space + 1), sum.crc, 16);
 }
 
 bool ParseFile(std::string_view text, RecordedFile& file) {
@@ -79,6 +89,18 @@ bool ParseLine(std::string_view key, std::string_view value, InstallRecord& reco
     record.files.push_back(std::move(file));
     return true;
   }
+  // The lines of a run in progress; a complete record has none, as records always had.
+  if (key == "state") {
+    record.stage = value == kInstalling ? RecordStage::Installing
+                   : value == kRemoving ? RecordStage::Removing
+                                        : RecordStage::Complete;
+    return record.stage != RecordStage::Complete;
+  }
+  if (key == "aside") {
+    record.aside = std::string(value);
+    return value == AsideFolderPath(record.texture).substr(2);
+  }
+  if (key == "cfg-after") return ParseSum(value, record.cfgAfter);
   return false;
 }
 
@@ -86,6 +108,10 @@ bool ParseLine(std::string_view key, std::string_view value, InstallRecord& reco
 
 std::string InstallRecordPath(const std::string& texture) {
   return kTexturePathPrefix + texture + ".kv7-VAL-install.txt";
+}
+
+std::string AsideFolderPath(const std::string& texture) {
+  return ".\\." + std::string(kTexturePathPrefix).substr(2) + texture + ".kv7-VAL-aside";
 }
 
 std::string FormatInstallRecord(const InstallRecord& record) {
@@ -99,6 +125,16 @@ std::string FormatInstallRecord(const InstallRecord& record) {
   text += std::string("line-end=") + flag(record.lineEndAdded) + "\r\n";
   text += std::string("gap=") + flag(record.gapFilled) + "\r\n";
   text += std::string("folder=") + flag(record.folderMade) + "\r\n";
+  if (record.stage != RecordStage::Complete) {
+    text +=
+        "state=" + std::string(record.stage == RecordStage::Installing ? kInstalling : kRemoving) +
+        "\r\n";
+  }
+  if (!record.aside.empty()) {
+    text += "aside=" + record.aside + "\r\n";
+    text += "cfg-after=" + std::to_string(record.cfgAfter.size) + " " + Hex(record.cfgAfter.crc) +
+            "\r\n";
+  }
   for (const RecordedFile& file : record.files) {
     text += "file=" + std::to_string(file.sum.size) + " " + Hex(file.sum.crc) + " " + file.name +
             "\r\n";
@@ -148,6 +184,39 @@ std::optional<InstallRecord> ReadInstallRecord(os::Env& env, const std::string& 
 
 bool WriteInstallRecord(os::Env& env, const InstallRecord& record) {
   return env.ReplaceFileContents(InstallRecordPath(record.texture), FormatInstallRecord(record));
+}
+
+std::optional<InstallRecord> ReadInstallRecordFile(os::Env& env, const std::string& path) {
+  std::string text;
+  if (!os::ReadWholeFile(env, path, text)) return std::nullopt;
+  return ParseInstallRecord(text);
+}
+
+std::vector<InstallRecord> UnfinishedInstallRecords(os::Env& env) {
+  std::vector<InstallRecord> unfinished;
+  for (InstallRecord& record : InstallRecordsHere(env)) {
+    if (record.stage != RecordStage::Complete) unfinished.push_back(std::move(record));
+  }
+  return unfinished;
+}
+
+std::vector<InstallRecord> InstallRecordsHere(os::Env& env) {
+  std::vector<InstallRecord> records;
+  const std::string prefix = std::string(kTexturePathPrefix).substr(2);
+  const std::string suffix = InstallRecordPath("").substr(prefix.size() + 2);
+  for (const std::string& name : env.FolderEntries(".")) {
+    if (name.size() <= prefix.size() + suffix.size() ||
+        !os::EqualIgnoringAsciiCase(name.substr(0, prefix.size()), prefix) ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) {
+      continue;
+    }
+    std::string texture = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    bool damaged = false;
+    std::optional<InstallRecord> record = ReadInstallRecord(env, texture, damaged);
+    // A record speaks of its own folder only.
+    if (record && record->texture == texture) records.push_back(std::move(*record));
+  }
+  return records;
 }
 
 }  // namespace app

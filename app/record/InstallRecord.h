@@ -17,7 +17,12 @@ struct RecordedFile {
   FileChecksum sum;
 };
 
+// Where the install or remove the record speaks of stands. A record that is not complete is
+// the intent of a run that did not end: the next start of either program finishes it.
+enum class RecordStage { Complete, Installing, Removing };
+
 struct InstallRecord {
+  RecordStage stage = RecordStage::Complete;
   int slot = 0;         // N of the section fltsim.N written
   std::string texture;  // its texture= value
   // False when the install overwrote a copy that had no record: which of the section's lines
@@ -28,11 +33,24 @@ struct InstallRecord {
   bool lineEndAdded = false;
   bool gapFilled = false;  // sections after it were there, unseen behind the free number
   bool folderMade = false;
+  // Installing: the files it is about to write, as the archive's directory gives them (a CRC
+  // of 0 where the directory keeps none); otherwise the files it wrote.
   std::vector<RecordedFile> files;
+  // An update in progress: the hidden folder beside the texture folder that holds what it
+  // replaces (the files, the record and Aircraft.cfg of before), and Aircraft.cfg as the
+  // update writes it. Empty for a new install and once complete.
+  std::string aside;
+  FileChecksum cfgAfter;
 };
 
 // ".\texture.<texture>.kv7-VAL-install.txt", beside the texture folder.
 std::string InstallRecordPath(const std::string& texture);
+// ".\.texture.<texture>.kv7-VAL-aside", the hidden folder of an update's set-aside files,
+// and its parts: the files replaced, the record and Aircraft.cfg of before.
+std::string AsideFolderPath(const std::string& texture);
+inline constexpr char kAsideFiles[] = "\\files";
+inline constexpr char kAsideRecord[] = "\\record.txt";
+inline constexpr char kAsideCfg[] = "\\Aircraft.cfg";
 
 std::string FormatInstallRecord(const InstallRecord& record);
 // Nothing for a text that is no whole record of this form (damaged, cut, edited).
@@ -43,5 +61,11 @@ std::optional<InstallRecord> ReadInstallRecord(os::Env& env, const std::string& 
                                                bool& damaged);
 // False when the record could not be written whole.
 [[nodiscard]] bool WriteInstallRecord(os::Env& env, const InstallRecord& record);
+// A record kept elsewhere (an update's record of before); nothing when it is not a whole one.
+std::optional<InstallRecord> ReadInstallRecordFile(os::Env& env, const std::string& path);
+// Every whole record beside the texture folders of the aircraft folder, and those of them
+// that are not complete.
+std::vector<InstallRecord> UnfinishedInstallRecords(os::Env& env);
+std::vector<InstallRecord> InstallRecordsHere(os::Env& env);
 
 }  // namespace app

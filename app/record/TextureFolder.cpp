@@ -42,8 +42,13 @@ std::string ChooseTexture(const std::string& text, int slot, bool overwrite, os:
         key < 0 ? std::string() : IniValueAsRead(text, lines[static_cast<std::size_t>(key)]);
     if (IsPlainTexture(own) && !NamesTexture(named, own)) return own;
   }
+  // A folder (or a file) of the name that no section names holds the simmer's files, or is in
+  // the way: it is never written into.
   std::string number = std::to_string(slot);
-  if (!NamesTexture(named, number)) return number;
+  if (!NamesTexture(named, number) &&
+      env.GetFileAttributes(kTexturePathPrefix + number) == os::kInvalidAttributes) {
+    return number;
+  }
   for (int n = 1;; ++n) {
     number = std::to_string(n);
     if (!NamesTexture(named, number) &&

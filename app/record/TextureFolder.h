@@ -19,7 +19,8 @@ bool IsPlainTexture(const std::string& texture);
 
 // The texture= value for the install into section fltsim.<slot>. An overwrite keeps the copy's
 // own folder unless another section shares it; otherwise <slot> when no other section names
-// it, else the lowest number that no section names and no folder holds.
+// it and nothing of its name is there, else the lowest number that no section names and no
+// folder or file holds.
 std::string ChooseTexture(const std::string& text, int slot, bool overwrite, os::Env& env);
 
 }  // namespace app

@@ -31,10 +31,20 @@ class ArchiveFileNames {
 // The install records as the installer leaves them, beside each texture folder.
 RecordLookup RecordsBesideTextureFolders(os::Env& env);
 
-// What became of the copy's texture folder, in a line of the report. keptTextures: the
-// texture= values of the sections that stay; their folders are not touched.
-std::string RemoveRepaintFiles(os::Env& env, const InstalledCopy& copy,
-                               const std::vector<std::string>& keptTextures,
-                               ArchiveFileNames& archive);
+// The copy's files out of its texture folder, in two steps around the write of Aircraft.cfg
+// that drops its section: first the repaint's files (and the simmer's files an update had set
+// aside back in their place), so that a full disk has room for the write; then the emptied
+// folder, when the install made it, and the copy's record last. keptTextures: the texture=
+// values of the sections that stay; their folders are not touched.
+struct RepaintFilesOut {
+  std::string line;     // the report's line on the folder so far
+  bool folder = false;  // the folder's own step is still to come
+};
+RepaintFilesOut RemoveRepaintFiles(os::Env& env, const InstalledCopy& copy,
+                                   const std::vector<std::string>& keptTextures,
+                                   ArchiveFileNames& archive);
+// The second step; the report's whole line.
+std::string FinishRepaintFolder(os::Env& env, const InstalledCopy& copy,
+                                const RepaintFilesOut& out);
 
 }  // namespace app

@@ -27,6 +27,15 @@ inline constexpr char kNoTextureFolderStatus[] = "Error-Cant create the texture 
 inline constexpr char kNoInstallRecordMessage[] =
     "Error: Cant write the install record beside the texture folder (is the disk full?). The "
     "remover needs it to take the variation out again exactly.";
+// A check before the install found a problem: nothing was changed.
+inline constexpr char kNotInstalledStatus[] = "Not installed: nothing was changed.";
+inline constexpr char kNoArchiveMessage[] =
+    "The repaint's archive kv7-VAL_files.zip is not in kv7-VAL-data. Download the repaint again "
+    "and unpack all of it into the aircraft's folder. Nothing was changed.";
+// A take-back that could not write: its record stays, and the next start finishes it.
+inline constexpr char kTakeBackAgainAdvice[] =
+    "\nThe install could not be taken back now: start kv7-VAL-Remove once the disk has room "
+    "again.";
 inline constexpr char kTakenBackStatus[] = "Install taken back: the aircraft is as it was.";
 
 // The start checks' words, the installer's and the remover's.

@@ -348,26 +348,6 @@ TEST_F(InstallHistory, AnInstallThatDidNotCompleteIsTakenBackOrKept) {
     std::set<std::string> kept;  // when the answer is No
     bool posixOnly;
   } cases[] = {
-      {"the password window cancelled",
-       [](InstallHistory& run) {
-         testing_support::TempFolder paint;
-         WriteFile(paint.path() / "kv7_t.bmp", std::string(40'000, 'k'));
-         WriteFile(paint.path() / "texture.cfg", "[fltsim]\r\n");
-         fs::remove(run.Data() / "kv7-VAL_files.zip");
-         ASSERT_EQ(RunCommand("cd " + Quoted(paint.path().string()) + " && zip -q -j -P secret " +
-                              Quoted((run.Data() / "kv7-VAL_files.zip").string()) + " *")
-                       .status,
-                   0);
-         // "Cancel All" in the first password window.
-         run.answerWindow = [](const ui::ModalRequest& request) {
-           auto* window = dynamic_cast<zip::TPasswordDlg*>(request.window);
-           if (window != nullptr) window->PromptButtons[2]->Click();
-           return ui::mrNone;
-         };
-       },
-       "no file of the repaint was written",
-       {"texture.2", std::string("texture.2") + kRecordSuffix},
-       false},
       {"the disk full",
        [](InstallHistory&) {
 #ifndef _WIN32
@@ -646,14 +626,15 @@ TEST_F(InstallHistory, ThePasswordWindowHelps) {
        {"wrong", "secret"},
        {first, wrong},
        "Install finished --> Files extracted: 5"},
-      {"Esc twice",
-       {"", ""},
-       {first, "The repaint's file kv7_wing_t.bmp is locked with a password."},
-       "Install finished --> Files extracted: 0\n5 of the repaint's 5 files were not installed:\n"
-       "kv7_t.bmp: no right password was given\nkv7_wing_t.bmp: its password was cancelled\n"
-       "kv7_tail_t.bmp: its password was cancelled\ntexture.cfg: its password was cancelled\nand "
-       "1 file more.\nThe install did not complete; what was written stays: [fltsim.2] in "
-       "Aircraft.cfg and texture.2."},
+      // Asked before anything changes, for one file: nothing to take back.
+      {"Esc",
+       {""},
+       {first},
+       "The repaint was not installed: no right password was given. Nothing was changed."},
+      {"three wrong ones",
+       {"wrong", "wrong", "wrong"},
+       {first, wrong, wrong},
+       "The repaint was not installed: no right password was given. Nothing was changed."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -674,6 +655,14 @@ TEST_F(InstallHistory, ThePasswordWindowHelps) {
     EXPECT_EQ(notes, c.notes);
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts.back(), c.report);
+    if (c.report.rfind("The repaint was not installed", 0) == 0) {
+      // One box beside the password windows.
+      EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
+                              [](const std::string& text) { return !text.empty(); }),
+                1);
+      EXPECT_EQ(Cfg(), kBase);
+      EXPECT_EQ(Folder(), std::set<std::string>{});
+    }
     Remove();
     EXPECT_EQ(Cfg(), kBase);
   }

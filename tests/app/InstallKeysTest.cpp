@@ -1,5 +1,6 @@
 #include "ModalRecorder.h"
 #include "WindowFixture.h"
+#include "ZipBuilder.h"
 #include "app/install/MainForm.h"
 #include "os/Paths.h"
 #include "ui/StringResources.h"
@@ -11,6 +12,7 @@ using testing_support::ModalRecorder;
 using testing_support::ReadFile;
 using testing_support::TestApplication;
 using testing_support::WriteFile;
+using testing_support::ZipBuilder;
 
 // The sixteen lines as the run writes them for slot n, with the main window's description.
 std::string SixteenKeys(int n, const std::string& eol = "\r\n") {
@@ -54,13 +56,20 @@ bool IsTakeBackQuestion(const ui::ModalRequest& request) {
 
 class InstallKeys : public ::testing::Test {
  protected:
+  InstallKeys() { MakeData(aircraft.path() / "kv7-VAL-data"); }
+  // The library and a repaint of one file: the run completes, and the keys stay.
+  static void MakeData(const std::filesystem::path& data) {
+    std::filesystem::copy_file(std::filesystem::path(UNZLIB_FOLDER) / "UNZLIB.DLL",
+                               data / "UNZLIB.DLL");
+    WriteFile(data / "kv7-VAL_files.zip", ZipBuilder().Add("kv7_t.bmp", "paint").Build());
+  }
   void Start(const std::string& cfg, ui::TModalResult answer = ui::mrYes) {
     WriteFile(aircraft.path() / "Aircraft.cfg", cfg);
     boxes = std::make_unique<ModalRecorder>([this, answer](const ui::ModalRequest& request) {
       if (gaugeAtFirstBox < 0 && app::Form1 != nullptr && request.kind == ui::ModalKind::Message) {
         gaugeAtFirstBox = app::Form1->Gauge1->Progress();
       }
-      // Runs without an archive: what was written stays, so that the keys can be read.
+      // What was written stays, so that the keys can be read.
       if (IsTakeBackQuestion(request)) return ui::mrNo;
       return request.kind == ui::ModalKind::Confirmation ? answer : ui::mrOk;
     });
@@ -86,13 +95,11 @@ TEST_F(InstallKeys, ANewSlotGetsItsSectionWithTheSixteenKeysInOrder) {
   app::Form1->Button1->Click();
   EXPECT_EQ(Cfg(), std::string(kThreeSections) + "\r\n[fltsim.4]\r\n" + SixteenKeys(4));
   EXPECT_EQ(app::Form1->State.TexturePath, ".\\texture.4");
-  // The keys took the gauge to 36, the folder to 39; without the unzip library the run
-  // reports 0.
-  ASSERT_GE(boxes->requests.size(), 2u);
-  EXPECT_EQ(boxes->requests[0].text.rfind(ui::LoadStr(10704), 0), 0u) << boxes->requests[0].text;
-  EXPECT_EQ(gaugeAtFirstBox, 39);
+  ASSERT_EQ(boxes->requests.size(), 1u);
+  EXPECT_EQ(boxes->requests[0].text, "Install finished --> Files extracted: 1");
+  EXPECT_EQ(gaugeAtFirstBox, 100);
   EXPECT_EQ(app::Form1->Gauge1->Progress(), 100);
-  EXPECT_EQ(app::Form1->Label2->Caption(), "Install finished --> Files extracted: 0");
+  EXPECT_EQ(app::Form1->Label2->Caption(), "Install finished --> Files extracted: 1");
   EXPECT_FALSE(app::Form1->Button1->Enabled());
   // "Install" is disabled for good: a second press does nothing.
   std::string once = Cfg();
@@ -174,6 +181,8 @@ TEST_F(InstallKeys, AReadOnlyAircraftCfgStopsAtTheFirstKeyWithTheErrorReport) {
   EXPECT_FALSE(app::Form1->Button1->Enabled());
   EXPECT_TRUE(app::Form1->Button2->Enabled());
   EXPECT_FALSE(std::filesystem::exists(aircraft.path() / "texture.4"));
+  // The record of what the run was about to do goes with it.
+  EXPECT_FALSE(std::filesystem::exists(aircraft.path() / "texture.4.kv7-VAL-install.txt"));
 }
 
 TEST_F(InstallKeys, ARealAircraftCfgKeepsEveryByteOutsideTheNewSection) {
@@ -196,8 +205,9 @@ TEST_F(InstallKeys, ARealAircraftCfgKeepsEveryByteOutsideTheNewSection) {
 
 TEST_F(InstallKeys, NamesMatchInAnyLetterCase) {
   // Aircraft.cfg files are often published in lower case, and folders get renamed.
-  std::filesystem::remove(aircraft.path() / "kv7-VAL-data");
+  std::filesystem::remove_all(aircraft.path() / "kv7-VAL-data");
   std::filesystem::create_directory(aircraft.path() / "KV7-VAL-DATA");
+  MakeData(aircraft.path() / "KV7-VAL-DATA");
   WriteFile(aircraft.path() / "aircraft.cfg", kThreeSections);
   boxes = std::make_unique<ModalRecorder>([](const ui::ModalRequest& request) {
     return IsTakeBackQuestion(request) ? ui::mrNo : ui::mrOk;

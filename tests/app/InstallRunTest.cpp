@@ -7,6 +7,7 @@
 #include "Later.h"
 #include "ModalRecorder.h"
 #include "WindowFixture.h"
+#include "ZipBuilder.h"
 #include "app/install/MainForm.h"
 #include "app/remove/Remover.h"
 #include "os/EnvWrapper.h"
@@ -190,55 +191,58 @@ TEST_F(InstallRun, OverwritingAnInstalledCopyReplacesItsFilesAndMakesAMissingFol
   }
 }
 
-TEST_F(InstallRun, ANewSlotTakesOverAFolderLeftFromAnEarlierInstall) {
+// A folder of the slot's number that no section names holds the simmer's files, and a file of
+// its name is in the way: the install takes the lowest number that nothing holds, and says so.
+TEST_F(InstallRun, ANameOfTheSlotsNumberThatSomethingHoldsIsLeftAlone) {
   MakeArchive();
-  fs::create_directory(aircraft.path() / "texture.3");
-  WriteFile(aircraft.path() / "texture.3" / "kv7_t.bmp", "left over");
-  Start(kTwoVariations);
-  app::Form1->Button1->Click();
-  ExpectTextures(aircraft.path() / "texture.3");
-  EXPECT_EQ(Texts(), std::vector<std::string>{Report(5)});
-}
-
-// A texture folder that cannot be made: nothing is extracted, least of all beside
-// Aircraft.cfg, and the user is told why.
-TEST_F(InstallRun, ATextureFolderThatCannotBeMadeExtractsNothing) {
-  MakeArchive();
-  struct Case {
-    const char* cfg;
-    const char* folder;
-  } cases[] = {{kTwoVariations, "texture.3"}, {kInstalledCopy, "texture.1"}};
-  for (const Case& c : cases) {
-    WriteFile(aircraft.path() / c.folder, "a file in the way");
-    Start(c.cfg, ui::mrYes);
+  for (bool folder : {true, false}) {
+    SCOPED_TRACE(folder ? "a folder of the simmer's" : "a file in the way");
+    fs::path there = aircraft.path() / "texture.3";
+    if (folder) {
+      fs::create_directory(there);
+      WriteFile(there / "kv7_t.bmp", "the simmer's own");
+    } else {
+      WriteFile(there, "a file in the way");
+    }
+    Start(kTwoVariations);
     app::Form1->Button1->Click();
-    EXPECT_EQ(ReadFile(aircraft.path() / c.folder), "a file in the way") << c.folder;
-    EXPECT_EQ(
-        Texts(),
-        (std::vector<std::string>{
-            "Error: Cant create the texture folder " +
-                os::ToNativePath(".\\" + std::string(c.folder)) +
-                " (is a file of that name in the way?). Nothing was extracted.",
-            TakeBackQuestion("the texture folder " + std::string(c.folder) + " could not be made",
-                             c.cfg == kTwoVariations ? 3 : 1, c.folder, c.cfg != kTwoVariations),
-            TakenBack("",
-                      "The folder " + std::string(c.folder) + " stays: it is a link or no folder.",
-                      c.cfg == kTwoVariations ? 0 : 1)}))
-        << c.folder;
-    EXPECT_EQ(app::Form1->Label2->Caption(), "Install taken back: the aircraft is as it was.");
-    EXPECT_FALSE(app::Form1->Button1->Enabled());
-    EXPECT_TRUE(app::Form1->Button2->Enabled());
-    ExpectNothingLeft({c.folder});
-    // A new section goes as it came; an overwritten copy goes whole, as the remover takes it.
-    EXPECT_EQ(ReadFile(aircraft.path() / "Aircraft.cfg"),
-              c.cfg == kTwoVariations
-                  ? std::string(kTwoVariations)
-                  : "[fltsim.0]\r\nsim=kv7mx\r\n\r\n[fltsim.1]\r\ntitle=other\r\n")
-        << c.folder;
+    ExpectTextures(aircraft.path() / "texture.1");
+    EXPECT_EQ(Texts(),
+              std::vector<std::string>{Report(5) + "\nThe repaint's files are in texture.1: the "
+                                                   "folder of its number belongs to another "
+                                                   "variation."});
+    EXPECT_EQ(ReadFile(folder ? there / "kv7_t.bmp" : there),
+              folder ? "the simmer's own" : "a file in the way");
     delete app::Form2;
     delete app::Form1;
-    fs::remove(aircraft.path() / c.folder);
+    fs::remove_all(there);
+    fs::remove_all(aircraft.path() / "texture.1");
+    fs::remove(aircraft.path() / "texture.1.kv7-VAL-install.txt");
   }
+}
+
+// A texture folder that cannot be made for an installed copy (a file of its name is in the
+// way): nothing is extracted, least of all beside Aircraft.cfg, and the user is told why.
+TEST_F(InstallRun, ATextureFolderThatCannotBeMadeExtractsNothing) {
+  MakeArchive();
+  WriteFile(aircraft.path() / "texture.1", "a file in the way");
+  Start(kInstalledCopy, ui::mrYes);
+  app::Form1->Button1->Click();
+  EXPECT_EQ(ReadFile(aircraft.path() / "texture.1"), "a file in the way");
+  EXPECT_EQ(
+      Texts(),
+      (std::vector<std::string>{
+          "Error: Cant create the texture folder " + os::ToNativePath(".\\texture.1") +
+              " (is a file of that name in the way?). Nothing was extracted.",
+          TakeBackQuestion("the texture folder texture.1 could not be made", 1, "texture.1", true),
+          TakenBack("", "The folder texture.1 stays: it is a link or no folder.", 1)}));
+  EXPECT_EQ(app::Form1->Label2->Caption(), "Install taken back: the aircraft is as it was.");
+  EXPECT_FALSE(app::Form1->Button1->Enabled());
+  EXPECT_TRUE(app::Form1->Button2->Enabled());
+  ExpectNothingLeft({"texture.1"});
+  // An overwritten copy goes whole, as the remover takes it.
+  EXPECT_EQ(ReadFile(aircraft.path() / "Aircraft.cfg"),
+            "[fltsim.0]\r\nsim=kv7mx\r\n\r\n[fltsim.1]\r\ntitle=other\r\n");
 }
 
 TEST_F(InstallRun, FailuresShowTheirMessagesInOrder) {
@@ -248,24 +252,30 @@ TEST_F(InstallRun, FailuresShowTheirMessagesInOrder) {
     std::function<void(InstallRun&)> prepare;
     std::vector<std::string> texts;
   } cases[] = {
-      {"no archive", [](InstallRun&) {}, {"Error - no files in the Zip file", archiveText(10102)}},
+      {"no archive",
+       [](InstallRun&) {},
+       {"The repaint's archive kv7-VAL_files.zip is not in kv7-VAL-data. Download the repaint "
+        "again and unpack all of it into the aircraft's folder. Nothing was changed."}},
       // One box, naming the file: nothing after it says the archive is not there.
       {"not an archive",
        [](InstallRun& run) { WriteFile(run.Data() / "kv7-VAL_files.zip", "no archive\n"); },
        {"kv7-VAL_files.zip in kv7-VAL-data is damaged: " + archiveText(11036) +
-        " Download the repaint again."}},
+        " Download the repaint again. Nothing was changed."}},
+      {"an archive without files",
+       [](InstallRun& run) {
+         WriteFile(run.Data() / "kv7-VAL_files.zip", testing_support::ZipBuilder().Build());
+       },
+       {"Error - no files in the Zip file"}},
   };
+  // Found before anything changes: one box, and Install may be pressed again.
   for (const Case& c : cases) {
     c.prepare(*this);
     Start(kTwoVariations);
     app::Form1->Button1->Click();
-    std::vector<std::string> texts = c.texts;
-    texts.push_back(TakeBackQuestion("no file of the repaint was written", 3, "texture.3"));
-    texts.push_back(TakenBack(Report(0),
-                              "0 of the repaint's files were removed from texture.3, "
-                              "and the emptied folder too."));
-    EXPECT_EQ(Texts(), texts) << c.name;
-    EXPECT_EQ(app::Form1->Gauge1->Progress(), 100) << c.name;
+    EXPECT_EQ(Texts(), c.texts) << c.name;
+    EXPECT_EQ(app::Form1->Gauge1->Progress(), 0) << c.name;
+    EXPECT_EQ(app::Form1->Label2->Caption(), "Not installed: nothing was changed.") << c.name;
+    EXPECT_TRUE(app::Form1->Button1->Enabled()) << c.name;
     EXPECT_EQ(ReadFile(aircraft.path() / "Aircraft.cfg"), kTwoVariations) << c.name;
     ExpectNothingLeft();
     delete app::Form2;
@@ -287,14 +297,12 @@ TEST_F(InstallRun, ALibraryThatCannotBeLoadedIsReportedOnceWithTheSystemsReason)
     Start(kTwoVariations);
     app::Form1->Button1->Click();
     std::vector<std::string> texts = Texts();
-    ASSERT_EQ(texts.size(), 3u);
+    ASSERT_EQ(texts.size(), 1u);
     std::string notLoaded = ui::LoadStr(10704) + "\nThe system says: ";
     EXPECT_EQ(texts[0].rfind(notLoaded, 0), 0u) << texts[0];
     EXPECT_GT(texts[0].size(), notLoaded.size() + 5) << texts[0];
-    EXPECT_EQ(texts[1], TakeBackQuestion("no file of the repaint was written", 3, "texture.3"));
-    EXPECT_EQ(texts[2], TakenBack(Report(0),
-                                  "0 of the repaint's files were removed from "
-                                  "texture.3, and the emptied folder too."));
+    EXPECT_EQ(texts[0].substr(texts[0].size() - 21), "\nNothing was changed.");
+    EXPECT_EQ(ReadFile(aircraft.path() / "Aircraft.cfg"), kTwoVariations);
     ExpectNothingLeft();
     delete app::Form2;
     delete app::Form1;
@@ -312,7 +320,7 @@ TEST_F(InstallRun, ALibraryWhoseDependencyIsMissingNamesIt) {
   Start(kTwoVariations);
   app::Form1->Button1->Click();
   std::vector<std::string> texts = Texts();
-  ASSERT_EQ(texts.size(), 3u);
+  ASSERT_EQ(texts.size(), 1u);
   EXPECT_NE(texts[0].find("The system says: libkv7-missing-dependency.so.1"), std::string::npos)
       << texts[0];
   ExpectNothingLeft();
@@ -404,9 +412,12 @@ TEST_F(InstallRun, AnErrorThatEscapesTheComponentIsReportedAndTheRunClosed) {
   EXPECT_EQ(boxes->requests[0].kind, ui::ModalKind::Box);
   EXPECT_EQ(boxes->requests[0].icon, ui::BoxIcon::Error);
   EXPECT_EQ(app::Form1->Label2->Caption(), "Installing components...");
-  EXPECT_EQ(app::Form1->Gauge1->Progress(), 100);
+  EXPECT_EQ(app::Form1->Gauge1->Progress(), 0);
   EXPECT_TRUE(app::Form1->Button2->Enabled());
   EXPECT_FALSE(app::Form1->Button1->Enabled());
+  // It came while the archive was read, before anything was changed.
+  EXPECT_EQ(ReadFile(aircraft.path() / "Aircraft.cfg"), kTwoVariations);
+  ExpectNothingLeft();
 }
 
 }  // namespace

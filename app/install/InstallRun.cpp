@@ -345,17 +345,27 @@ bool TForm1::CompleteInstall(InstallPlan& plan, const ExtractionWatch& watch) {
   env_->FlushVolume(State.TexturePath);
   InstallRecord record = plan.record;
   record.stage = RecordStage::Complete;
-  record.files = watch.WrittenFiles(*env_, State.TexturePath, plan.earlierFiles);
   record.cfgAfter = {};
-  // An update's set-aside files: those of the copy before go; files of the simmer's that it
-  // replaced stay aside, for the remove to give back.
+  // An update's set-aside files: one the run did not write again goes back into its place, the
+  // copy's as before; of those it replaced, the copy of before's go, and the simmer's stay
+  // aside, for the remove to give back.
   std::string aside = ".\\" + record.aside;
   std::vector<std::string> ownFiles;
   bool simmersAside = false;
+  std::vector<RecordedFile> kept = plan.earlierFiles;
   if (plan.update) {
     std::optional<InstallRecord> earlier = ReadInstallRecordFile(*env_, aside + kAsideRecord);
     for (const std::string& name : env_->FolderEntries(aside + kAsideFiles)) {
       std::string path = aside + kAsideFiles + "\\" + name;
+      std::string place = State.TexturePath + "\\" + name;
+      if (env_->GetFileAttributes(place) == os::kInvalidAttributes && env_->MoveFile(path, place)) {
+        if (earlier) {
+          for (const RecordedFile& file : earlier->files) {
+            if (os::EqualIgnoringAsciiCase(file.name, name)) kept.push_back(file);
+          }
+        }
+        continue;
+      }
       bool own = false;
       if (earlier) {
         for (const RecordedFile& file : earlier->files) {
@@ -371,6 +381,7 @@ bool TForm1::CompleteInstall(InstallPlan& plan, const ExtractionWatch& watch) {
     }
     if (!simmersAside) record.aside.clear();
   }
+  record.files = watch.WrittenFiles(*env_, State.TexturePath, kept);
   bool recorded = WriteInstallRecord(*env_, record);
   plan.record = record;
   if (plan.update && recorded) {

@@ -1,0 +1,196 @@
+// The install as a transaction, on real histories: an update that did not complete, taken back
+// or kept; the simmer's files an update must replace, set aside and given back; a disk too
+// small, found before anything changes; and real processes killed in the middle of a run.
+#include <map>
+
+#include "ModalRecorder.h"
+#include "WindowFixture.h"
+#include "ZipBuilder.h"
+#include "app/install/MainForm.h"
+#include "app/remove/Remover.h"
+#include "os/EnvWrapper.h"
+
+#ifndef _WIN32
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+using testing_support::AircraftFolder;
+using testing_support::ModalRecorder;
+using testing_support::ReadFile;
+using testing_support::TestApplication;
+using testing_support::WriteFile;
+using testing_support::ZipBuilder;
+
+namespace fs = std::filesystem;
+
+constexpr char kBase[] =
+    "[fltsim.0]\r\ntitle=Kestrow KV-7 D House\r\nsim=kv7mx\r\ntexture=\r\n\r\n"
+    "[fltsim.1]\r\ntitle=Kestrow KV-7 D Northline\r\nsim=kv7mx\r\ntexture=1\r\n";
+
+using FolderState = std::map<std::string, std::string>;
+
+class Transaction : public ::testing::Test {
+ public:
+  Transaction() {
+    fs::copy_file(fs::path(UNZLIB_FOLDER) / "UNZLIB.DLL", Data() / "UNZLIB.DLL");
+    WriteFile(aircraft.path() / "Aircraft.cfg", kBase);
+    Pack("k");
+  }
+  fs::path Data() const { return aircraft.path() / "kv7-VAL-data"; }
+  // The repaint of one letter's bytes; damaged: its second file's data makes no sense.
+  void Pack(const std::string& letter, bool damaged = false, std::size_t size = 40'000) {
+    ZipBuilder archive;
+    archive.Add("kv7_t.bmp", std::string(size, letter[0]))
+        .Add("kv7_wing_t.bmp", std::string(size / 2, letter[0]))
+        .Add("texture.cfg", "[fltsim]\r\nfallback.1=..\\texture\r\n" + letter);
+    if (damaged) {
+      archive.entries[1].method = 8;
+      archive.entries[1].packed = "\xFF\xFF not deflated data";
+    }
+    WriteFile(Data() / "kv7-VAL_files.zip", archive.Build());
+  }
+  std::vector<std::string> Install(ui::TModalResult takeBack = ui::mrYes,
+                                   os::Env* env = os::Env::Default()) {
+    ModalRecorder boxes([takeBack](const ui::ModalRequest& request) {
+      if (request.kind != ui::ModalKind::Confirmation) return ui::mrOk;
+      return request.text.rfind("The install did not complete", 0) == 0 ? takeBack : ui::mrYes;
+    });
+    {
+      TestApplication application;
+      app::Form1 = new app::TForm1(&application, env);
+      application.CreateForm(app::Form2);
+      if (app::Form1->Button1->Enabled()) app::Form1->Button1->Click();
+      delete app::Form2;
+      delete app::Form1;
+    }
+    std::vector<std::string> texts;
+    for (const ui::ModalRequest& request : boxes.requests) texts.push_back(request.text);
+    return texts;
+  }
+  void Remove() {
+    ModalRecorder boxes([](const ui::ModalRequest& request) {
+      return request.kind == ui::ModalKind::Confirmation ? ui::mrYes : ui::mrOk;
+    });
+    app::RunRemover();
+  }
+  FolderState State() const {
+    FolderState state;
+    for (auto& entry : fs::recursive_directory_iterator(aircraft.path())) {
+      std::string name = testing_support::Utf8(fs::relative(entry.path(), aircraft.path()));
+      if (name.rfind("kv7-VAL-data", 0) == 0) continue;
+      state[name] = entry.is_directory() ? "<folder>" : ReadFile(entry.path());
+    }
+    return state;
+  }
+
+  AircraftFolder aircraft{nullptr};
+};
+
+// An update whose run did not complete: taken back, the copy of before is there again byte for
+// byte; kept, the remover still takes every file of it out.
+TEST_F(Transaction, AnUpdateThatDidNotCompleteIsTakenBackToTheCopyOfBefore) {
+  const FolderState before = State();
+  Install();
+  const FolderState installed = State();
+  for (ui::TModalResult answer : {ui::mrYes, ui::mrNo}) {
+    SCOPED_TRACE(answer == ui::mrYes ? "taken back" : "kept");
+    Pack("u", true);
+    std::vector<std::string> texts = Install(answer);
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_NE(texts[texts.size() - 2].find("are as they were before the update again"),
+              std::string::npos)
+        << texts[texts.size() - 2];
+    if (answer == ui::mrYes) {
+      EXPECT_EQ(State(), installed);
+      continue;
+    }
+    FolderState kept = State();
+    EXPECT_EQ(kept.at("texture.2/texture.cfg").back(), 'u');
+    EXPECT_EQ(kept.at("texture.2/kv7_wing_t.bmp"), std::string(20'000, 'k'))
+        << "the file the update could not write stays the copy's of before";
+    Remove();
+    EXPECT_EQ(State(), before);
+  }
+}
+
+// The simmer's files in an installed copy's folder that an update writes over (a copy installed
+// without a record): set aside, and given back by the remove.
+TEST_F(Transaction, TheSimmersFilesAnUpdateReplacesAreGivenBackByTheRemove) {
+  const std::string cfg = std::string(kBase) +
+                          "\r\n[fltsim.2]\r\ntitle=Kestrow KV-7 D Veldmark Air Lines\r\n"
+                          "texture=2\r\nui_variation=KV-7 D Veldmark Air Lines\r\n";
+  WriteFile(aircraft.path() / "Aircraft.cfg", cfg);
+  fs::create_directory(aircraft.path() / "texture.2");
+  WriteFile(aircraft.path() / "texture.2" / "kv7_t.bmp", "the simmer's own paint");
+  WriteFile(aircraft.path() / "texture.2" / "notes.txt", "the simmer's notes");
+  std::vector<std::string> texts = Install();
+  ASSERT_EQ(texts.size(), 2u) << texts.back();  // the overwrite question, the report
+  EXPECT_EQ(texts.back(), "Install finished --> Files extracted: 3");
+  EXPECT_EQ(ReadFile(aircraft.path() / "texture.2" / "kv7_t.bmp"), std::string(40'000, 'k'));
+  Remove();
+  EXPECT_EQ(ReadFile(aircraft.path() / "texture.2" / "kv7_t.bmp"), "the simmer's own paint");
+  EXPECT_EQ(ReadFile(aircraft.path() / "texture.2" / "notes.txt"), "the simmer's notes");
+  EXPECT_EQ(State().count(".texture.2.kv7-VAL-aside"), 0u);
+  EXPECT_EQ(State().count("texture.2.kv7-VAL-install.txt"), 0u);
+}
+
+// A disk with less room than the repaint takes: one box that says how much, and nothing changed.
+class SmallDiskEnv : public os::EnvWrapper {
+ public:
+  bool HasDiskFreeSpaceEx() override { return true; }
+  bool GetDiskFreeSpaceEx(const std::string&, std::uint64_t& freeToCaller,
+                          std::uint64_t& totalBytes) override {
+    freeToCaller = 3 << 20;
+    totalBytes = 100 << 20;
+    return true;
+  }
+};
+
+TEST_F(Transaction, ADiskTooSmallIsFoundBeforeAnythingChanges) {
+  Pack("k", false, 16 << 20);
+  const FolderState before = State();
+  SmallDiskEnv small;
+  std::vector<std::string> texts = Install(ui::mrYes, &small);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0], "The repaint needs 26 MB and the disk of " +
+                          testing_support::Utf8(aircraft.path()) +
+                          " has 3 MB free: make room on it, then install again. Nothing was "
+                          "changed.");
+  EXPECT_EQ(State(), before);
+}
+
+#ifndef _WIN32
+// Real processes killed at moments spread over their runs, then the remover started once (after
+// a killed remove: again): the folder is as it was before the install.
+TEST_F(Transaction, KilledInstallsAndRemovesAreTakenOutByTheNextRemover) {
+  Pack("k", false, 4 << 20);
+  const FolderState before = State();
+  auto killedAfter = [](int microseconds, const std::function<void()>& run) {
+    pid_t child = fork();
+    if (child == 0) {
+      run();
+      _exit(0);
+    }
+    usleep(static_cast<useconds_t>(microseconds));
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+  };
+  for (int round = 0; round < 12; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    int at = 2'000 + round * 4'000;
+    killedAfter(at, [this] { Install(); });
+    Remove();
+    ASSERT_EQ(State(), before);
+    Install();
+    killedAfter(at / 4, [this] { Remove(); });
+    Remove();
+    ASSERT_EQ(State(), before);
+  }
+}
+#endif
+
+}  // namespace

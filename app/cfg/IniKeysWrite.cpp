@@ -11,6 +11,15 @@ bool EndsWithLineEnd(const std::string& text) {
   return !text.empty() && (text.back() == '\n' || text.back() == '\r');
 }
 
+// Bytes inserted at `at`: a line end of theirs beside a lone line end of the other kind would
+// merge with it into one CR LF, and the lines could not be told apart again. There the
+// inserted line end is CR LF itself.
+void Insert(std::string& text, std::size_t at, std::string added) {
+  if (added.front() == '\n' && at > 0 && text[at - 1] == '\r') added.insert(0, "\r");
+  if (added.back() == '\r' && at < text.size() && text[at] == '\n') added += '\n';
+  text.insert(at, added);
+}
+
 void WriteKey(IniKeysWrite& write, const std::string& section, const std::string& key,
               const std::string& value) {
   std::string& text = write.text;
@@ -28,7 +37,7 @@ void WriteKey(IniKeysWrite& write, const std::string& section, const std::string
       write.separatorAdded = true;
     }
     added += "[" + section + "]" + lineEnd + key + "=" + value + lineEnd;
-    text += added;
+    Insert(text, text.size(), added);
     write.headerAdded = true;
     return;
   }
@@ -45,7 +54,7 @@ void WriteKey(IniKeysWrite& write, const std::string& section, const std::string
     added.insert(0, lineEnd);
     write.lineEndAdded = true;
   }
-  text.insert(anchor.next, added);
+  Insert(text, anchor.next, added);
 }
 
 }  // namespace

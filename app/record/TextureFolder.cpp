@@ -28,7 +28,12 @@ bool NamesTexture(const std::vector<std::string>& named, const std::string& text
 }
 
 bool IsPlainTexture(const std::string& texture) {
-  return !texture.empty() && texture.find_first_of("\\/:") == std::string::npos &&
+  // A control character (a NUL that UTF-16 text may hold) names no folder: the system would
+  // stop the name there, at another variation's folder.
+  bool control = std::any_of(texture.begin(), texture.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+  });
+  return !texture.empty() && !control && texture.find_first_of("\\/:") == std::string::npos &&
          texture.back() != '.' && texture.back() != ' ';
 }
 

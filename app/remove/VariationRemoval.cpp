@@ -90,7 +90,9 @@ class Plan {
       IniLineKind kind = lines_[i].kind;
       if (kind == IniLineKind::Comment) comment = true;
       if (kind != IniLineKind::Blank) lastKeyOrComment = i;
-      if (kind == IniLineKind::Key || kind == IniLineKind::Other) dropped_[i] = true;
+      // Lines that are not keys were the simmer's where the install filled a section that was
+      // there; without a record they go with the keys, as they always did.
+      if (kind == IniLineKind::Key || (kind == IniLineKind::Other && !known)) dropped_[i] = true;
     }
     dropped_[header] = !keepHeader;
     if (known) {
@@ -192,8 +194,10 @@ VariationRemoval PlanRemoval(const std::string& text, const std::string& variati
       plan.DropCopy(line, copy);
       removal.copies.push_back(std::move(copy));
     }
-    // A gap the install filled is given back: the sections after it keep their numbers.
-    if (!stays && !gapGivenBack) ++removed;
+    // A gap the install filled is given back: the sections after it keep their numbers, and
+    // a copy behind it, which the simulator did not show before, stays as it was.
+    if (gapGivenBack) break;
+    if (!stays) ++removed;
   }
   if (removal.copies.empty()) {
     removal.text = text;

@@ -2,6 +2,8 @@
 // numbered anew, and that every other byte stays.
 #include <gtest/gtest.h>
 
+#include "app/cfg/IniKeysWrite.h"
+#include "app/record/TextureFolder.h"
 #include "app/remove/VariationRemoval.h"
 
 namespace {
@@ -219,6 +221,73 @@ TEST(InstallRecordText, ReadsBackWhatWasWrittenAndNothingDamaged) {
     EXPECT_FALSE(app::ParseInstallRecord(changed)) << at;
     EXPECT_FALSE(app::ParseInstallRecord(text.substr(0, at))) << at;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The sixteen keys written as an install writes them into fltsim.<slot>, and the record it keeps.
+struct Installed {
+  std::string text;
+  app::InstallRecord record;
+};
+
+Installed Install(const std::string& text, int slot, bool gap) {
+  std::vector<app::IniKeyValue> keys = {{"title", "Kestrow KV-7 D Veldmark Air Lines"},
+                                        {"texture", std::to_string(slot)},
+                                        {"ui_variation", kName}};
+  app::IniKeysWrite write = app::WriteIniKeys(text, "fltsim." + std::to_string(slot), keys);
+  app::InstallRecord record;
+  record.slot = slot;
+  record.texture = std::to_string(slot);
+  record.headerAdded = write.headerAdded;
+  record.separatorAdded = write.separatorAdded;
+  record.lineEndAdded = write.lineEndAdded;
+  record.gapFilled = gap;
+  return {write.text, record};
+}
+
+// Installed, then removed with its record: every byte comes back, whatever the file's line ends
+// and whatever the slot held that was not a key; a copy of the variation behind the gap the
+// install filled stays with it.
+TEST(RemovalPlan, InstalledThenRemovedWithItsRecordEveryByteComesBack) {
+  const std::string copy = "ui_variation=KV-7 D Veldmark Air Lines\r\ntexture=9\r\n";
+  struct Case {
+    const char* name;
+    std::string cfg;
+    int slot;
+    bool gap;
+  } cases[] = {
+      {"a lone CR at the end of an LF file", "[fltsim.0]\nsim=kv7mx\r", 1, false},
+      {"a CR file whose free section is followed by an LF blank line",
+       "[fltsim.0]\rsim=kv7mx\r[fltsim.1]\n\n[General]\rx=1\r", 1, false},
+      {"an LF line after a CR section line", "[fltsim.0]\rsim=kv7mx\r[fltsim.1]\r\nx\n", 1, false},
+      {"lines that are not keys in the free section",
+       "[fltsim.0]\r\nsim=kv7mx\r\n[fltsim.1]\r\nnotes about this slot\r\n=x\r\n", 1, false},
+      {"a copy behind the first free number",
+       "[fltsim.0]\r\nsim=kv7mx\r\n\r\n[fltsim.1]\r\n\r\n[fltsim.2]\r\n" + copy, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Installed installed = Install(c.cfg, c.slot, c.gap);
+    app::RecordLookup records = [&installed](const std::string& texture, bool&) {
+      return texture == installed.record.texture ? std::optional(installed.record) : std::nullopt;
+    };
+    app::VariationRemoval removal = app::PlanRemoval(installed.text, kName, records);
+    ASSERT_EQ(removal.copies.size(), 1u);
+    EXPECT_EQ(removal.copies[0].recordState, app::RecordState::Trusted);
+    EXPECT_EQ(removal.text, c.cfg);
+  }
+}
+
+// A texture value with a control character in it names no folder: a NUL stops a system's name
+// at another variation's folder.
+TEST(RemovalPlan, AControlCharacterNamesNoTextureFolder) {
+  EXPECT_TRUE(app::IsPlainTexture("1"));
+  EXPECT_FALSE(app::IsPlainTexture(std::string("1\0x", 3)));
+  EXPECT_FALSE(app::IsPlainTexture("1\tx"));
+  EXPECT_FALSE(app::IsPlainTexture("1\x7F"));
 }
 
 }  // namespace

@@ -9,13 +9,13 @@
 
 #include "app/cfg/IniFile.h"
 #include "app/cfg/IniText.h"
+#include "app/cfg/VariationEntries.h"
 #include "app/find/DataFolder.h"
 #include "app/install/ExtractionWatch.h"
 #include "app/install/FinishReport.h"
 #include "app/install/InstallPlan.h"
 #include "app/install/MainForm.h"
 #include "app/install/PasswordQuestions.h"
-#include "app/install/VariationEntries.h"
 #include "app/record/AppList.h"
 #include "app/record/ArchiveFiles.h"
 #include "app/record/InstallRecord.h"
@@ -117,12 +117,7 @@ InstallRecord StartRecord(os::Env& env, const InstallState& state, const IniKeys
     }
     return record;
   }
-  record.headerAdded = write.headerAdded;
-  record.separatorAdded = write.separatorAdded;
-  record.lineEndAdded = write.lineEndAdded;
-  std::vector<IniLine> lines = SplitIniLines(before);
-  int next = FindIniSection(lines, SectionName(state.SlotNumber + 1));
-  record.gapFilled = next >= 0 && LastIniKey(lines, next) >= 0;
+  TakeLinesAdded(record, before, write);
   return record;
 }
 

@@ -5,11 +5,11 @@
 
 #include "app/cfg/AircraftCheck.h"
 #include "app/cfg/IniFile.h"
+#include "app/cfg/SlotChoice.h"
 #include "app/find/AircraftChoice.h"
 #include "app/find/AircraftFinder.h"
 #include "app/find/DataFolder.h"
 #include "app/install/MainForm.h"
-#include "app/install/SlotChoice.h"
 #include "app/record/FolderRights.h"
 #include "app/record/InstallRecord.h"
 #include "app/record/TemporaryFiles.h"

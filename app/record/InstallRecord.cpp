@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "app/cfg/IniText.h"
+#include "app/record/TextureFolder.h"
 #include "app/resources/InstallTexts.h"
 #include "os/AsciiCase.h"
 
@@ -105,6 +107,15 @@ bool ParseLine(std::string_view key, std::string_view value, InstallRecord& reco
 }
 
 }  // namespace
+
+void TakeLinesAdded(InstallRecord& record, const std::string& before, const IniKeysWrite& write) {
+  record.headerAdded = write.headerAdded;
+  record.separatorAdded = write.separatorAdded;
+  record.lineEndAdded = write.lineEndAdded;
+  std::vector<IniLine> lines = SplitIniLines(before);
+  int next = FindIniSection(lines, kVariationSectionPrefix + std::to_string(record.slot + 1));
+  record.gapFilled = next >= 0 && LastIniKey(lines, next) >= 0;
+}
 
 std::string InstallRecordPath(const std::string& texture) {
   return kTexturePathPrefix + texture + ".kv7-VAL-install.txt";
@@ -213,8 +224,10 @@ std::vector<InstallRecord> InstallRecordsHere(os::Env& env) {
     std::string texture = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
     bool damaged = false;
     std::optional<InstallRecord> record = ReadInstallRecord(env, texture, damaged);
-    // A record speaks of its own folder only.
-    if (record && record->texture == texture) records.push_back(std::move(*record));
+    // A record speaks of its own folder only, one beside the aircraft's.
+    if (record && record->texture == texture && IsPlainTexture(texture)) {
+      records.push_back(std::move(*record));
+    }
   }
   return records;
 }

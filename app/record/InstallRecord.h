@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/cfg/IniKeysWrite.h"
 #include "app/record/FileChecksum.h"
 #include "os/Env.h"
 
@@ -42,6 +43,10 @@ struct InstallRecord {
   std::string aside;
   FileChecksum cfgAfter;
 };
+
+// What writing the keys into a new section of fltsim.<record.slot> added to the text before:
+// the section's line, a blank line, a line end, and whether sections behind a gap it filled.
+void TakeLinesAdded(InstallRecord& record, const std::string& before, const IniKeysWrite& write);
 
 // ".\texture.<texture>.kv7-VAL-install.txt", beside the texture folder.
 std::string InstallRecordPath(const std::string& texture);

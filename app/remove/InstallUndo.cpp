@@ -108,6 +108,8 @@ void GiveBackAside(os::Env& env, const InstallRecord& record, FolderUndo& undo) 
 }
 
 std::string UndoInstall(os::Env& env, const InstallRecord& record) {
+  // A record names a folder beside Aircraft.cfg, or nothing this undoes.
+  if (!IsPlainTexture(record.texture)) return "Its record names no texture folder.";
   FolderUndo undo;
   RemoveRecordedFiles(env, record, undo);
   GiveBackAside(env, record, undo);

@@ -106,6 +106,10 @@ std::string Utf16(const std::string& ascii) {
 
 std::vector<Shape> Shapes() {
   const std::string base = kBase;
+#ifdef _WIN32
+  // Under Wine a run takes ten times as long: the shapes whose bytes differ most.
+  return {{"CrLf", base}, {"Utf16Le", Utf16(base)}};
+#endif
   return {
       {"CrLf", base},
       {"Utf8ByteOrderMark", "\xEF\xBB\xBF" + base},

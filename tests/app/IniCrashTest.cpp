@@ -11,7 +11,7 @@
 
 #include "TempFolder.h"
 #include "app/cfg/IniFile.h"
-#include "app/install/VariationEntries.h"
+#include "app/cfg/VariationEntries.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "app/install/MainForm.h"
 #include "app/remove/Remover.h"
 #include "os/EnvWrapper.h"
+#include "os/Paths.h"
 
 #ifndef _WIN32
 #include <signal.h>
@@ -157,7 +158,7 @@ TEST_F(Transaction, ADiskTooSmallIsFoundBeforeAnythingChanges) {
   std::vector<std::string> texts = Install(ui::mrYes, &small);
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0], "The repaint needs 26 MB and the disk of " +
-                          testing_support::Utf8(aircraft.path()) +
+                          os::ToNativePath(os::Env::Default()->CurrentFolder()) +
                           " has 3 MB free: make room on it, then install again. Nothing was "
                           "changed.");
   EXPECT_EQ(State(), before);

@@ -1,4 +1,4 @@
-#include "app/install/SlotChoice.h"
+#include "app/cfg/SlotChoice.h"
 
 #include <vector>
 

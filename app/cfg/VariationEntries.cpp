@@ -1,4 +1,4 @@
-#include "app/install/VariationEntries.h"
+#include "app/cfg/VariationEntries.h"
 
 #include "app/resources/InstallTexts.h"
 

@@ -13,6 +13,7 @@
 
 #ifndef _WIN32
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -164,7 +165,38 @@ TEST_F(Transaction, ADiskTooSmallIsFoundBeforeAnythingChanges) {
   EXPECT_EQ(State(), before);
 }
 
+// What a run cut off left beside Aircraft.cfg goes at the next start: new copies that never took
+// their file's place, the folder's write test, an aside folder no record names. Files of other
+// names stay.
+TEST_F(Transaction, TheTemporaryFilesOfARunCutOffGoAtTheNextStart) {
+  const fs::path here = aircraft.path();
+  WriteFile(here / ".Aircraft.cfg.AbC123", "half a file");
+  WriteFile(here / ".texture.2.kv7-VAL-install.txt.XyZ789", "half a record");
+  WriteFile(here / "kv7-VAL-write-test-3.tmp", "");
+  fs::create_directories(here / ".texture.5.kv7-VAL-aside" / "files");
+  WriteFile(here / ".texture.5.kv7-VAL-aside" / "Aircraft.cfg", kBase);
+  WriteFile(here / ".notes.txt.ABCDEF", "the simmer's");
+  WriteFile(here / "kv7-VAL-write-test.txt", "the simmer's");
+  Remove();
+  FolderState state = State();
+  EXPECT_EQ(state, (FolderState{{"Aircraft.cfg", kBase},
+                                {".notes.txt.ABCDEF", "the simmer's"},
+                                {"kv7-VAL-write-test.txt", "the simmer's"}}));
+}
+
 #ifndef _WIN32
+// A FIFO under a name the record gives is not read (it would never end) and not deleted: the
+// remove ends, and names it.
+TEST_F(Transaction, AFifoUnderARecordedNameIsLeftAlone) {
+  Install();
+  fs::remove(aircraft.path() / "texture.2" / "kv7_t.bmp");
+  ASSERT_EQ(mkfifo((aircraft.path() / "texture.2" / "kv7_t.bmp").c_str(), 0600), 0);
+  Remove();
+  EXPECT_TRUE(fs::is_fifo(aircraft.path() / "texture.2" / "kv7_t.bmp"));
+  EXPECT_EQ(ReadFile(aircraft.path() / "Aircraft.cfg"), kBase);
+  EXPECT_FALSE(fs::exists(aircraft.path() / "texture.2.kv7-VAL-install.txt"));
+}
+
 // Real processes killed at moments spread over their runs, then the remover started once (after
 // a killed remove: again): the folder is as it was before the install.
 TEST_F(Transaction, KilledInstallsAndRemovesAreTakenOutByTheNextRemover) {

@@ -119,6 +119,8 @@ std::string UndoInstall(os::Env& env, const InstallRecord& record) {
   if (record.folderMade && !update && IsPlainTexture(record.texture)) {
     undo.folderRemoved = env.RemoveFolder(folder);
   }
+  // What was undone is on the disk before the record that tells of it goes.
+  env.FlushVolume(".");
   UndoRecord(env, record);
   std::string shown = folder.substr(2);
   std::uint32_t attributes = env.GetFileAttributes(folder);

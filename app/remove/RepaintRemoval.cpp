@@ -114,6 +114,8 @@ std::string FinishRepaintFolder(os::Env& env, const InstalledCopy& copy,
   // The record speaks of this copy only: it goes with the copy's section, last.
   auto forgetRecord = [&] {
     if (copy.recordState != RecordState::None && IsPlainTexture(copy.texture)) {
+      // The files' removal and Aircraft.cfg are on the disk before the record goes.
+      env.FlushVolume(".");
       env.DeleteFile(InstallRecordPath(copy.texture));
     }
   };

@@ -21,6 +21,17 @@ class LibzipInput : public PackedInput {
   }
   // libzip's code when a piece could not be read; 0 when none failed.
   int error() const { return error_; }
+  // Reads what the decoder left of the data to its end, where libzip checks WinZip AES's
+  // authentication code: a decoder stops at the end of its own stream, and a code that does
+  // not match would go unseen. False when the rest could not be read or the code failed.
+  bool ReadToTheEnd() {
+    const std::uint8_t* data = nullptr;
+    std::size_t size = 0;
+    do {
+      if (!Next(data, size)) return false;
+    } while (size > 0);
+    return true;
+  }
 
  private:
   zip_file_t* file_;
@@ -61,6 +72,11 @@ Outcome ReadThroughLibzip(zip_t* zip, ArchiveSource& source, zip_uint64_t index,
   const Method& decoder = method != nullptr ? *method : *MethodOf(kStored);
   Decoding how = Decoding::Ended;
   Outcome outcome = DecodeInto(decoder, in, sink.declared(), sink, why, &how);
+  // The password passed its check value: data that fails the code was changed.
+  if (outcome == Outcome::Ok && !in.ReadToTheEnd()) {
+    why = "its data fails its authentication code";
+    return Outcome::Damaged;
+  }
   if (outcome == Outcome::Ok || outcome == Outcome::NotWritten || outcome == Outcome::Stopped) {
     return outcome;
   }

@@ -128,6 +128,50 @@ TEST_F(Methods, EachMethodUnderAesOpensWithItsPassword) {
   for (const Written& c : cases) ExpectAsWritten(c);
 }
 
+// Bits of an AES entry's data flipped, one at a time, all through it (its salt, check value,
+// data and authentication code), whatever the method: the file is refused, or comes out as it
+// went in. The entry spans several of the pieces libzip is read in: a decoder that stops at the
+// end of its stream leaves the code unread unless the rest is read too.
+TEST_F(Methods, AChangedBitOfAnAesEntryIsNeverExtracted) {
+  WriteFile(folder.path() / "paint.bmp", Paint(700'000, 3));
+  for (const char* method : {"Deflate", "LZMA", "Copy"}) {
+    SCOPED_TRACE(method);
+    fs::remove(folder.path() / "out.zip");
+    ASSERT_EQ(Shell(std::string("7zz a -tzip -mx=1 -mem=AES256 -psecret -mm=") + method +
+                    " out.zip paint.bmp >/dev/null")
+                  .status,
+              0);
+    const std::string archive = ReadFile(folder.path() / "out.zip");
+    auto word = [&archive](std::size_t at, int bytes) {
+      std::uint32_t value = 0;
+      for (int i = bytes - 1; i >= 0; --i) {
+        value = value << 8 | static_cast<unsigned char>(archive[at + i]);
+      }
+      return value;
+    };
+    const std::size_t data = 30 + word(26, 2) + word(28, 2);
+    const std::size_t packed = word(18, 4);
+    ASSERT_GT(packed, 300'000u);  // more than one piece
+    const std::map<std::string, std::string> original = {
+        {"paint.bmp", ReadFile(folder.path() / "paint.bmp")}};
+    int refused = 0;
+    int flips = 0;
+    for (std::size_t offset = 0; offset < packed; offset += offset + 24 < packed ? 14983 : 1) {
+      std::string changed = archive;
+      changed[data + offset] = static_cast<char>(changed[data + offset] ^ (1 << (offset % 8)));
+      WriteFile(folder.path() / "changed.zip", changed);
+      std::map<std::string, std::string> out = Extract("changed.zip", {.threads = 1}, "secret");
+      ++flips;
+      if (out.empty()) {
+        ++refused;
+      } else {
+        EXPECT_EQ(out, original) << "byte " << offset << " of " << packed;
+      }
+    }
+    EXPECT_GT(refused, flips / 2);
+  }
+}
+
 // Zstandard as WinZip writes it (method 93), in one frame or in several one after another.
 TEST_F(Methods, ZstandardEntriesOfOneFrameOrSeveral) {
   ZipBuilder builder;

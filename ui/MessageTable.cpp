@@ -81,6 +81,9 @@ const StringTable& ShippedStrings() {
       {11045,
        "This is the first part of a disk set without a disk label. Give the last part "
        "instead."},
+      {11046,
+       "The archive's directory holds more entries than its end record counts: the archive "
+       "is damaged."},
   };
   return table;
 }

@@ -246,6 +246,9 @@ ArchiveLayout ReadLayout(const Handle& file) {
     PlaceData(file, layout, start, figures, span);
     layout.entries.push_back(std::move(span));
   }
+  // A count that is low would leave entries out without a word: no directory to be trusted.
+  const std::uint8_t* next = central.Next(4);
+  if (next != nullptr && Get32(next) == kCentralHeaderSignature) return layout;
   RefuseOverlaps(layout);
   EndDirectory(layout);
   layout.found = true;

@@ -206,6 +206,7 @@ void TZipArchiver::ReadCentralHeaders(const DirectoryFigures& figures) {
       throw EZipArchiver::CreateWithDisplay(kMsgNameShort, true);
     }
     EntryVersion = header[zipformat::kCentralVersionMadeByOfs];
+    entryUtf8_ = (entry.GeneralFlags & zipformat::kFlagUtf8) != 0;
     EntryHost = header[zipformat::kCentralHostOfs];
     entry.Name = KeptEntryText(name, entry.NameLength);
     entry.IsEncrypted = (entry.GeneralFlags & 1) != 0;
@@ -240,12 +241,18 @@ void TZipArchiver::ReadCentralHeaders(const DirectoryFigures& figures) {
       ArchiveStart = static_cast<std::int64_t>(offset);
     }
   }
+  // A count that is low would leave entries out without a word.
+  std::uint8_t next[4];
+  if (readExactly(next, 4) && Get32(next) == kCentralHeaderSignature) {
+    throw EZipArchiver::CreateWithDisplay(kMsgMoreEntriesThanCounted, true);
+  }
 }
 
 std::string_view TZipArchiver::KeptEntryText(char* text, std::size_t length, bool name) {
   std::string_view kept(text, length);
   // Below 128 the OEM code page is ASCII: only a text with a byte above it changes.
-  if (ConvertsEntryText() && HasUpperHalf(text, length)) {
+  // A text the writer marked as UTF-8 (general purpose flag bit 11) is one already.
+  if (ConvertsEntryText() && !entryUtf8_ && HasUpperHalf(text, length)) {
     std::string converted = ConvertEntryText(std::string(kept), false);
     text = Entries.Keep(converted.size());
     std::memcpy(text, converted.data(), converted.size());

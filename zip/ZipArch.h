@@ -535,6 +535,8 @@ class TZipArchiver : public ui::TComponent {
   // An entry's name (with '/' turned into '\\') or comment as read into Entries' store,
   // converted as ConvertEntryText would.
   std::string_view KeptEntryText(char* text, std::size_t length, bool name = true);
+  // The entry being read has its texts in UTF-8, as its flags say.
+  bool entryUtf8_ = false;
   // The extract run's call: the parameter block of the library's layout, the call, and the
   // block's texts freed.
   struct CallBlocks;

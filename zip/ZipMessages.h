@@ -61,5 +61,7 @@ inline constexpr int kMsgNoEndRecord = 11036;
 inline constexpr int kMsgFirstDiskOfSet = 11037;
 inline constexpr int kMsgLaterDiskOfSet = 11038;
 inline constexpr int kMsgSetWithoutLabel = 11045;
+// More central headers follow the ones the end record counts: entries would be left out.
+inline constexpr int kMsgMoreEntriesThanCounted = 11046;
 
 }  // namespace zip

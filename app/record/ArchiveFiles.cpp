@@ -21,8 +21,8 @@ std::string WrittenName(const zip::ZipDirEntry& entry) {
     return std::string();
   }
   std::string name(entry.Name);
-  // The component turns the names of DOS and OS/2 hosts from the OEM code page already; the
-  // library reads every name without the UTF-8 flag from it.
+  // The component turns the names of DOS and OS/2 hosts from the OEM code page already (all but
+  // those marked UTF-8); the library reads every name without the UTF-8 flag from it.
   bool converted = host == 0 || host == 6 || (host == 11 && (entry.VersionMadeBy & 0xFF) == 50);
   if ((entry.GeneralFlags & kUtf8NameFlag) == 0 && !converted) name = os::OemToAnsi(name);
   if (name.find(':') != std::string::npos || name.empty() || name.back() == '\\') {

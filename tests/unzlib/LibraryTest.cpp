@@ -845,6 +845,20 @@ TEST_F(Library, Zip64RecordsAreReadAndTheirLiesRefused) {
   EXPECT_EQ(run.Exec(), count);
   EXPECT_TRUE(run.Of(kUnzSkipped).empty());
 
+  // A count lower than the directory's entries: nothing is extracted rather than a part.
+  {
+    ZipBuilder three;
+    three.Add("a.bmp", "a", 3).Add("b.bmp", "b", 3).Add("c.bmp", "c", 3);
+    three.totalEntries = 2;
+    fs::remove_all(Target());
+    fs::create_directory(Target());
+    WriteFile(folder.path() / "low.zip", three.Build());
+    LibraryRun low = Run((folder.path() / "low.zip").string());
+    EXPECT_EQ(low.Exec(), 0);
+    EXPECT_TRUE(Files(Target()).empty());
+    ASSERT_EQ(low.Of(kUnzMessage).size(), 1u);
+    EXPECT_EQ(low.Of(kUnzMessage)[0].aux, 21);
+  }
   // A record with data of its own is found where its locator says, while its size reaches to
   // the locator and no further (as the component reads it: DirectoryReaderTest).
   struct Shape {

@@ -237,9 +237,12 @@ TEST_F(DirectoryReader, DirectoryEntriesAreLeftOutButCounted) {
 TEST_F(DirectoryReader, NamesFromFatHostsComeFromTheOemCodePage) {
   ZipBuilder builder;
   builder.Add("gr\x81n/t\x81r.bmp", "x", 0).Add("gr\x81n/t\x81r.bmp", "y", 3);
+  // A name a DOS or Windows zipper marked as UTF-8 (7-Zip, WinRAR, WinZip) is one already.
+  builder.Add("\xE4\xB8\x96\xE7\x95\x8C.bmp", "z", 0);
+  builder.entries.back().flags = 0x0800;
   Read(Write(builder.Build()));
-  EXPECT_EQ(Names(),
-            (std::vector<std::string>{"gr\xC3\xBCn\\t\xC3\xBCr.bmp", "gr\x81n\\t\x81r.bmp"}));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"gr\xC3\xBCn\\t\xC3\xBCr.bmp", "gr\x81n\\t\x81r.bmp",
+                                               "\xE4\xB8\x96\xE7\x95\x8C.bmp"}));
 
   // Names are looked at eight bytes at a time: one such byte in any place of a word, or in
   // the bytes after the last whole word, is converted.
@@ -603,6 +606,19 @@ TEST_F(DirectoryReader, Zip64RecordsGiveMoreThan65535Entries) {
     EXPECT_EQ(z.Entries.back().Name, "t65999.cfg");
     EXPECT_EQ(z.ArchiveStart, static_cast<std::int64_t>(front.size()));
   }
+}
+
+// An end record that counts fewer entries than the directory holds refuses the archive: its
+// last entries would be left out without a word. One that counts more fails as before.
+TEST_F(DirectoryReader, ACountThatLeavesEntriesOutRefusesTheArchive) {
+  ZipBuilder three;
+  three.Add("a.bmp", "a").Add("b.bmp", "b").Add("c.bmp", "c");
+  three.totalEntries = 2;
+  Read(Write(three.Build()));
+  ExpectFailedWith(11046);
+  three.totalEntries = 3;
+  Read(Write(three.Build()));
+  EXPECT_EQ(z.EntryCount(), 3);
 }
 
 // A Zip64 end record that carries data of its own is found where its locator says, as long as

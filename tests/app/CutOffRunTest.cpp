@@ -120,6 +120,16 @@ std::vector<Shape> Shapes() {
   };
 }
 
+// How a cut run is ended: by the remover or by the installer's start, and whether what was not
+// made durable is lost too (a power cut; where the programs sync their folders, on POSIX).
+std::vector<std::pair<bool, bool>> Endings() {
+#ifdef _WIN32
+  return {{false, false}, {true, false}};
+#else
+  return {{false, false}, {true, false}, {false, true}, {true, true}};
+#endif
+}
+
 void PrintTo(const Shape& shape, std::ostream* out) {
   *out << shape.name;
 }
@@ -145,10 +155,11 @@ TEST_P(CutOffRunOfAShape, AnInstallCutOffIsTakenOutExactly) {
   ASSERT_EQ(State(), before);
   ASSERT_GE(changes, 4);
   for (int stop = 1; stop <= changes; ++stop) {
-    for (bool byTheInstaller : {false, true}) {
+    for (auto [byTheInstaller, powerCut] : Endings()) {
       SCOPED_TRACE("cut at change " + std::to_string(stop) +
-                   (byTheInstaller ? ", taken back by the installer" : ", removed"));
-      StopAtChangeEnv cut(stop);
+                   (byTheInstaller ? ", taken back by the installer" : ", removed") +
+                   (powerCut ? ", a power cut" : ""));
+      StopAtChangeEnv cut(stop, powerCut);
       Install(&cut);
       ASSERT_TRUE(cut.stopped());
       if (byTheInstaller) {
@@ -174,14 +185,15 @@ TEST_P(CutOffRunOfAShape, AnUpdateCutOffGivesBackTheCopyOfBefore) {
   Remove();
   ASSERT_EQ(State(), before);
   for (int stop = 1; stop <= changes; ++stop) {
-    for (bool byTheInstaller : {true, false}) {
+    for (auto [byTheInstaller, powerCut] : Endings()) {
       SCOPED_TRACE("cut at change " + std::to_string(stop) +
-                   (byTheInstaller ? ", taken back by the installer" : ", removed"));
+                   (byTheInstaller ? ", taken back by the installer" : ", removed") +
+                   (powerCut ? ", a power cut" : ""));
       Pack("k");
       Install(os::Env::Default());
       ASSERT_EQ(State(), installed);
       Pack("u");
-      StopAtChangeEnv cut(stop);
+      StopAtChangeEnv cut(stop, powerCut);
       Install(&cut);
       ASSERT_TRUE(cut.stopped());
       if (byTheInstaller) {
@@ -207,14 +219,17 @@ TEST_P(CutOffRunOfAShape, ARemoveCutOffIsFinishedByTheNextStart) {
   ASSERT_EQ(State(), before);
   ASSERT_GE(changes, 3);
   for (int stop = 1; stop <= changes; ++stop) {
-    SCOPED_TRACE("cut at change " + std::to_string(stop));
-    Install(os::Env::Default());
-    ASSERT_EQ(State(), installed);
-    StopAtChangeEnv cut(stop);
-    Remove(&cut);
-    ASSERT_TRUE(cut.stopped());
-    Remove();
-    EXPECT_EQ(State(), before);
+    for (auto [again, powerCut] : Endings()) {
+      if (!again) continue;
+      SCOPED_TRACE("cut at change " + std::to_string(stop) + (powerCut ? ", a power cut" : ""));
+      Install(os::Env::Default());
+      ASSERT_EQ(State(), installed);
+      StopAtChangeEnv cut(stop, powerCut);
+      Remove(&cut);
+      ASSERT_TRUE(cut.stopped());
+      Remove();
+      EXPECT_EQ(State(), before);
+    }
   }
 }
 

@@ -108,11 +108,16 @@ void TForm1::FormCreate(ui::TObject*) {
   // An installed copy may be overwritten, the highest-numbered one when there are several.
   SlotChoice slot = ChooseSlot(TIniFile(kAircraftCfg, env_).Text(), kVariationName);
   State.SlotNumber = slot.free;
-  if (slot.installed != 0 &&
-      ui::ConfirmQuestion(std::string("This variation is already installed (") + kVariationName +
-                          ")! Overwrite it?") == ui::mrYes) {
+  if (slot.installed == 0) return;
+  ui::TModalResult answer = ui::ConfirmQuestion(OverwriteQuestion(slot.installed, slot.free));
+  if (answer == ui::mrYes) {
     State.SlotNumber = slot.installed;
     State.OverwriteExisting = true;
+  } else if (answer != ui::mrNo) {
+    // Cancel means nothing at all: the installer ends as it came.
+    Label2->SetCaption(kNotInstalledStatus);
+    Button1->SetEnabled(false);
+    ui::Application()->Terminate();
   }
 }
 

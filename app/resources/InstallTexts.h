@@ -70,6 +70,13 @@ inline constexpr char kInsideAZipMessage[] =
     "the whole download first (in Explorer: Extract All), then start kv7-VAL-Install from the "
     "unpacked folder.";
 inline constexpr char kInsideAZipStatus[] = "Error-Unpack the download first !";
+// An installed copy is there: what each answer does.
+inline std::string OverwriteQuestion(int installed, int free) {
+  return std::string("This variation is already installed (") + kVariationName +
+         ")! Overwrite it?\n\nYes overwrites the copy in [" + kVariationSectionPrefix +
+         std::to_string(installed) + "]. No installs a second copy as [" + kVariationSectionPrefix +
+         std::to_string(free) + "]. Cancel installs nothing.";
+}
 // The question for the one aircraft folder found elsewhere, and the chooser's caption.
 inline std::string InstallIntoQuestion(const std::string& folder) {
   return "Install into " + folder + "?";

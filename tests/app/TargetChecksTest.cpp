@@ -16,8 +16,12 @@ using testing_support::ModalRecorder;
 using testing_support::TestApplication;
 using testing_support::WriteFile;
 
-constexpr char kQuestion[] =
-    "This variation is already installed (KV-7 D Veldmark Air Lines)! Overwrite it?";
+std::string Question(int installed, int free) {
+  return "This variation is already installed (KV-7 D Veldmark Air Lines)! Overwrite it?\n\nYes "
+         "overwrites the copy in [fltsim." +
+         std::to_string(installed) + "]. No installs a second copy as [fltsim." +
+         std::to_string(free) + "]. Cancel installs nothing.";
+}
 
 // Creates the windows as the program does while a recorder answers the boxes; notes whether
 // any window of the program was visible when a box came.
@@ -225,6 +229,7 @@ TEST(SlotScan, FindsTheFreeSlotOrTheCopyToOverwrite) {
       {"a section line alone at 2", sectionLineAtTwo.c_str(), ui::mrYes, false, 2, false},
       {"copies in 1 and 3, Yes", copiesInOneAndThree.c_str(), ui::mrYes, true, 3, true},
       {"copies in 1 and 3, No", copiesInOneAndThree.c_str(), ui::mrNo, true, 4, false},
+      // Cancel changes nothing, and the installer ends.
       {"copies in 1 and 3, Cancel", copiesInOneAndThree.c_str(), ui::mrCancel, true, 4, false},
       {"a name in other letter case", otherCase.c_str(), ui::mrYes, false, 2, false},
       {"upper-case section and key", upperSections.c_str(), ui::mrYes, true, 1, true},
@@ -236,15 +241,20 @@ TEST(SlotScan, FindsTheFreeSlotOrTheCopyToOverwrite) {
     std::size_t questions = 0;
     for (const ui::ModalRequest& request : start.boxes.requests) {
       EXPECT_EQ(request.kind, ui::ModalKind::Confirmation) << c.name;
-      EXPECT_EQ(request.text, kQuestion) << c.name;
+      EXPECT_EQ(request.text, Question(c.name[0] == 'u' ? 1 : 3, c.name[0] == 'u' ? 2 : 4))
+          << c.name;
       ++questions;
     }
     EXPECT_EQ(questions, c.asked ? 1u : 0u) << c.name;
     EXPECT_FALSE(start.windowVisible) << c.name;
     EXPECT_EQ(app::Form1->State.SlotNumber, c.slot) << c.name;
     EXPECT_EQ(app::Form1->State.OverwriteExisting, c.overwrite) << c.name;
-    EXPECT_EQ(app::Form1->Label2->Caption(), "Press install...") << c.name;
-    EXPECT_TRUE(app::Form1->Button1->Enabled()) << c.name;
+    bool cancelled = c.answer == ui::mrCancel && c.asked;
+    EXPECT_EQ(app::Form1->Label2->Caption(),
+              cancelled ? "Not installed: nothing was changed." : "Press install...")
+        << c.name;
+    EXPECT_EQ(app::Form1->Button1->Enabled(), !cancelled) << c.name;
+    EXPECT_EQ(start.application.Terminated(), cancelled) << c.name;
     // nothing was written
     EXPECT_EQ(testing_support::ReadFile(aircraft.path() / "Aircraft.cfg"), c.cfg) << c.name;
   }

@@ -21,7 +21,10 @@ Decoding UnzstdStream(PackedInput& in, UnpackedOutput& out, const PackedFacts&, 
   } end{stream};
   std::vector<std::uint8_t> piece(kStreamPiece);
   ZSTD_inBuffer input{nullptr, 0, 0};
-  std::size_t hint = 1;  // 0 once a frame is whole and all of it is out
+  // The last frame begun is whole and all of it is out. Told by the frame, not by the hint of
+  // the last call: a frame that ends exactly at a piece's end is followed by a call without
+  // input whose hint is the next frame's header.
+  bool whole = false;
   // A piece filled to the end may leave more to come out before more data is taken.
   bool full = false;
   for (;;) {
@@ -30,17 +33,23 @@ Decoding UnzstdStream(PackedInput& in, UnpackedOutput& out, const PackedFacts&, 
       std::size_t size = 0;
       if (!in.Next(data, size)) return Decoding::NoInput;
       // The data ends between frames, or inside one.
-      if (size == 0) return hint == 0 ? Decoding::Ended : Decoding::CutShort;
+      if (size == 0) return whole ? Decoding::Ended : Decoding::CutShort;
       input = {data, size, 0};
     }
     ZSTD_outBuffer output{piece.data(), piece.size(), 0};
-    hint = ZSTD_decompressStream(stream, &output, &input);
+    std::size_t taken = input.pos;
+    std::size_t hint = ZSTD_decompressStream(stream, &output, &input);
     full = output.pos == output.size;
     if (ZSTD_isError(hint)) {
       why = ZSTD_getErrorCode(hint) == ZSTD_error_memory_allocation
                 ? std::string(kNoMemoryReason)
                 : std::string("its Zstandard data is damaged (") + ZSTD_getErrorName(hint) + ")";
       return Decoding::Damaged;
+    }
+    if (hint == 0) {
+      whole = true;
+    } else if (input.pos > taken || output.pos > 0) {
+      whole = false;
     }
     if (output.pos > 0 && !out.Put(piece.data(), output.pos)) return Decoding::NoOutput;
   }

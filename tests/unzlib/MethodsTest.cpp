@@ -185,6 +185,26 @@ TEST_F(Methods, ZstandardEntriesOfOneFrameOrSeveral) {
   WriteFile(folder.path() / "zstd.zip", builder.Build());
   EXPECT_EQ(Extract("zstd.zip", {.threads = 4}), Originals());
   EXPECT_EQ(Extract("zstd.zip", {.memoryBound = 0, .threads = 1}), Originals());
+
+  // A frame that ends exactly where a piece of the decoder's output ends (256 KiB and its
+  // multiples), as the zstd tool writes it, with and without its content size.
+  for (std::size_t size : {std::size_t{256} << 10, std::size_t{1} << 20}) {
+    SCOPED_TRACE(size);
+    const std::string data = Paint(size, 5);
+    WriteFile(folder.path() / "exact.bin", data);
+    ZipBuilder exact;
+    exact.Add("exact.bin", data);
+    exact.entries[0].method = 93;
+    exact.entries[0].packed = Zstd(data);
+    ASSERT_EQ(Shell("zstd -q -f --no-content-size exact.bin -o exact.zst").status, 0);
+    exact.Add("streamed.bin", data);
+    exact.entries[1].method = 93;
+    exact.entries[1].packed = ReadFile(folder.path() / "exact.zst");
+    WriteFile(folder.path() / "exact.zip", exact.Build());
+    const std::map<std::string, std::string> both = {{"exact.bin", data}, {"streamed.bin", data}};
+    EXPECT_EQ(Extract("exact.zip", {.threads = 4}), both);
+    EXPECT_EQ(Extract("exact.zip", {.memoryBound = 0, .threads = 1}), both);
+  }
 }
 
 // Damaged data of each method, or data that ends before its stream does, writes no file and

@@ -38,7 +38,8 @@ Z7_COM7F_IMF(PackedStream::Read(void* data, UInt32 size, UInt32* processed)) {
     ended = size_ == 0;
   }
   std::size_t taken = std::min<std::size_t>(size, size_);
-  std::memcpy(data, data_, taken);
+  // An entry of no packed bytes gives no piece to copy from.
+  if (taken > 0) std::memcpy(data, data_, taken);
   data_ += taken;
   size_ -= taken;
   if (processed != nullptr) *processed = static_cast<UInt32>(taken);

@@ -207,6 +207,20 @@ TEST_F(Methods, ZstandardEntriesOfOneFrameOrSeveral) {
   }
 }
 
+// A Deflate64 entry of no packed bytes at all, which says it holds some: damaged, no file.
+TEST_F(Methods, ADeflate64EntryOfNoPackedBytesIsDamaged) {
+  ZipBuilder builder;
+  builder.Add("kv7_t.bmp", "paint").Add("texture.cfg", "[fltsim]\n");
+  builder.entries[0].method = 9;
+  builder.entries[0].packed = "";
+  WriteFile(folder.path() / "empty64.zip", builder.Build());
+  std::vector<LibraryCall> skipped;
+  EXPECT_EQ(Extract("empty64.zip", {.threads = 1}, nullptr, &skipped),
+            (std::map<std::string, std::string>{{"texture.cfg", "[fltsim]\n"}}));
+  ASSERT_EQ(skipped.size(), 1u);
+  EXPECT_EQ(skipped[0].aux, 7);
+}
+
 // Damaged data of each method, or data that ends before its stream does, writes no file and
 // is told as damaged; the other files come out.
 TEST_F(Methods, DamagedOrCutDataOfEachMethodWritesNoFile) {

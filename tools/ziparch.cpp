@@ -343,6 +343,8 @@ struct ExtractWatch {
     z.OnMessage = [this, &z](ui::TObject*, std::int32_t code, const std::string& text) {
       std::int32_t id = z.LastErrorCode;
       z.LastErrorCode = 0;
+      // A note of neither code nor message is progress: the join copying each entry.
+      if (code == 0 && id == 0) return;
       if (code == 0 && id == zip::kMsgNoPasswordForUnattended) {
         if (!encrypted || toldNoPassword) return;
         toldNoPassword = true;

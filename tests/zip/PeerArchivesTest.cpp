@@ -387,6 +387,8 @@ TEST_F(PeerArchives, OnATerminalTheToolShowsOneProgressLineAndClearsIt) {
                                "' extract split004.zip out/files\" /dev/null");
   EXPECT_EQ(extracted.status, 0) << extracted.out;
   EXPECT_NE(extracted.out.find("\r\033[Kextracted: 3"), std::string::npos) << extracted.out;
+  // The join under the extraction copies each entry without a word either.
+  EXPECT_EQ(extracted.out.find("Copying"), std::string::npos) << extracted.out;
 }
 
 }  // namespace

@@ -55,7 +55,8 @@ constexpr char kUsage[] =
     "its line breaks written as blanks; control characters in names and messages are\n"
     "written as '?'. The exit code is 0 when the command succeeded, 3 when every file\n"
     "was extracted with a warning (data around the archive, a link left out; unzip's 1),\n"
-    "1 when it failed (nothing is left behind then), 2 for a wrong command line.\n";
+    "1 when it failed (no file is left half-written then; the files that were whole stay),\n"
+    "2 for a wrong command line.\n";
 
 // printf's formatting, written through the console's way of showing UTF-8.
 [[gnu::format(printf, 2, 3)]] void Say(os::Stream stream, const char* format, ...) {

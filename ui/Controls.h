@@ -93,6 +93,17 @@ class TEdit : public TControl {
   char passwordChar_ = '\0';
 };
 
+// A text shown as it is on a control whose caption takes "&" for its Alt letter (a button, a
+// label): a folder's name "R&D" stays "R&D", and Alt+D chooses nothing.
+inline std::string Literal(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '&') out += '&';
+    out += c;
+  }
+  return out;
+}
+
 class TButton : public TControl {
  public:
   TButton(TComponent* owner, TControl* parent);

@@ -41,7 +41,7 @@ TAircraftList::TAircraftList(ui::TComponent* owner, const std::vector<std::strin
   for (std::size_t i = 0; i < folders.size(); ++i) {
     auto* button = new ui::TButton(this, this);
     button->SetBounds(kMargin, top, width - 2 * kMargin, kButtonHeight);
-    button->SetCaption(os::ToNativePath(folders[i]));
+    button->SetCaption(ui::Literal(os::ToNativePath(folders[i])));
     button->ModalResult = kFirstFolder + static_cast<ui::TModalResult>(i);
     button->SetTabOrder(order++);
     if (i == 0) button->SetDefault(true);

@@ -305,3 +305,17 @@ TEST_F(StartAnywhere, StartedFromInsideTheZipItSaysToUnpackFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+// A folder's name with an "&" in it is shown as it is: the button's caption takes "&&" for one
+// "&", in both forms of the windows, and no letter of the name becomes an Alt letter.
+TEST(AircraftList, AnAmpersandInAFoldersNameIsShownAsItIs) {
+  testing_support::TestApplication application;
+  app::TAircraftList list(&application, {"\\sims\\Kestrow KV-7 R&D", "\\sims\\Kestrow KV-7"});
+  ASSERT_EQ(list.FolderButtons.size(), 2u);
+  EXPECT_EQ(list.FolderButtons[0]->Caption(), os::ToNativePath("\\sims\\Kestrow KV-7 R&&D"));
+  EXPECT_EQ(list.FolderButtons[1]->Caption(), os::ToNativePath("\\sims\\Kestrow KV-7"));
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include "app/find/AircraftFinder.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "app/cfg/IniFile.h"
 #include "app/find/WineRegistry.h"
@@ -73,23 +74,30 @@ std::vector<std::string> WinePrefixes(os::Env& env) {
   return prefixes;
 }
 
-void AddOnce(std::vector<std::string>& folders, const std::string& folder) {
-  if (folder.empty()) return;
-  for (const std::string& known : folders) {
-    if (os::EqualIgnoringAsciiCase(known, folder)) return;
+// Folders in the order found, each once in any letter case; a look-up per folder, so that a
+// prefix of tens of thousands of aircraft is listed at once.
+class FolderList {
+ public:
+  void Add(const std::string& folder) {
+    if (!folder.empty() && seen_.insert(os::AsciiLowered(folder)).second)
+      folders_.push_back(folder);
   }
-  folders.push_back(folder);
-}
+  std::vector<std::string> Take() { return std::move(folders_); }
+
+ private:
+  std::vector<std::string> folders_;
+  std::unordered_set<std::string> seen_;
+};
 
 }  // namespace
 
 std::vector<std::string> SimulatorFolders(os::Env& env) {
-  std::vector<std::string> folders;
+  FolderList folders;
 #ifdef _WIN32
   for (const SimulatorKey& key : kSimulatorKeys) {
     std::string path;
     if (env.ReadRegistryText(key.root, key.key, key.value, path)) {
-      AddOnce(folders, WithoutTrailingBackslash(path));
+      folders.Add(WithoutTrailingBackslash(path));
     }
   }
 #else
@@ -107,15 +115,15 @@ std::vector<std::string> SimulatorFolders(os::Env& env) {
         std::string wow = std::string("SOFTWARE\\Wow6432Node") + (key.key + 8);
         path = WineRegistryText(file, wow, key.value);
       }
-      if (path) AddOnce(folders, WithoutTrailingBackslash(InPrefix(prefix, *path)));
+      if (path) folders.Add(WithoutTrailingBackslash(InPrefix(prefix, *path)));
     }
   }
 #endif
-  return folders;
+  return folders.Take();
 }
 
 std::vector<std::string> AircraftFolders(os::Env& env) {
-  std::vector<std::string> found;
+  FolderList list;
   for (const std::string& simulator : SimulatorFolders(env)) {
     std::string airplanes = simulator + "\\SimObjects\\Airplanes";
     for (const std::string& name : env.FolderEntries(airplanes)) {
@@ -123,9 +131,10 @@ std::vector<std::string> AircraftFolders(os::Env& env) {
       std::string cfg = folder + "\\Aircraft.cfg";
       if (!os::IsExistingFile(env, cfg)) continue;
       TIniFile profile(cfg, &env);
-      if (profile.ReadValue("fltsim.0", "sim") == kBaseModel) AddOnce(found, folder);
+      if (profile.ReadValue("fltsim.0", "sim") == kBaseModel) list.Add(folder);
     }
   }
+  std::vector<std::string> found = list.Take();
   std::sort(found.begin(), found.end());
   return found;
 }

@@ -62,8 +62,9 @@ constexpr int kZip64DescriptorSize = 24;
 void DiskSetJoin::CreateJoinList(std::int32_t n) {
   records_.clear();
   index_.clear();
-  records_.reserve(static_cast<std::size_t>(n));
-  for (std::int32_t i = 0; i < n; ++i) records_.push_back(std::make_unique<JoinRecord>());
+  // The list grows as the records are read: a count that lies takes no memory of its own.
+  constexpr std::int32_t kFirstRoom = 1 << 12;
+  records_.reserve(static_cast<std::size_t>(std::min(n, kFirstRoom)));
 }
 
 std::int32_t DiskSetJoin::FindJoinRecord(std::int32_t n, const std::string& name) {
@@ -268,7 +269,8 @@ std::int64_t DiskSetJoin::ListEntries(std::int32_t n, std::int32_t lastDisk) {
     std::uint16_t nameLength = Get16(header + kCentralNameLengthOfs);
     std::uint16_t extraLength = Get16(header + kCentralExtraLengthOfs);
     std::uint16_t commentLength = Get16(header + kCentralCommentLengthOfs);
-    JoinRecord& record = *records_[static_cast<std::size_t>(i)];
+    records_.push_back(std::make_unique<JoinRecord>());
+    JoinRecord& record = *records_.back();
     record.EntryName = HeaderName(block_.data(), nameLength);
     record.PackedSize = Get32(header + kCentralPackedSizeOfs);
     extra_.resize(extraLength);

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <random>
 
+#include "AllocationCount.h"
 #include "Commands.h"
 #include "FloppyEnv.h"
 #include "Links.h"
@@ -286,6 +287,41 @@ TEST_F(SpanJoin, TheJoinedArchiveTakesTheTimeOfThePartWithTheEndRecord) {
   ASSERT_EQ(JoinPath(last), 0);
   EXPECT_EQ(testing_support::Modified(os::ToNativePath(target)), std::mktime(&when));
   EXPECT_TRUE(testing_support::IsOwnersAlone(os::ToNativePath(target)));
+}
+
+// A last part whose Zip64 records claim two million entries in a directory of a tebibyte: the
+// join's list grows with the records it reads and fails at the first that is not there, with
+// the memory of a few records.
+TEST_F(SpanJoin, ACountThatLiesTakesNoMemoryBeforeItsRecordsAreRead) {
+  std::vector<std::string> set = ThreeTextures().BuildSet(2000);
+  std::string& last = set.back();
+  const std::size_t end = last.size() - 22;
+  auto word = [&last](std::size_t at, int bytes) {
+    std::uint32_t value = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+      value = value << 8 | static_cast<unsigned char>(last[at + i]);
+    return value;
+  };
+  const std::uint32_t thisDisk = word(end + 4, 2);
+  const std::uint32_t directoryDisk = word(end + 6, 2);
+  const std::uint32_t directoryOffset = word(end + 16, 4);
+  std::string record =
+      ZipBuilder::Zip64EndRecord(2'000'000, std::uint64_t{1} << 40, directoryOffset);
+  for (int i = 0; i < 4; ++i) {
+    record[16 + i] = static_cast<char>(thisDisk >> (8 * i));
+    record[20 + i] = static_cast<char>(directoryDisk >> (8 * i));
+  }
+  std::string locator = ZipBuilder::Zip64Locator(end);
+  locator[4] = static_cast<char>(thisDisk);
+  last.insert(end, record + locator);
+  for (std::size_t i = 0; i < set.size(); ++i) {
+    WriteFile(folder.path() / ("set00" + std::to_string(i + 1) + ".zip"), set[i]);
+  }
+  parts = static_cast<int>(set.size());
+  std::size_t before = testing_support::Allocations();
+  EXPECT_LT(JoinPath(folder.path() / ("set00" + std::to_string(set.size()) + ".zip")), 0);
+  EXPECT_LT(testing_support::Allocations() - before, 100'000u);
+  EXPECT_EQ(FilesIn(JoinedFolder()), 0);
 }
 
 TEST_F(SpanJoin, TheTemporaryFolderSettingGetsItsBackslashAndBusyIsKept) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 
+#include "abi/UnzCodes.h"
 #include "app/cfg/IniFile.h"
 #include "app/cfg/IniText.h"
 #include "app/cfg/VariationEntries.h"
@@ -186,7 +187,11 @@ bool TForm1::CheckPassword() {
     return true;
   }
   int code = watch.Problems().empty() ? 0 : watch.Problems().front().code;
-  ui::ShowMessage("The repaint was not installed: " + SkipReason(code) + ". Nothing was changed.");
+  ui::ShowMessage(passwords.Cancelled() ? std::string(kPasswordCancelledMessage)
+                  : code == unzlib::kSkipPassword
+                      ? std::string(kPasswordWrongMessage)
+                      : "The repaint was not installed: " + SkipReason(code) +
+                            ". Nothing was changed.");
   return false;
 }
 

@@ -31,7 +31,8 @@ PasswordQuestions::PasswordQuestions(zip::TZipArchiver& archiver)
              : result == ui::mrCancel         ? zip::pbCancel
              : result == zip::kModalCancelAll ? zip::pbCancelAll
                                               : zip::pbAbort;
-    if (action == zip::pbCancel && ++closed_ > 1) action = zip::pbCancelAll;
+    if (action != zip::pbOk) ++closed_;
+    if (action == zip::pbCancel && closed_ > 1) action = zip::pbCancelAll;
     if (action == zip::pbOk) given_ = answer;
   };
 }

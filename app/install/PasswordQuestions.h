@@ -22,6 +22,8 @@ class PasswordQuestions {
   static constexpr std::uint32_t kTries = 3;
   // The last password given, which the library then tried: empty when none was.
   const std::string& Opened() const { return given_; }
+  // The window was closed or cancelled at least once.
+  bool Cancelled() const { return closed_ > 0; }
 
  private:
   zip::TZipArchiver& archiver_;

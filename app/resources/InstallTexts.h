@@ -32,6 +32,11 @@ inline constexpr char kNotInstalledStatus[] = "Not installed: nothing was change
 inline constexpr char kNoArchiveMessage[] =
     "The repaint's archive kv7-VAL_files.zip is not in kv7-VAL-data. Download the repaint again "
     "and unpack all of it into the aircraft's folder. Nothing was changed.";
+// The password asked before anything changes, for the repaint's first locked file.
+inline constexpr char kPasswordWrongMessage[] =
+    "The password was not right three times: the repaint was not installed. Nothing was changed.";
+inline constexpr char kPasswordCancelledMessage[] =
+    "The password window was closed: the repaint was not installed. Nothing was changed.";
 // A take-back that could not write: its record stays, and the next start finishes it.
 inline constexpr char kTakeBackAgainAdvice[] =
     "\nThe install could not be taken back now: start kv7-VAL-Remove once the disk has room "

@@ -630,11 +630,12 @@ TEST_F(InstallHistory, ThePasswordWindowHelps) {
       {"Esc",
        {""},
        {first},
-       "The repaint was not installed: no right password was given. Nothing was changed."},
+       "The password window was closed: the repaint was not installed. Nothing was changed."},
       {"three wrong ones",
        {"wrong", "wrong", "wrong"},
        {first, wrong, wrong},
-       "The repaint was not installed: no right password was given. Nothing was changed."},
+       "The password was not right three times: the repaint was not installed. Nothing was "
+       "changed."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -655,7 +656,7 @@ TEST_F(InstallHistory, ThePasswordWindowHelps) {
     EXPECT_EQ(notes, c.notes);
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts.back(), c.report);
-    if (c.report.rfind("The repaint was not installed", 0) == 0) {
+    if (c.report.find("Nothing was changed.") != std::string::npos) {
       // One box beside the password windows.
       EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
                               [](const std::string& text) { return !text.empty(); }),

@@ -2,82 +2,23 @@
 // a killed process cuts them, then finished by the next start of the remover or the installer:
 // the aircraft folder is as it was before, byte for byte, with no texture folder, record or
 // temporary file left; an update taken back leaves the copy of before.
-#include <map>
-
-#include "ModalRecorder.h"
+#include "RepaintRun.h"
 #include "StopAtChangeEnv.h"
-#include "WindowFixture.h"
-#include "ZipBuilder.h"
-#include "app/install/MainForm.h"
-#include "app/remove/Remover.h"
 
 namespace {
 
-using testing_support::AircraftFolder;
-using testing_support::ModalRecorder;
-using testing_support::ReadFile;
+using testing_support::FolderState;
+using testing_support::RepaintRun;
 using testing_support::StopAtChangeEnv;
-using testing_support::TestApplication;
+using testing_support::Utf16;
 using testing_support::WriteFile;
-using testing_support::ZipBuilder;
 
 namespace fs = std::filesystem;
 
-constexpr char kBase[] =
-    "[fltsim.0]\r\ntitle=Kestrow KV-7 D House\r\nsim=kv7mx\r\ntexture=\r\n\r\n"
-    "[fltsim.1]\r\ntitle=Kestrow KV-7 D Northline\r\nsim=kv7mx\r\ntexture=1\r\n";
+constexpr const char* kBase = testing_support::kHouseAndNorthline;
 
-// Everything in the aircraft folder but the data folder: each file's bytes, a folder as such.
-using FolderState = std::map<std::string, std::string>;
-
-class CutOffRun : public ::testing::Test {
+class CutOffRun : public RepaintRun {
  public:
-  CutOffRun() {
-    fs::copy_file(fs::path(UNZLIB_FOLDER) / "UNZLIB.DLL", Data() / "UNZLIB.DLL");
-    Pack("k");
-  }
-  fs::path Data() const { return aircraft.path() / "kv7-VAL-data"; }
-  // The repaint, its bytes made of one letter: an update brings other bytes.
-  void Pack(const std::string& letter) {
-    WriteFile(Data() / "kv7-VAL_files.zip",
-              ZipBuilder()
-                  .Add("kv7_t.bmp", std::string(40'000, letter[0]))
-                  .Add("kv7_wing_t.bmp", std::string(20'000, letter[0]))
-                  .Add("texture.cfg", "[fltsim]\r\nfallback.1=..\\texture\r\n" + letter)
-                  .Build());
-  }
-  // The installer started and, when it is there to press, Install pressed. The questions:
-  // overwrite, the take-back of a run that did not complete, an earlier install found at the
-  // start.
-  void Install(os::Env* env, ui::TModalResult earlier = ui::mrNo, bool press = true) {
-    ModalRecorder boxes([earlier](const ui::ModalRequest& request) {
-      if (request.kind != ui::ModalKind::Confirmation) return ui::mrOk;
-      return request.text.rfind("An earlier install", 0) == 0 ? earlier : ui::mrYes;
-    });
-    TestApplication application;
-    app::Form1 = new app::TForm1(&application, env);
-    application.CreateForm(app::Form2);
-    if (press && app::Form1->Button1->Enabled() && !application.Terminated()) {
-      app::Form1->Button1->Click();
-    }
-    delete app::Form2;
-    delete app::Form1;
-  }
-  void Remove(os::Env* env = os::Env::Default()) {
-    ModalRecorder boxes([](const ui::ModalRequest& request) {
-      return request.kind == ui::ModalKind::Confirmation ? ui::mrYes : ui::mrOk;
-    });
-    app::RunRemover(env);
-  }
-  FolderState State() const {
-    FolderState state;
-    for (auto& entry : fs::recursive_directory_iterator(aircraft.path())) {
-      std::string name = testing_support::Utf8(fs::relative(entry.path(), aircraft.path()));
-      if (name.rfind("kv7-VAL-data", 0) == 0) continue;
-      state[name] = entry.is_directory() ? "<folder>" : ReadFile(entry.path());
-    }
-    return state;
-  }
   // The changes a whole run makes, counted through the seam.
   template <typename Run>
   int ChangesOf(Run run) {
@@ -85,8 +26,6 @@ class CutOffRun : public ::testing::Test {
     run(&counting);
     return counting.changes();
   }
-
-  AircraftFolder aircraft{nullptr};
 };
 
 struct Shape {
@@ -94,15 +33,6 @@ struct Shape {
   std::string cfg;
   bool otherRepaint = false;  // another repaint's folder beside it, texture.1
 };
-
-std::string Utf16(const std::string& ascii) {
-  std::string out = "\xFF\xFE";
-  for (char c : ascii) {
-    out += c;
-    out += '\0';
-  }
-  return out;
-}
 
 std::vector<Shape> Shapes() {
   const std::string base = kBase;
@@ -163,7 +93,7 @@ TEST_P(CutOffRunOfAShape, AnInstallCutOffIsTakenOutExactly) {
       Install(&cut);
       ASSERT_TRUE(cut.stopped());
       if (byTheInstaller) {
-        Install(os::Env::Default(), ui::mrYes, false);
+        Install(os::Env::Default(), ui::mrYes, ui::mrYes, false);
         // Nothing of it was left to take back, or it is gone now: the remover finds nothing.
       }
       Remove();
@@ -197,7 +127,7 @@ TEST_P(CutOffRunOfAShape, AnUpdateCutOffGivesBackTheCopyOfBefore) {
       Install(&cut);
       ASSERT_TRUE(cut.stopped());
       if (byTheInstaller) {
-        Install(os::Env::Default(), ui::mrYes, false);
+        Install(os::Env::Default(), ui::mrYes, ui::mrYes, false);
         FolderState now = State();
         // Cut after the update was complete, it stays the update; otherwise the copy of before.
         bool complete =

@@ -6,6 +6,7 @@
 #include "Commands.h"
 #include "Later.h"
 #include "ModalRecorder.h"
+#include "RepaintRun.h"
 #include "WindowFixture.h"
 #include "ZipBuilder.h"
 #include "app/install/MainForm.h"
@@ -34,16 +35,7 @@ namespace fs = std::filesystem;
 
 constexpr char kRecordSuffix[] = ".kv7-VAL-install.txt";
 
-// UTF-16 LE with its byte-order mark, as Windows' profile functions write a file; the text is
-// ASCII.
-std::string Utf16(const std::string& ascii) {
-  std::string out = "\xFF\xFE";
-  for (char c : ascii) {
-    out += c;
-    out += '\0';
-  }
-  return out;
-}
+using testing_support::Utf16;
 
 std::string Lf(const std::string& text) {
   std::string out;

@@ -1,13 +1,7 @@
 // The install as a transaction, on real histories: an update that did not complete, taken back
 // or kept; the simmer's files an update must replace, set aside and given back; a disk too
 // small, found before anything changes; and real processes killed in the middle of a run.
-#include <map>
-
-#include "ModalRecorder.h"
-#include "WindowFixture.h"
-#include "ZipBuilder.h"
-#include "app/install/MainForm.h"
-#include "app/remove/Remover.h"
+#include "RepaintRun.h"
 #include "os/EnvWrapper.h"
 #include "os/Paths.h"
 
@@ -20,76 +14,17 @@
 
 namespace {
 
-using testing_support::AircraftFolder;
-using testing_support::ModalRecorder;
+using testing_support::FolderState;
 using testing_support::ReadFile;
-using testing_support::TestApplication;
 using testing_support::WriteFile;
-using testing_support::ZipBuilder;
 
 namespace fs = std::filesystem;
 
-constexpr char kBase[] =
-    "[fltsim.0]\r\ntitle=Kestrow KV-7 D House\r\nsim=kv7mx\r\ntexture=\r\n\r\n"
-    "[fltsim.1]\r\ntitle=Kestrow KV-7 D Northline\r\nsim=kv7mx\r\ntexture=1\r\n";
+constexpr const char* kBase = testing_support::kHouseAndNorthline;
 
-using FolderState = std::map<std::string, std::string>;
-
-class Transaction : public ::testing::Test {
+class Transaction : public testing_support::RepaintRun {
  public:
-  Transaction() {
-    fs::copy_file(fs::path(UNZLIB_FOLDER) / "UNZLIB.DLL", Data() / "UNZLIB.DLL");
-    WriteFile(aircraft.path() / "Aircraft.cfg", kBase);
-    Pack("k");
-  }
-  fs::path Data() const { return aircraft.path() / "kv7-VAL-data"; }
-  // The repaint of one letter's bytes; damaged: its second file's data makes no sense.
-  void Pack(const std::string& letter, bool damaged = false, std::size_t size = 40'000) {
-    ZipBuilder archive;
-    archive.Add("kv7_t.bmp", std::string(size, letter[0]))
-        .Add("kv7_wing_t.bmp", std::string(size / 2, letter[0]))
-        .Add("texture.cfg", "[fltsim]\r\nfallback.1=..\\texture\r\n" + letter);
-    if (damaged) {
-      archive.entries[1].method = 8;
-      archive.entries[1].packed = "\xFF\xFF not deflated data";
-    }
-    WriteFile(Data() / "kv7-VAL_files.zip", archive.Build());
-  }
-  std::vector<std::string> Install(ui::TModalResult takeBack = ui::mrYes,
-                                   os::Env* env = os::Env::Default()) {
-    ModalRecorder boxes([takeBack](const ui::ModalRequest& request) {
-      if (request.kind != ui::ModalKind::Confirmation) return ui::mrOk;
-      return request.text.rfind("The install did not complete", 0) == 0 ? takeBack : ui::mrYes;
-    });
-    {
-      TestApplication application;
-      app::Form1 = new app::TForm1(&application, env);
-      application.CreateForm(app::Form2);
-      if (app::Form1->Button1->Enabled()) app::Form1->Button1->Click();
-      delete app::Form2;
-      delete app::Form1;
-    }
-    std::vector<std::string> texts;
-    for (const ui::ModalRequest& request : boxes.requests) texts.push_back(request.text);
-    return texts;
-  }
-  void Remove() {
-    ModalRecorder boxes([](const ui::ModalRequest& request) {
-      return request.kind == ui::ModalKind::Confirmation ? ui::mrYes : ui::mrOk;
-    });
-    app::RunRemover();
-  }
-  FolderState State() const {
-    FolderState state;
-    for (auto& entry : fs::recursive_directory_iterator(aircraft.path())) {
-      std::string name = testing_support::Utf8(fs::relative(entry.path(), aircraft.path()));
-      if (name.rfind("kv7-VAL-data", 0) == 0) continue;
-      state[name] = entry.is_directory() ? "<folder>" : ReadFile(entry.path());
-    }
-    return state;
-  }
-
-  AircraftFolder aircraft{nullptr};
+  Transaction() { WriteFile(aircraft.path() / "Aircraft.cfg", kBase); }
 };
 
 // An update whose run did not complete: taken back, the copy of before is there again byte for
@@ -101,7 +36,7 @@ TEST_F(Transaction, AnUpdateThatDidNotCompleteIsTakenBackToTheCopyOfBefore) {
   for (ui::TModalResult answer : {ui::mrYes, ui::mrNo}) {
     SCOPED_TRACE(answer == ui::mrYes ? "taken back" : "kept");
     Pack("u", true);
-    std::vector<std::string> texts = Install(answer);
+    std::vector<std::string> texts = Install(os::Env::Default(), answer);
     ASSERT_GE(texts.size(), 2u);
     EXPECT_NE(texts[texts.size() - 2].find("are as they were before the update again"),
               std::string::npos)
@@ -156,7 +91,7 @@ TEST_F(Transaction, ADiskTooSmallIsFoundBeforeAnythingChanges) {
   Pack("k", false, 16 << 20);
   const FolderState before = State();
   SmallDiskEnv small;
-  std::vector<std::string> texts = Install(ui::mrYes, &small);
+  std::vector<std::string> texts = Install(&small);
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0], "The repaint needs 26 MB and the disk of " +
                           os::ToNativePath(os::Env::Default()->CurrentFolder()) +

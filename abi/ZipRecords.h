@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "abi/ZipFormat.h"
 
@@ -32,6 +33,27 @@ std::size_t WalkExtraFields(const std::uint8_t* extra, std::size_t length, Visit
     at += kExtraHeaderSize + size;
   }
   return extra == nullptr ? 0 : at;
+}
+
+// The Unicode Path extra field (WinZip, WinRAR): version 1, the CRC-32 of the stored name, the
+// name in UTF-8. The name it gives when its CRC is the stored name's, through crc32(bytes,
+// count); a field of another version or whose CRC does not match belongs to another name and
+// is passed over, as the format says.
+inline constexpr std::uint16_t kUnicodePathExtraId = 0x7075;
+template <class Crc32>
+std::optional<std::string_view> UnicodePathName(const std::uint8_t* extra, std::size_t length,
+                                                std::string_view stored, Crc32 crc32) {
+  std::optional<std::string_view> name;
+  WalkExtraFields(
+      extra, length,
+      [&](std::uint16_t id, const std::uint8_t* field, std::size_t size, std::size_t) {
+        if (id != kUnicodePathExtraId) return true;
+        if (size > 5 && field[0] == 1 && Get32(field + 1) == crc32(stored.data(), stored.size())) {
+          name = std::string_view(reinterpret_cast<const char*>(field + 5), size - 5);
+        }
+        return false;
+      });
+  return name;
 }
 
 // An entry's figures: as its header stores them (widened), or with the Zip64 field's in place

@@ -1,5 +1,7 @@
 #include "unzlib/Layout.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -170,6 +172,13 @@ void ReadExtraFields(ArchiveLayout& layout, const Record& record, EntrySpan& spa
                      EntryFigures& figures) {
   auto* extra = reinterpret_cast<std::uint8_t*>(&layout.directory[record.extraAt]);
   figures = ReadEntryFigures(record.stored, extra, record.extraLength);
+  // The name libzip reads there too, when the field is the stored name's.
+  std::optional<std::string_view> unicode = UnicodePathName(
+      extra, record.extraLength, span.name, [](const char* bytes, std::size_t count) {
+        return static_cast<std::uint32_t>(
+            crc32(0, reinterpret_cast<const Bytef*>(bytes), static_cast<uInt>(count)));
+      });
+  if (unicode) span.name = std::string(*unicode);
   WalkExtraFields(extra, record.extraLength,
                   [&](std::uint16_t id, const std::uint8_t* field, std::size_t size, std::size_t) {
                     if (id != kWinZipAesExtraId || size < kWinZipAesSize) return true;

@@ -6,7 +6,9 @@
 #include <new>
 #include <optional>
 
-#include "abi/ZipFormat.h"
+#include <zlib.h>
+
+#include "abi/ZipRecords.h"
 #include "os/BufferedReader.h"
 #include "os/CodePages.h"
 #include "os/PathTests.h"
@@ -200,15 +202,14 @@ void TZipArchiver::ReadCentralHeaders(const DirectoryFigures& figures) {
     std::memcpy(static_cast<ZipDirHeader*>(&entry), header + zipformat::kCentralVersionMadeByOfs,
                 sizeof(ZipDirHeader));
 
-    // The name is read into the list's own store and converted there.
+    // The name is read into the list's own store and converted there, once the extra field
+    // has told whether it gives the name in UTF-8.
     char* name = Entries.Keep(entry.NameLength);
     if (!readExactly(name, entry.NameLength)) {
       throw EZipArchiver::CreateWithDisplay(kMsgNameShort, true);
     }
     EntryVersion = header[zipformat::kCentralVersionMadeByOfs];
-    entryUtf8_ = (entry.GeneralFlags & zipformat::kFlagUtf8) != 0;
     EntryHost = header[zipformat::kCentralHostOfs];
-    entry.Name = KeptEntryText(name, entry.NameLength);
     entry.IsEncrypted = (entry.GeneralFlags & 1) != 0;
     if (entry.ExtraLength > 0) {
       auto* extra = reinterpret_cast<std::uint8_t*>(Entries.Keep(entry.ExtraLength + 1u));
@@ -218,6 +219,8 @@ void TZipArchiver::ReadCentralHeaders(const DirectoryFigures& figures) {
       extra[entry.ExtraLength] = 0;
       entry.ExtraField = extra;
     }
+    TakeName(entry, name);
+    entryUtf8_ = (entry.GeneralFlags & zipformat::kFlagUtf8) != 0;
     if (entry.CommentLength > 0) {
       char* comment = Entries.Keep(entry.CommentLength);
       if (!readExactly(comment, entry.CommentLength)) {
@@ -246,6 +249,24 @@ void TZipArchiver::ReadCentralHeaders(const DirectoryFigures& figures) {
   if (readExactly(next, 4) && Get32(next) == kCentralHeaderSignature) {
     throw EZipArchiver::CreateWithDisplay(kMsgMoreEntriesThanCounted, true);
   }
+}
+
+void TZipArchiver::TakeName(ZipDirEntry& entry, char* stored) {
+  std::optional<std::string_view> unicode = zipformat::UnicodePathName(
+      entry.ExtraField, entry.ExtraField != nullptr ? entry.ExtraLength : 0,
+      std::string_view(stored, entry.NameLength), [](const char* bytes, std::size_t count) {
+        return static_cast<std::uint32_t>(
+            crc32(0, reinterpret_cast<const Bytef*>(bytes), static_cast<uInt>(count)));
+      });
+  entry.Utf8Name = unicode || (entry.GeneralFlags & zipformat::kFlagUtf8) != 0;
+  entryUtf8_ = entry.Utf8Name;
+  if (!unicode) {
+    entry.Name = KeptEntryText(stored, entry.NameLength);
+    return;
+  }
+  char* kept = Entries.Keep(unicode->size());
+  std::memcpy(kept, unicode->data(), unicode->size());
+  entry.Name = KeptEntryText(kept, unicode->size());
 }
 
 std::string_view TZipArchiver::KeptEntryText(char* text, std::size_t length, bool name) {

@@ -166,6 +166,8 @@ struct ZipDirEntry : ZipDirHeader {
   std::string_view Name;
   std::string_view Comment;
   bool IsEncrypted = false;
+  // The name is UTF-8 as written: flagged so (bit 11), or from a Unicode Path field.
+  bool Utf8Name = false;
   // The figures in full: from the Zip64 extra field where the header's word reads 0xFFFFFFFF
   // (0xFFFF for the disk), the header's own otherwise.
   std::uint64_t FullPackedSize = 0;
@@ -537,6 +539,9 @@ class TZipArchiver : public ui::TComponent {
   std::string_view KeptEntryText(char* text, std::size_t length, bool name = true);
   // The entry being read has its texts in UTF-8, as its flags say.
   bool entryUtf8_ = false;
+  // The entry's name from its stored bytes, or from its Unicode Path field when that is the
+  // stored name's.
+  void TakeName(ZipDirEntry& entry, char* stored);
   // The extract run's call: the parameter block of the library's layout, the call, and the
   // block's texts freed.
   struct CallBlocks;

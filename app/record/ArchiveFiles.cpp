@@ -8,7 +8,6 @@
 namespace app {
 namespace {
 
-constexpr std::uint16_t kUtf8NameFlag = 0x800;
 constexpr std::uint32_t kUnixTypeMask = 0xF000;
 constexpr std::uint32_t kUnixLink = 0xA000;
 constexpr int kUnixHost = 3;
@@ -24,7 +23,7 @@ std::string WrittenName(const zip::ZipDirEntry& entry) {
   // The component turns the names of DOS and OS/2 hosts from the OEM code page already (all but
   // those marked UTF-8); the library reads every name without the UTF-8 flag from it.
   bool converted = host == 0 || host == 6 || (host == 11 && (entry.VersionMadeBy & 0xFF) == 50);
-  if ((entry.GeneralFlags & kUtf8NameFlag) == 0 && !converted) name = os::OemToAnsi(name);
+  if (!entry.Utf8Name && !converted) name = os::OemToAnsi(name);
   if (name.find(':') != std::string::npos || name.empty() || name.back() == '\\') {
     return std::string();
   }

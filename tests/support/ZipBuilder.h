@@ -61,6 +61,16 @@ inline void Put64(std::string& out, std::uint64_t value) {
   Put32(out, static_cast<std::uint32_t>(value >> 32));
 }
 
+// A Unicode Path extra field (0x7075) giving `name` for the stored name whose CRC it keeps.
+inline std::string UnicodePathExtra(const std::string& name, std::uint32_t storedCrc) {
+  std::string field;
+  Put16(field, 0x7075);
+  Put16(field, static_cast<std::uint16_t>(5 + name.size()));
+  field += '\x01';
+  Put32(field, storedCrc);
+  return field + name;
+}
+
 // The central header's Zip64 extra field for the sizes an entry gives that way.
 inline std::string Zip64Extra(const ZipEntrySpec& entry) {
   std::string figures;

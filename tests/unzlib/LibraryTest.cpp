@@ -925,6 +925,22 @@ TEST_F(Library, Zip64RecordsAreReadAndTheirLiesRefused) {
   }
 }
 
+// A Unicode Path field (WinZip, WinRAR) that is the stored name's gives the name the file is
+// written under, as libzip reads it too; one that is another name's is passed over. Neither
+// makes the library's view of the directory differ from libzip's.
+TEST_F(Library, AUnicodePathFieldNamesTheFile) {
+  ZipBuilder builder;
+  builder.Add("__.bmp", "world", 0).Add("old.bmp", "old", 0);
+  builder.entries[0].extra = testing_support::UnicodePathExtra("\xE4\xB8\x96\xE7\x95\x8C.bmp",
+                                                               testing_support::Crc32Of("__.bmp"));
+  builder.entries[1].extra =
+      testing_support::UnicodePathExtra("new.bmp", testing_support::Crc32Of("else"));
+  LibraryRun run = Run(Archive(builder));
+  EXPECT_EQ(run.Exec(), 2);
+  EXPECT_EQ(Files(Target()), (std::map<std::string, std::string>{
+                                 {"\xE4\xB8\x96\xE7\x95\x8C.bmp", "world"}, {"old.bmp", "old"}}));
+}
+
 // Moves an archive made by ZipBuilder (no comments) behind `by` bytes: its offsets then count
 // from the start of the file it is put in.
 std::string Behind(const std::string& front, std::string archive) {

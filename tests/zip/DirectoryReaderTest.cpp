@@ -240,9 +240,18 @@ TEST_F(DirectoryReader, NamesFromFatHostsComeFromTheOemCodePage) {
   // A name a DOS or Windows zipper marked as UTF-8 (7-Zip, WinRAR, WinZip) is one already.
   builder.Add("\xE4\xB8\x96\xE7\x95\x8C.bmp", "z", 0);
   builder.entries.back().flags = 0x0800;
+  // WinZip's and WinRAR's Unicode Path field gives the name when it is the stored name's (its
+  // CRC), and is passed over when it is another's.
+  builder.Add("__.bmp", "u", 0);
+  builder.entries.back().extra = testing_support::UnicodePathExtra(
+      "\xE4\xB8\x96\xE7\x95\x8C.bmp", testing_support::Crc32Of("__.bmp"));
+  builder.Add("old.bmp", "o", 0);
+  builder.entries.back().extra =
+      testing_support::UnicodePathExtra("new.bmp", testing_support::Crc32Of("else"));
   Read(Write(builder.Build()));
   EXPECT_EQ(Names(), (std::vector<std::string>{"gr\xC3\xBCn\\t\xC3\xBCr.bmp", "gr\x81n\\t\x81r.bmp",
-                                               "\xE4\xB8\x96\xE7\x95\x8C.bmp"}));
+                                               "\xE4\xB8\x96\xE7\x95\x8C.bmp",
+                                               "\xE4\xB8\x96\xE7\x95\x8C.bmp", "old.bmp"}));
 
   // Names are looked at eight bytes at a time: one such byte in any place of a word, or in
   // the bytes after the last whole word, is converted.

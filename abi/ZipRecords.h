@@ -56,6 +56,19 @@ std::optional<std::string_view> UnicodePathName(const std::uint8_t* extra, std::
   return name;
 }
 
+// Whether an entry's name is UTF-8 as its writer meant it: flagged so (bit 11), given by a
+// Unicode Path field, or written by a host whose names are UTF-8 (Unix, macOS: Info-ZIP and
+// Archive Utility leave the flag off) and whole UTF-8, as isUtf8(name) tells. Any other name is
+// in the OEM code page.
+inline constexpr std::uint8_t kUnixHost = 3;
+inline constexpr std::uint8_t kMacOsHost = 19;
+template <class IsUtf8>
+bool NameIsUtf8(std::uint16_t flags, std::uint8_t host, bool fromUnicodeField,
+                std::string_view name, IsUtf8 isUtf8) {
+  if ((flags & kFlagUtf8) != 0 || fromUnicodeField) return true;
+  return (host == kUnixHost || host == kMacOsHost) && isUtf8(name);
+}
+
 // An entry's figures: as its header stores them (widened), or with the Zip64 field's in place
 // of the words that read the escape.
 struct EntryFigures {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace os {
 
@@ -45,6 +46,15 @@ inline long NextCodePoint(const std::string& text, std::size_t& i) {
   }
   i += length;
   return code;
+}
+
+// Whether the text is whole UTF-8: no broken sequence in it.
+inline bool IsUtf8(std::string_view text) {
+  std::string copy(text);
+  for (std::size_t i = 0; i < copy.size();) {
+    if (NextCodePoint(copy, i) < 0) return false;
+  }
+  return true;
 }
 
 }  // namespace os

@@ -184,6 +184,11 @@ std::vector<ChosenEntry> Extraction::Choose(std::int32_t& files, std::uint64_t& 
     const char* name = zip_get_name(zip_, entry.index, ZIP_FL_ENC_STRICT);
     if (name == nullptr) continue;
     entry.name = name;
+    // A name of UTF-8 without its flag (Unix and macOS zippers) is taken as written, not from
+    // the OEM code page.
+    if (i < static_cast<zip_int64_t>(layout_.entries.size()) && layout_.entries[i].utf8Name) {
+      entry.name = layout_.entries[i].name;
+    }
     bool wanted = specs_.empty();
     for (const std::string& spec : specs_) wanted = wanted || MatchesSpec(entry.name, spec);
     // An entry libzip cannot tell about is passed over.

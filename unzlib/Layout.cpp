@@ -8,6 +8,7 @@
 #include <string>
 
 #include "abi/ZipRecords.h"
+#include "os/Utf8.h"
 
 namespace unzlib {
 namespace {
@@ -133,6 +134,8 @@ struct Record {
   std::size_t kept = 0;  // where the record begins in the kept directory
   std::size_t extraAt = 0;
   std::uint16_t extraLength = 0;
+  std::uint16_t flags = 0;
+  std::uint8_t host = 0;
 };
 
 bool ReadRecord(Pieces& central, ArchiveLayout& layout, EntrySpan& span, Record& record) {
@@ -150,6 +153,8 @@ bool ReadRecord(Pieces& central, ArchiveLayout& layout, EntrySpan& span, Record&
   record.extraLength = Get16(header + kCentralExtraLengthOfs);
   std::uint16_t commentLength = Get16(header + kCentralCommentLengthOfs);
   span.crc = Get32(header + kCentralCrcOfs);
+  record.flags = Get16(header + kCentralFlagsOfs);
+  record.host = header[kCentralHostOfs];
   span.method = Get16(header + kCentralMethodOfs);
   const std::uint8_t* name = central.Next(nameLength);
   if (name == nullptr) return false;
@@ -178,6 +183,8 @@ void ReadExtraFields(ArchiveLayout& layout, const Record& record, EntrySpan& spa
         return static_cast<std::uint32_t>(
             crc32(0, reinterpret_cast<const Bytef*>(bytes), static_cast<uInt>(count)));
       });
+  span.utf8Name = NameIsUtf8(record.flags, record.host, unicode.has_value(), span.name,
+                             [](std::string_view name) { return os::IsUtf8(name); });
   if (unicode) span.name = std::string(*unicode);
   WalkExtraFields(extra, record.extraLength,
                   [&](std::uint16_t id, const std::uint8_t* field, std::size_t size, std::size_t) {

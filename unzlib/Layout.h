@@ -12,7 +12,8 @@
 namespace unzlib {
 
 struct EntrySpan {
-  std::string name;             // as the directory holds it
+  std::string name;             // as the directory holds it, or its Unicode Path field gives it
+  bool utf8Name = false;        // the name is UTF-8 as its writer meant it
   std::uint64_t header = 0;     // the local header, from the start of the file
   std::uint64_t dataStart = 0;  // the entry's (compressed) data
   std::uint64_t dataSize = 0;

@@ -12,6 +12,7 @@
 #include "os/BufferedReader.h"
 #include "os/CodePages.h"
 #include "os/PathTests.h"
+#include "os/Utf8.h"
 #include "zip/ZipArch.h"
 #include "zip/ZipMessages.h"
 
@@ -258,7 +259,10 @@ void TZipArchiver::TakeName(ZipDirEntry& entry, char* stored) {
         return static_cast<std::uint32_t>(
             crc32(0, reinterpret_cast<const Bytef*>(bytes), static_cast<uInt>(count)));
       });
-  entry.Utf8Name = unicode || (entry.GeneralFlags & zipformat::kFlagUtf8) != 0;
+  entry.Utf8Name =
+      zipformat::NameIsUtf8(entry.GeneralFlags, static_cast<std::uint8_t>(EntryHost),
+                            unicode.has_value(), std::string_view(stored, entry.NameLength),
+                            [](std::string_view name) { return os::IsUtf8(name); });
   entryUtf8_ = entry.Utf8Name;
   if (!unicode) {
     entry.Name = KeptEntryText(stored, entry.NameLength);

@@ -925,6 +925,28 @@ TEST_F(Library, Zip64RecordsAreReadAndTheirLiesRefused) {
   }
 }
 
+// Names as their writers meant them: UTF-8 that Info-ZIP on Linux writes without its flag is
+// taken as UTF-8; a Unix name that is no UTF-8, and a DOS name whatever its bytes, come from
+// the OEM code page.
+TEST_F(Library, UnflaggedUtf8NamesFromUnixAreTakenAsWritten) {
+  // Made by the host's shell: its names are its own bytes on every system the tests run on.
+  ASSERT_EQ(Shell("printf coffee > 'caf\xC3\xA9.txt' && zip -q unix.zip 'caf\xC3\xA9.txt'").status,
+            0);
+  LibraryRun zipped = Run((folder.path() / "unix.zip").string());
+  EXPECT_EQ(zipped.Exec(), 1);
+  EXPECT_EQ(Files(Target()), (std::map<std::string, std::string>{{"caf\xC3\xA9.txt", "coffee"}}));
+
+  ZipBuilder builder;
+  builder.Add("caf\x82.bin", "cp437 from unix", 3).Add("caf\xC3\xA9.bin", "utf-8 from dos", 0);
+  fs::remove_all(Target());
+  fs::create_directory(Target());
+  LibraryRun built = Run(Archive(builder));
+  EXPECT_EQ(built.Exec(), 2);
+  EXPECT_EQ(Files(Target()), (std::map<std::string, std::string>{
+                                 {"caf\xC3\xA9.bin", "cp437 from unix"},
+                                 {"caf\xE2\x94\x9C\xE2\x8C\x90.bin", "utf-8 from dos"}}));
+}
+
 // A Unicode Path field (WinZip, WinRAR) that is the stored name's gives the name the file is
 // written under, as libzip reads it too; one that is another name's is passed over. Neither
 // makes the library's view of the directory differ from libzip's.

@@ -2,6 +2,7 @@
 // disk apart, and opening its part.
 
 #include "os/AsciiCase.h"
+#include "os/PathTests.h"
 #include "ui/ApplicationState.h"
 #include "ui/Format.h"
 #include "ui/MessageBoxes.h"
@@ -111,6 +112,18 @@ bool TZipArchiver::MatchDiskName(std::uint32_t driveType) {
   std::size_t dot = ReadFileName.rfind('.');
   std::size_t extStart = dot == std::string::npos || dot < fileStart ? ReadFileName.size() : dot;
   std::string ext = ReadFileName.substr(extStart);
+  // Info-ZIP's, WinZip's and WinRAR's naming: name.z01, name.z02 ... and name.zip the last.
+  std::string stem = ReadFileName.substr(0, extStart);
+  bool zNumbered = ext.size() >= 4 && os::AsciiLower(ext[1]) == 'z' &&
+                   ext.find_first_not_of("0123456789", 2) == std::string::npos;
+  if (zNumbered ||
+      (os::EqualIgnoringAsciiCase(ext, ".zip") && os::IsExistingFile(*env_, stem + ".z01"))) {
+    std::string number = std::to_string(DiskNumber + 1);
+    ReadFileName = DiskNumber == LastDiskNumber
+                       ? stem + ".zip"
+                       : stem + ".z" + (number.size() < 2 ? "0" : "") + number;
+    return true;
+  }
   // The number takes the place of the name's last three characters, never of the folder's.
   std::size_t cut = extStart >= fileStart + 3 ? extStart - 3 : fileStart;
   ReadFileName = ReadFileName.substr(0, cut) + DiskNumberText(DiskNumber) + ext;

@@ -93,6 +93,24 @@ TEST_F(PeerArchives, ASplitSetRenamedToTheNumberedForm) {
   EXPECT_EQ(listed.out, ExpectedListing(folder.path() / "joined.zip"));
 }
 
+// A set as zip -s names it (and WinZip and WinRAR): split.z01, split.z02 ... split.zip. Listed,
+// joined and extracted as it is, as 7-Zip reads it.
+TEST_F(PeerArchives, ASplitSetAsZipNamesIt) {
+  ASSERT_EQ(Shell("zip -q -r -s 64k split.zip texture").status, 0);
+  ASSERT_EQ(Shell("zip -q -s 0 split.zip --out joined.zip").status, 0);
+  ASSERT_TRUE(std::filesystem::exists(folder.path() / "split.z02"));
+  CommandRun listed = Ziparch(folder.path() / "split.zip");
+  EXPECT_EQ(listed.status, 0) << listed.out;
+  EXPECT_EQ(listed.out, ExpectedListing(folder.path() / "joined.zip"));
+  std::filesystem::create_directories(folder.path() / "out");
+  CommandRun extracted = RunCommand(std::string("'") + ZIPARCH + "' extract '" +
+                                    (folder.path() / "split.zip").string() + "' '" +
+                                    (folder.path() / "out").string() + "' --dirnames 2>&1");
+  EXPECT_EQ(extracted.status, 0) << extracted.out;
+  EXPECT_EQ(testing_support::ReadFile(folder.path() / "out" / "texture" / "panel" / "gauges.bmp"),
+            std::string(50000, 'g'));
+}
+
 TEST_F(PeerArchives, TheToolPrintsNoControlCharactersOfNames) {
   testing_support::ZipBuilder builder;
   builder.Add("evil\x1b[2J.bmp", "x", 3);

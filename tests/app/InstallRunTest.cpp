@@ -148,6 +148,8 @@ TEST_F(InstallRun, ANormalInstallFillsTheTextureFolderAndReportsTheCount) {
   EXPECT_EQ(app::Form1->Gauge1->Progress(), 100);
   EXPECT_FALSE(app::Form1->Button1->Enabled());
   EXPECT_TRUE(app::Form1->Button2->Enabled());
+  // Nothing is left to cancel.
+  EXPECT_EQ(app::Form1->Button2->Caption(), "Close");
   EXPECT_NE(ReadFile(aircraft.path() / "Aircraft.cfg").find("[fltsim.3]\r\ntitle=Kestrow"),
             std::string::npos);
 }

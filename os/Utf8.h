@@ -28,7 +28,7 @@ inline void AppendUtf8(std::string& out, std::uint32_t code) {
 
 // The code point of the UTF-8 sequence at i, which advances past it; -1 for a broken one, past
 // which i advances one byte.
-inline long NextCodePoint(const std::string& text, std::size_t& i) {
+inline long NextCodePoint(std::string_view text, std::size_t& i) {
   auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
   unsigned char lead = byte(i);
   int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
@@ -50,9 +50,8 @@ inline long NextCodePoint(const std::string& text, std::size_t& i) {
 
 // Whether the text is whole UTF-8: no broken sequence in it.
 inline bool IsUtf8(std::string_view text) {
-  std::string copy(text);
-  for (std::size_t i = 0; i < copy.size();) {
-    if (NextCodePoint(copy, i) < 0) return false;
+  for (std::size_t i = 0; i < text.size();) {
+    if (NextCodePoint(text, i) < 0) return false;
   }
   return true;
 }

@@ -6,13 +6,15 @@
 #include <vector>
 
 #include "app/cfg/IniKeysWrite.h"
+#include "app/cfg/VariationEntries.h"
 #include "app/record/InstallRecord.h"
 
 namespace app {
 
 struct InstallPlan {
-  std::string texture;  // the texture= value, the name of the folder after its dot
-  IniKeysWrite write;   // Aircraft.cfg's text with the sixteen keys
+  std::string texture;                  // the texture= value, the name of the folder after its dot
+  std::vector<VariationEntry> entries;  // the sixteen keys with their gauge steps
+  IniKeysWrite write;                   // Aircraft.cfg's text with them
   // Installing: the files the archive writes; an update also names its aside folder.
   InstallRecord record;
   // An update: the files of the copy before that the archive does not write again, which stay

@@ -203,10 +203,9 @@ InstallPlan TForm1::PlanInstall() {
   std::string before = profile.Text();
   plan.texture = ChooseTexture(before, State.SlotNumber, State.OverwriteExisting, *env_);
   State.TexturePath = kTexturePathPrefix + plan.texture;
+  plan.entries = VariationEntries(plan.texture, Memo1->Text());
   std::vector<IniKeyValue> keys;
-  for (const VariationEntry& entry : VariationEntries(plan.texture, Memo1->Text())) {
-    keys.push_back({entry.key, entry.value});
-  }
+  for (const VariationEntry& entry : plan.entries) keys.push_back({entry.key, entry.value});
   plan.write = WriteIniKeys(before, SectionName(State.SlotNumber), keys);
   plan.record = StartRecord(*env_, State, plan.write, before, plan.texture, plan.earlierFiles);
   plan.record.stage = RecordStage::Installing;
@@ -277,9 +276,7 @@ bool TForm1::WriteVariationKeys(InstallPlan& plan) {
     }
     throw;
   }
-  for (const VariationEntry& entry : VariationEntries(plan.texture, Memo1->Text())) {
-    Gauge1->AddProgress(entry.gaugeStep);
-  }
+  for (const VariationEntry& entry : plan.entries) Gauge1->AddProgress(entry.gaugeStep);
   return true;
 }
 

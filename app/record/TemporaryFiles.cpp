@@ -40,7 +40,8 @@ void RemoveTemporaryFiles(os::Env& env) {
   env.RemoveAbandonedCopies(kAircraftCfg);
   const std::string recordEnd =
       InstallRecordPath("").substr(std::string(kTexturePathPrefix).size());
-  for (const std::string& entry : env.FolderEntries(".")) {
+  const std::vector<std::string> entries = env.FolderEntries(".");
+  for (const std::string& entry : entries) {
     if (os::IsWriteProbeName(entry)) {
       env.DeleteFile(".\\" + entry);
       continue;
@@ -60,7 +61,7 @@ void RemoveTemporaryFiles(os::Env& env) {
   }
   // An update's aside folder that no record names: made by a run cut off before its record
   // said so, or left after the record was completed, it holds copies only.
-  for (const std::string& entry : env.FolderEntries(".")) {
+  for (const std::string& entry : entries) {
     std::string texture = AsideTexture(entry);
     if (texture.empty() ||
         std::any_of(records.begin(), records.end(), [&entry](const InstallRecord& record) {

@@ -7,12 +7,13 @@ remover_of() {
 
 # The items a release folder holds, for the installer file named.
 release_items() {
-  printf '%s\n' "$1" "$(remover_of "$1")" README.txt kv7-VAL-data kv7-VAL-data/UNZLIB.DLL \
-    kv7-VAL-data/kv7-VAL_files.zip
+  printf '%s\n' "$1" "$(remover_of "$1")" README.txt LICENSE.txt THIRD-PARTY-NOTICES.txt \
+    kv7-VAL-data kv7-VAL-data/UNZLIB.DLL kv7-VAL-data/kv7-VAL_files.zip
 }
 
 # The items of a release, sorted, without the ones named after the program (earlier releases
-# came without the remover, and before that without the readme).
+# came without the licence and the notices, before that without the remover, and before that
+# without the readme).
 release_items_without() {
   local program=$1
   shift
@@ -21,7 +22,8 @@ release_items_without() {
 
 # The forms an earlier release for PROGRAM may have, one per line of "ITEM ITEM" left out.
 earlier_release_forms() {
-  printf '%s\n' "" "README.txt" "$(remover_of "$1") README.txt"
+  local notices="LICENSE.txt THIRD-PARTY-NOTICES.txt"
+  printf '%s\n' "" "$notices" "README.txt $notices" "$(remover_of "$1") README.txt $notices"
 }
 
 # True when FOLDER is missing, empty, or holds exactly the items of an earlier release for
@@ -65,7 +67,8 @@ release_package_is_replaceable() {
 remove_release_items() {
   local folder=$1 program=$2
   rm -f "$folder/$program" "$folder/$(remover_of "$program")" "$folder/README.txt" \
-    "$folder/kv7-VAL-data/UNZLIB.DLL" "$folder/kv7-VAL-data/kv7-VAL_files.zip"
+    "$folder/LICENSE.txt" "$folder/THIRD-PARTY-NOTICES.txt" "$folder/kv7-VAL-data/UNZLIB.DLL" \
+    "$folder/kv7-VAL-data/kv7-VAL_files.zip"
   [ -d "$folder/kv7-VAL-data" ] && rmdir "$folder/kv7-VAL-data"
   return 0
 }
@@ -90,12 +93,23 @@ release_package_of() {  # FOLDER
   printf '%s\n' "$(dirname "$1")/kv7-VAL-1.0-windows.zip"
 }
 
+# A text file of the release as PLATFORM's editors want it: CR LF line ends on windows.
+write_text_file() {  # PLATFORM FROM TO
+  if [ "$1" = windows ]; then
+    sed -e 's/\r$//' -e 's/$/\r/' "$2" >"$3"
+  else
+    cp "$2" "$3"
+  fi
+  chmod 644 "$3"
+}
+
 # Writes the release into FOLDER, which holds no items of an earlier one: the programs, the
-# data folder with the library and the archive, the readme; for windows also the zip that
-# release_package_of names, with all of it at its top, which is what the author publishes and
-# simmers download.
-write_release() {  # FOLDER PLATFORM PROGRAM REMOVER LIBRARY ARCHIVE
-  local out=$1 platform=$2 program=$3 remover=$4 library=$5 archive=$6
+# data folder with the library and the archive, the readme, the project's licence and the
+# notices of the libraries built in (NOTICES, from scripts/third-party-notices); for windows
+# also the zip that release_package_of names, with all of it at its top, which is what the
+# author publishes and simmers download.
+write_release() {  # FOLDER PLATFORM PROGRAM REMOVER LIBRARY ARCHIVE NOTICES
+  local out=$1 platform=$2 program=$3 remover=$4 library=$5 archive=$6 notices=$7
   # What users download carries no debugging information.
   local strip=(-s)
   [ "$platform" = windows ] && strip=(-s --strip-program=x86_64-w64-mingw32-strip)
@@ -105,12 +119,14 @@ write_release() {  # FOLDER PLATFORM PROGRAM REMOVER LIBRARY ARCHIVE
   install -m 644 "${strip[@]}" "$library" "$out/kv7-VAL-data/UNZLIB.DLL"
   install -m 644 "$archive" "$out/kv7-VAL-data/kv7-VAL_files.zip"
   write_readme "$platform" "$out/README.txt"
+  write_text_file "$platform" "$(dirname "${BASH_SOURCE[0]}")/../../LICENSE" "$out/LICENSE.txt"
+  write_text_file "$platform" "$notices" "$out/THIRD-PARTY-NOTICES.txt"
   if [ "$platform" = windows ]; then
     local package
     package=$(release_package_of "$out")
     rm -f "$package"
     (cd "$out" && zip -q -r -X "$package" "$(basename "$program")" "$(basename "$remover")" \
-      README.txt kv7-VAL-data)
+      README.txt LICENSE.txt THIRD-PARTY-NOTICES.txt kv7-VAL-data)
   fi
 }
 

@@ -3,16 +3,20 @@
 # needs nothing but the C and C++ runtimes (libzip and the codecs are inside it), and every
 # library the programs load comes from a package the release's README.txt names, or from one
 # those packages bring, or from the base system every Debian has.
-# usage: linux-release-needs.sh INSTALLER REMOVER LIBRARY
+# It carries the project's licence and the notices of the libraries built in.
+# usage: linux-release-needs.sh INSTALLER REMOVER LIBRARY BUILD
 set -uo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 source "$top/scripts/lib/release-folder.sh"
 source "$top/tests/scripts/lib/checks.sh"
+source "$top/tests/scripts/lib/notices.sh"
 
 printf 'paint' >"$work/kv7_t.bmp"
 (cd "$work" && zip -q repaint.zip kv7_t.bmp)
-write_release "$work/release" linux "$1" "$2" "$3" "$work/repaint.zip"
+"$top/scripts/third-party-notices" "$4" "$work/notices.txt" || fail "no notices were written"
+write_release "$work/release" linux "$1" "$2" "$3" "$work/repaint.zip" "$work/notices.txt"
 release=$work/release
+check_notices "$release" "$3" linux
 
 # The packages the readme names for Debian, with all they depend on; and the base system.
 named=$(sed -n 's/^ *sudo apt install //p' "$release/README.txt" | tr ' ' '\n' | grep -v '^$')

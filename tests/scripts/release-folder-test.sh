@@ -19,6 +19,8 @@ release() {  # a folder laid out as a release for the program named
   echo program >"$1/$2"
   echo remover >"$1/${2/Install/Remove}"
   echo readme >"$1/README.txt"
+  echo licence >"$1/LICENSE.txt"
+  echo notices >"$1/THIRD-PARTY-NOTICES.txt"
   echo library >"$1/kv7-VAL-data/UNZLIB.DLL"
   echo archive >"$1/kv7-VAL-data/kv7-VAL_files.zip"
 }
@@ -31,6 +33,9 @@ expect "an earlier release" yes release_folder_is_replaceable "$work/earlier" kv
 expect "a release of the other form" no release_folder_is_replaceable "$work/earlier" \
   kv7-VAL-Install.exe
 release "$work/older" kv7-VAL-Install
+rm "$work/older/LICENSE.txt" "$work/older/THIRD-PARTY-NOTICES.txt"
+expect "a release from before the notices" yes release_folder_is_replaceable "$work/older" \
+  kv7-VAL-Install
 rm "$work/older/README.txt"
 expect "a release from before the readme" yes release_folder_is_replaceable "$work/older" \
   kv7-VAL-Install
@@ -63,7 +68,8 @@ expect "an earlier release's items removed, the folder kept" yes \
 
 release "$work/pack" kv7-VAL-Install.exe
 (cd "$work/pack" &&
-  zip -q -r -X "$work/pack.zip" kv7-VAL-Install.exe kv7-VAL-Remove.exe README.txt kv7-VAL-data &&
+  zip -q -r -X "$work/pack.zip" kv7-VAL-Install.exe kv7-VAL-Remove.exe README.txt LICENSE.txt \
+    THIRD-PARTY-NOTICES.txt kv7-VAL-data &&
   zip -q -r -X "$work/before-readme.zip" kv7-VAL-Install.exe kv7-VAL-Remove.exe kv7-VAL-data)
 expect "an earlier release's zip" yes release_package_is_replaceable "$work/pack.zip" \
   kv7-VAL-Install.exe

@@ -3,22 +3,26 @@
 # two programs, the readme and the data folder at its top, the readme in CR LF and in the
 # Windows words, the programs stripped with their resources kept; and the Linux folder's readme
 # in LF and the Linux words.
-# usage: windows-release.sh INSTALL.exe REMOVE.exe UNZLIB.DLL
+# The licence and the notices of the libraries built in are in the zip.
+# usage: windows-release.sh INSTALL.exe REMOVE.exe UNZLIB.DLL BUILD
 set -uo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 source "$top/scripts/lib/release-folder.sh"
 source "$top/tests/scripts/lib/checks.sh"
+source "$top/tests/scripts/lib/notices.sh"
 mkdir "$work/paint"
 echo paint >"$work/paint/kv7_t.bmp"
 (cd "$work/paint" && zip -q -j "$work/repaint.zip" kv7_t.bmp)
 
-write_release "$work/release" windows "$1" "$2" "$3" "$work/repaint.zip"
+"$top/scripts/third-party-notices" "$4" "$work/notices.txt" || fail "no notices were written"
+write_release "$work/release" windows "$1" "$2" "$3" "$work/repaint.zip" "$work/notices.txt"
 listed=$(unzip -Z1 "$work/kv7-VAL-1.0-windows.zip" | LC_ALL=C sort | tr '\n' ' ')
-wanted="README.txt kv7-VAL-Install.exe kv7-VAL-Remove.exe kv7-VAL-data/ kv7-VAL-data/UNZLIB.DLL \
+wanted="LICENSE.txt README.txt THIRD-PARTY-NOTICES.txt kv7-VAL-Install.exe kv7-VAL-Remove.exe kv7-VAL-data/ kv7-VAL-data/UNZLIB.DLL \
 kv7-VAL-data/kv7-VAL_files.zip "
 [ "$listed" = "$wanted" ] || fail "the zip holds: $listed"
 mkdir "$work/unpacked"
 (cd "$work/unpacked" && unzip -q "$work/kv7-VAL-1.0-windows.zip")
+check_notices "$work/unpacked" "$3" windows
 readme=$work/unpacked/README.txt
 [ -s "$readme" ] || fail "no readme in the zip"
 lines=$(wc -l <"$readme")

@@ -116,6 +116,13 @@ class Env {
   // a new file beside it, which then takes the old one's place and permissions. A read-only
   // file is refused and left as it was.
   virtual bool ReplaceFileContents(const std::string& path, const std::string& contents) = 0;
+  // Copies a file into a new one, with its permissions (a program stays one that runs): whole
+  // or not at all, on the disk when it returns; fails when `to` is taken.
+  virtual bool CopyFile(const std::string& from, const std::string& to) = 0;
+  // Deletes a program's file, the running program's own too. Where the system keeps the file of
+  // a running program, a copy of it in the temporary folder deletes it once this program has
+  // ended, and then goes itself; true when that is under way.
+  virtual bool DeleteProgramFile(const std::string& path) = 0;
   // Deletes the new copies of the file that a writer left beside it when it died in the middle
   // of ReplaceFileContents (".name.XXXXXX", none that a live writer holds).
   virtual void RemoveAbandonedCopies(const std::string& path) = 0;
@@ -182,6 +189,8 @@ class Env {
                                    const std::vector<RegistryValue>& values) = 0;
   // The key and its values; true when it is gone (also when it never was there).
   virtual bool DeleteRegistryKey(RegistryRoot root, const std::string& key) = 0;
+  // The names of a key's subkeys; none where the system has no registry or the key is not there.
+  virtual std::vector<std::string> RegistrySubkeys(RegistryRoot root, const std::string& key) = 0;
 
   virtual std::uint32_t LastError() = 0;
   virtual void SetLastError(std::uint32_t code) = 0;

@@ -46,6 +46,12 @@ class EnvWrapper : public Env {
   bool ReplaceFileContents(const std::string& path, const std::string& contents) override {
     return target_->ReplaceFileContents(path, contents);
   }
+  bool CopyFile(const std::string& from, const std::string& to) override {
+    return target_->CopyFile(from, to);
+  }
+  bool DeleteProgramFile(const std::string& path) override {
+    return target_->DeleteProgramFile(path);
+  }
   void RemoveAbandonedCopies(const std::string& path) override {
     target_->RemoveAbandonedCopies(path);
   }
@@ -102,6 +108,9 @@ class EnvWrapper : public Env {
   }
   bool DeleteRegistryKey(RegistryRoot root, const std::string& key) override {
     return target_->DeleteRegistryKey(root, key);
+  }
+  std::vector<std::string> RegistrySubkeys(RegistryRoot root, const std::string& key) override {
+    return target_->RegistrySubkeys(root, key);
   }
   std::uint32_t LastError() override { return target_->LastError(); }
   void SetLastError(std::uint32_t code) override { target_->SetLastError(code); }

@@ -381,44 +381,25 @@ class PosixEnv final : public EnvErrors {
       mode = 0666 & ~mask;
     }
 
-    std::string folder = FolderOf(native);
-    std::string name =
-        native.substr(native.rfind('/') == std::string::npos ? 0 : native.rfind('/') + 1);
-    os::RemoveAbandonedCopies(folder, name);
-    std::string copy;
-    int fd = MakeHeldCopy(folder, name, copy);
-    if (fd < 0) return Fail();
-    // Held until the new content has taken the file's place: a copy nobody holds was left by
-    // a writer that died, and the next write removes it.
-    bool ok = WriteAll(fd, contents) && ::fsync(fd) == 0 && ::fchmod(fd, mode) == 0;
-    if (ok && keepOwner && (info.st_uid != ::geteuid() || info.st_gid != ::getegid())) {
-      // Only the administrator can hand the file back; others keep what the system gives.
-      if (::fchown(fd, info.st_uid, info.st_gid) != 0) errno = 0;
-    }
-    int saved = errno;
-    if (ok && copy.empty()) {
-      copy = NameHeldCopy(fd, folder, name);
-      if (copy.empty()) {
-        ok = false;
-        saved = errno;
-      }
-    }
-    if (ok && ::rename(copy.c_str(), native.c_str()) != 0) {
-      ok = false;
-      saved = errno;
-    }
-    // The new name lasts only once the folder that holds it is on the disk too.
-    if (ok) SyncFolder(folder);
-    if (!ok && !copy.empty()) ::unlink(copy.c_str());
-    if (::close(fd) != 0 && ok) {
-      ok = false;
-      saved = errno;
-    }
-    if (!ok) {
-      errno = saved;
-      return Fail();
-    }
-    return true;
+    return PutContents(native, contents, mode, keepOwner ? &info : nullptr, true);
+  }
+
+  bool CopyFile(const std::string& from, const std::string& to) override {
+    std::string source = Native(from);
+    std::string contents;
+    struct stat info {};
+    if (::stat(source.c_str(), &info) != 0) return Fail();
+    if (!S_ISREG(info.st_mode)) return FailWith(kErrorAccessDenied);
+    if (!os::ReadWholeFile(*this, from, contents)) return false;
+    std::string target = Native(to);
+    struct stat there {};
+    if (::lstat(target.c_str(), &there) == 0) return FailWith(kErrorAlreadyExists);
+    return PutContents(target, contents, info.st_mode & 0777, nullptr, false);
+  }
+
+  bool DeleteProgramFile(const std::string& path) override {
+    // A running program's file goes at once; the program runs on from what it has loaded.
+    return DeleteFile(path);
   }
 
   bool MoveFile(const std::string& from, const std::string& to) override {
@@ -612,10 +593,67 @@ class PosixEnv final : public EnvErrors {
     return FailWith(kErrorFileNotFound);
   }
   bool DeleteRegistryKey(RegistryRoot, const std::string&) override { return true; }
+  std::vector<std::string> RegistrySubkeys(RegistryRoot, const std::string&) override {
+    return {};
+  }
 
   std::uint32_t SystemError() const override { return SystemErrorFromErrno(errno); }
 
  private:
+  // The new contents of `native` in a copy beside it, synced, which then takes its place:
+  // replacing what is there, or only onto a free name. `owner`: the file's owner to keep.
+  bool PutContents(const std::string& native, const std::string& contents, mode_t mode,
+                   const struct stat* owner, bool replace) {
+    std::string folder = FolderOf(native);
+    std::string name =
+        native.substr(native.rfind('/') == std::string::npos ? 0 : native.rfind('/') + 1);
+    os::RemoveAbandonedCopies(folder, name);
+    std::string copy;
+    int fd = MakeHeldCopy(folder, name, copy);
+    if (fd < 0) return Fail();
+    // Held until the new content has taken the file's place: a copy nobody holds was left by
+    // a writer that died, and the next write removes it.
+    bool ok = WriteAll(fd, contents) && ::fsync(fd) == 0 && ::fchmod(fd, mode) == 0;
+    if (ok && owner != nullptr && (owner->st_uid != ::geteuid() || owner->st_gid != ::getegid())) {
+      // Only the administrator can hand the file back; others keep what the system gives.
+      if (::fchown(fd, owner->st_uid, owner->st_gid) != 0) errno = 0;
+    }
+    int saved = errno;
+    if (ok && copy.empty()) {
+      copy = NameHeldCopy(fd, folder, name);
+      if (copy.empty()) {
+        ok = false;
+        saved = errno;
+      }
+    }
+    if (ok && !(replace ? ::rename(copy.c_str(), native.c_str()) == 0
+                        : MoveOntoFreeName(copy, native))) {
+      ok = false;
+      saved = errno;
+    }
+    // The new name lasts only once the folder that holds it is on the disk too.
+    if (ok) SyncFolder(folder);
+    if (!ok && !copy.empty()) ::unlink(copy.c_str());
+    if (::close(fd) != 0 && ok) {
+      ok = false;
+      saved = errno;
+    }
+    if (!ok) {
+      errno = saved;
+      return Fail();
+    }
+    return true;
+  }
+
+  // renameat2's RENAME_NOREPLACE, or where the file system lacks it a link and an unlink.
+  static bool MoveOntoFreeName(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+      return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    return ::link(from.c_str(), to.c_str()) == 0 && ::unlink(from.c_str()) == 0;
+  }
+
   // The error mode is the calling thread's, as on Windows.
   static inline thread_local std::uint32_t error_mode_ = 0;
   std::string loader_error_;

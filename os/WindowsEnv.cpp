@@ -13,6 +13,7 @@
 #include "os/Env.h"
 #include "os/EnvErrors.h"
 #include "os/ProgramFolder.h"
+#include "os/ProgramRemoval.h"
 #include "os/WindowsElevation.h"
 #include "os/WindowsReplace.h"
 #include "os/WindowsText.h"
@@ -286,6 +287,23 @@ class WindowsEnv final : public EnvErrors {
     return true;
   }
 
+  // Through ReplaceFileContents: whole or not at all; a program file needs no mode here.
+  bool CopyFile(const std::string& from, const std::string& to) override {
+    if (::GetFileAttributesW(Widen(to).c_str()) != INVALID_FILE_ATTRIBUTES) {
+      return FailWith(kErrorAlreadyExists);
+    }
+    std::string contents;
+    return os::ReadWholeFile(*this, from, contents) && ReplaceFileContents(to, contents);
+  }
+
+  bool DeleteProgramFile(const std::string& path) override {
+    std::string own = ProgramFile();
+    if (own.empty() || ::lstrcmpiW(Widen(FullPathName(path)).c_str(), Widen(own).c_str()) != 0) {
+      return DeleteFile(path);
+    }
+    return HandOffProgramRemoval(own, TempFolder()) || Fail();
+  }
+
   bool MoveFile(const std::string& from, const std::string& to) override {
     return ::MoveFileExW(Widen(from).c_str(), Widen(to).c_str(), MOVEFILE_WRITE_THROUGH) != 0 ||
            Fail();
@@ -507,6 +525,27 @@ class WindowsEnv final : public EnvErrors {
     LSTATUS status = ::RegDeleteKeyW(Root(root), Widen(key).c_str());
     if (status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND) return true;
     return FailWith(static_cast<std::uint32_t>(status));
+  }
+
+  std::vector<std::string> RegistrySubkeys(RegistryRoot root, const std::string& key) override {
+    std::vector<std::string> names;
+    HKEY opened = nullptr;
+    if (::RegOpenKeyExW(Root(root), Widen(key).c_str(), 0, KEY_ENUMERATE_SUB_KEYS, &opened) !=
+        ERROR_SUCCESS) {
+      return names;
+    }
+    // A key name is at most 255 characters.
+    wchar_t name[256];
+    for (DWORD index = 0;; ++index) {
+      DWORD length = 256;
+      if (::RegEnumKeyExW(opened, index, name, &length, nullptr, nullptr, nullptr, nullptr) !=
+          ERROR_SUCCESS) {
+        break;
+      }
+      names.push_back(Narrow(name, length));
+    }
+    ::RegCloseKey(opened);
+    return names;
   }
 
   std::uint32_t SystemError() const override { return ::GetLastError(); }

@@ -14,4 +14,7 @@ struct SlotChoice {
 
 SlotChoice ChooseSlot(const std::string& text, const std::string& variation);
 
+// Whether any fltsim.N section, behind a gap too, holds that variation.
+bool HoldsVariation(const std::string& text, const std::string& variation);
+
 }  // namespace app

@@ -10,6 +10,7 @@
 #include "abi/UnzCodes.h"
 #include "app/cfg/IniFile.h"
 #include "app/cfg/IniText.h"
+#include "app/cfg/SlotChoice.h"
 #include "app/cfg/VariationEntries.h"
 #include "app/find/DataFolder.h"
 #include "app/install/ExtractionWatch.h"
@@ -20,6 +21,7 @@
 #include "app/record/AppList.h"
 #include "app/record/ArchiveFiles.h"
 #include "app/record/InstallRecord.h"
+#include "app/record/RemoverCopy.h"
 #include "app/record/TextureFolder.h"
 #include "app/remove/InstallUndo.h"
 #include "app/resources/InstallTexts.h"
@@ -210,6 +212,12 @@ InstallPlan TForm1::PlanInstall() {
   plan.record = StartRecord(*env_, State, plan.write, before, plan.texture, plan.earlierFiles);
   plan.record.stage = RecordStage::Installing;
   plan.record.files = ArchiveFiles(*ZipArchiver1);
+  // The remover's copy, unless the same program stands beside Aircraft.cfg already; an update
+  // keeps the note of the copy its install made.
+  std::string remover = RemoverCopyName(RemoverFile);
+  if (!RemoverFile.empty() && RemoverCopyNeeded(*env_, RemoverFile, remover)) {
+    plan.record.remover = remover;
+  }
   bool folderThere = os::IsExistingFolder(*env_, State.TexturePath);
   plan.record.folderMade = plan.record.folderMade || !folderThere;
   // The copy before keeps the files the archive does not write again.
@@ -381,6 +389,11 @@ bool TForm1::CompleteInstall(InstallPlan& plan, const ExtractionWatch& watch) {
     if (!simmersAside) record.aside.clear();
   }
   record.files = watch.WrittenFiles(*env_, State.TexturePath, kept);
+  // The remover's copy before the record says it is there; without it the entry starts the
+  // remover beside the installer.
+  if (!record.remover.empty() && RemoverCopyNeeded(*env_, RemoverFile, record.remover)) {
+    CopyRemover(*env_, RemoverFile, record.remover);
+  }
   bool recorded = WriteInstallRecord(*env_, record);
   plan.record = record;
   if (plan.update && recorded) {
@@ -399,9 +412,11 @@ bool TForm1::CompleteInstall(InstallPlan& plan, const ExtractionWatch& watch) {
 }
 
 void TForm1::AddToAppList(std::uint64_t bytes) {
-  std::string installer = os::ProgramFile();
-  AppListEntry entry{env_->CurrentFolder(), env_->FullPathName(State.TexturePath), installer,
-                     RemoverBeside(installer), bytes};
+  // The remover's copy beside Aircraft.cfg, which stays when the download goes.
+  std::string copy = RemoverCopyPath(RemoverCopyName(RemoverFile));
+  std::string remover = os::IsExistingFile(*env_, copy) ? env_->FullPathName(copy) : RemoverFile;
+  AppListEntry entry{env_->CurrentFolder(), env_->FullPathName(State.TexturePath), remover, bytes,
+                     TodayForAppList()};
   RegisterInAppList(*env_, entry);
 }
 
@@ -440,16 +455,20 @@ std::string TForm1::TakeBack(InstallPlan& plan, const std::string& report) {
   try {
     std::string line = UndoInstall(*env_, plan.record);
     Label2->SetCaption(kTakenBackStatus);
-    // An update taken back leaves the copy of before, which keeps its entry.
-    if (!State.OverwriteExisting) RemoveFromAppList(*env_, env_->CurrentFolder());
-    std::string cfg =
+    // An update taken back leaves the copy of before, which keeps its entry, and so does
+    // another copy of the variation in this aircraft.
+    if (!State.OverwriteExisting &&
+        !HoldsVariation(TIniFile(kAircraftCfg, env_).Text(), kVariationName)) {
+      RemoveFromAppList(*env_, env_->CurrentFolder());
+    }
+    std::string said =
         plan.update ? "Aircraft.cfg and " + State.TexturePath.substr(2) +
                           " are as they were before the update. "
         : State.OverwriteExisting
             ? "[" + SectionName(State.SlotNumber) +
                   "] is gone from Aircraft.cfg, with the copy that was installed before. "
             : "Aircraft.cfg is as it was before the install. ";
-    return text + "The install was taken back. " + cfg + line;
+    return text + "The install was taken back. " + said + line;
   } catch (const ui::Exception& refused) {
     return text + refused.what() + kTakeBackAgainAdvice;
   }

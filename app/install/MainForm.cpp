@@ -1,14 +1,17 @@
 #include "app/install/MainForm.h"
 
 #include "app/install/welcm.h"
+#include "app/record/AppList.h"
 #include "app/resources/Pictures.h"
+#include "os/ProgramFolder.h"
 #include "zip/PasswordDlg.h"
 
 namespace app {
 
 TForm1* Form1 = nullptr;
 
-TForm1::TForm1(ui::TComponent* owner, os::Env* env) : ui::TForm(owner), env_(env) {
+TForm1::TForm1(ui::TComponent* owner, os::Env* env)
+    : ui::TForm(owner), RemoverFile(RemoverBeside(os::ProgramFile())), env_(env) {
   SetCaption("kv7-VAL-Install v1.0");
   SetClientSize(371, 147);
   SetBorderStyle(ui::TBorderStyle::bsSingle);

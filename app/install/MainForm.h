@@ -29,6 +29,9 @@ class TForm1 : public ui::TForm {
   zip::TZipArchiver* ZipArchiver1;
   // Where the variation goes, from the start checks.
   InstallState State;
+  // The remover the install copies beside Aircraft.cfg: the one beside the installer's own
+  // file; none when it is not there.
+  std::string RemoverFile;
 
   void FormCreate(ui::TObject* Sender);
   void FormShow(ui::TObject* Sender);

@@ -1,6 +1,7 @@
 #include "app/record/AppList.h"
 
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 #include "app/record/FileChecksum.h"
@@ -30,8 +31,18 @@ std::string RemoverBeside(const std::string& installer) {
   std::string remover = installer;
   std::size_t name = remover.rfind('\\') + 1;
   std::size_t at = remover.find("Install", name);
-  if (at != std::string::npos) remover.replace(at, 7, "Remove");
+  if (at == std::string::npos) return std::string();
+  remover.replace(at, 7, "Remove");
   return remover;
+}
+
+std::string TodayForAppList() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  char date[16] = "";
+  if (const std::tm* today = std::localtime(&now)) local = *today;
+  std::strftime(date, sizeof date, "%Y%m%d", &local);
+  return date;
 }
 
 bool RegisterInAppList(os::Env& env, const AppListEntry& entry) {
@@ -40,7 +51,8 @@ bool RegisterInAppList(os::Env& env, const AppListEntry& entry) {
       {"DisplayName", std::string(kVariationName) + " repaint (" + folder + ")", {}},
       {"Publisher", kPublisher, {}},
       {"DisplayVersion", kVersion, {}},
-      {"DisplayIcon", entry.installer + ",0", {}},
+      {"DisplayIcon", entry.remover + ",0", {}},
+      {"InstallDate", entry.installDate, {}},
       {"InstallLocation", entry.textureFolder, {}},
       {"UninstallString", Quoted(entry.remover) + " " + Quoted(folder), {}},
       {"EstimatedSize", "", static_cast<std::uint32_t>((entry.bytes + 1023) / 1024)},

@@ -15,15 +15,18 @@ namespace app {
 struct AppListEntry {
   std::string aircraftFolder;  // full, in the backslash form
   std::string textureFolder;   // full: where the files went
-  std::string installer;       // the program file, for the icon
-  std::string remover;         // the remover's program file
+  std::string remover;         // the remover's program file, which the entry starts and shows
   std::uint64_t bytes = 0;     // the files installed
+  std::string installDate;     // YYYYMMDD
 };
 
 // The entry's key below HKEY_CURRENT_USER: one per aircraft folder, in any letter case.
 std::string AppListKey(const std::string& aircraftFolder);
-// The remover beside the installer: its file name with "Remove" for "Install".
+// The remover beside the installer: its file name with "Remove" for "Install"; none for an
+// installer whose name has no "Install".
 std::string RemoverBeside(const std::string& installer);
+// Today's date as the list shows an install's: YYYYMMDD, local time.
+std::string TodayForAppList();
 
 // Writes the entry, or writes it anew for an overwrite; false when the system refused.
 bool RegisterInAppList(os::Env& env, const AppListEntry& entry);

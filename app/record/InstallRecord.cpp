@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/cfg/IniText.h"
+#include "app/record/RemoverCopy.h"
 #include "app/record/TextureFolder.h"
 #include "app/resources/InstallTexts.h"
 #include "os/AsciiCase.h"
@@ -103,6 +104,11 @@ bool ParseLine(std::string_view key, std::string_view value, InstallRecord& reco
     return value == AsideFolderPath(record.texture).substr(2);
   }
   if (key == "cfg-after") return ParseSum(value, record.cfgAfter);
+  // Only the remover's own names: the remove deletes the file a record names here.
+  if (key == "remover") {
+    record.remover = std::string(value);
+    return IsRemoverCopyName(record.remover);
+  }
   return false;
 }
 
@@ -146,6 +152,7 @@ std::string FormatInstallRecord(const InstallRecord& record) {
     text += "cfg-after=" + std::to_string(record.cfgAfter.size) + " " + Hex(record.cfgAfter.crc) +
             "\r\n";
   }
+  if (!record.remover.empty()) text += "remover=" + record.remover + "\r\n";
   for (const RecordedFile& file : record.files) {
     text += "file=" + std::to_string(file.sum.size) + " " + Hex(file.sum.crc) + " " + file.name +
             "\r\n";

@@ -42,6 +42,9 @@ struct InstallRecord {
   // update writes it. Empty for a new install and once complete.
   std::string aside;
   FileChecksum cfgAfter;
+  // The remover's copy the install made beside Aircraft.cfg (its file name, see RemoverCopy.h);
+  // empty when it made none.
+  std::string remover;
 };
 
 // What writing the keys into a new section of fltsim.<record.slot> added to the text before:

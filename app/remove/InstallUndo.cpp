@@ -3,6 +3,7 @@
 #include "abi/UnzCodes.h"
 #include "app/cfg/IniFile.h"
 #include "app/record/ArchiveFiles.h"
+#include "app/record/RemoverCopy.h"
 #include "app/record/TextureFolder.h"
 #include "app/remove/VariationRemoval.h"
 #include "app/resources/InstallTexts.h"
@@ -119,6 +120,9 @@ std::string UndoInstall(os::Env& env, const InstallRecord& record) {
   if (record.folderMade && !update && IsPlainTexture(record.texture)) {
     undo.folderRemoved = env.RemoveFolder(folder);
   }
+  // The remover's copy goes with the last copy of the variation, before the record that names
+  // it.
+  TakeOutRemoverCopies(env, {record}, TIniFile(kAircraftCfg, &env).Text());
   // What was undone is on the disk before the record that tells of it goes.
   env.FlushVolume(".");
   UndoRecord(env, record);

@@ -9,6 +9,7 @@
 #include "app/record/AppList.h"
 #include "app/record/FolderRights.h"
 #include "app/record/InstallRecord.h"
+#include "app/record/RemoverCopy.h"
 #include "app/record/TemporaryFiles.h"
 #include "app/remove/InstallUndo.h"
 #include "app/remove/RepaintRemoval.h"
@@ -82,6 +83,12 @@ std::string RemoveCopies(os::Env& env, TIniFile& profile, const VariationRemoval
     files.push_back(RemoveRepaintFiles(env, copy, removal.keptTextures, archive));
   }
   profile.WriteText(removal.text);
+  // The remover's copy that the installs made, this very program too, before their records go.
+  std::vector<InstallRecord> records;
+  for (const InstalledCopy& copy : removal.copies) {
+    if (copy.record) records.push_back(*copy.record);
+  }
+  TakeOutRemoverCopies(env, records, removal.text);
   std::string report = std::string("The ") + kVariationName +
                        " variation was removed: " + SectionsText(removal.copies) +
                        (removal.copies.size() > 1 ? " are" : " is") + " gone from Aircraft.cfg.";

@@ -59,6 +59,17 @@ void Prepare(const fs::path& aircraft) {
                 .Build());
 }
 
+// The remover in the download, beside the installer.
+const fs::path& DownloadedRemover() {
+  static TempFolder downloads;
+  static fs::path remover = [] {
+    fs::path file = downloads.path() / "kv7-VAL-Remove";
+    WriteFile(file, "the remover's program");
+    return file;
+  }();
+  return remover;
+}
+
 // One install in the working folder, every question answered yes.
 void Install(os::Env* env) {
   ModalRecorder boxes([](const ui::ModalRequest& request) {
@@ -66,6 +77,7 @@ void Install(os::Env* env) {
   });
   TestApplication application;
   app::Form1 = new app::TForm1(&application, env);
+  app::Form1->RemoverFile = os::FromNativePath(Utf8(DownloadedRemover()));
   application.CreateForm(app::Form2);
   if (app::Form1->Button1->Enabled()) app::Form1->Button1->Click();
   delete app::Form2;
@@ -92,9 +104,12 @@ TEST(AppList, AnInstallIsListedOncePerAircraftFolderAndTheRemoverTakesItOut) {
   EXPECT_EQ(values["InstallLocation"].text, firstFolder + "\\texture.2");
   EXPECT_EQ(values["EstimatedSize"].number, std::optional<std::uint32_t>(40u));  // KiB, rounded up
   EXPECT_EQ(values["NoModify"].number, std::optional<std::uint32_t>(1u));
-  EXPECT_EQ(values["UninstallString"].text,
-            "\"" + app::RemoverBeside(os::ProgramFile()) + "\" \"" + firstFolder + "\"");
-  EXPECT_EQ(values["DisplayIcon"].text, os::ProgramFile() + ",0");
+  // The remover's copy beside Aircraft.cfg, which stays when the download goes.
+  std::string copy = firstFolder + "\\kv7-VAL-Remove";
+  EXPECT_EQ(values["UninstallString"].text, "\"" + copy + "\" \"" + firstFolder + "\"");
+  EXPECT_EQ(values["DisplayIcon"].text, copy + ",0");
+  EXPECT_EQ(values["InstallDate"].text, app::TodayForAppList());
+  EXPECT_EQ(values["InstallDate"].text.size(), 8u);
 
   // The overwrite writes the same entry anew.
   env.keys[key]["DisplayVersion"].text = "0.9";
@@ -122,6 +137,7 @@ TEST(AppList, AnInstallIsListedOncePerAircraftFolderAndTheRemoverTakesItOut) {
   EXPECT_EQ(env.keys.size(), 1u) << "the other aircraft folder keeps its entry";
   EXPECT_EQ(ReadFile(first.path() / "Aircraft.cfg"), AircraftFolder::kBaseCfg);
   EXPECT_FALSE(fs::exists(first.path() / "texture.2"));
+  EXPECT_FALSE(fs::exists(first.path() / "kv7-VAL-Remove")) << "the remover's copy goes last";
   EXPECT_TRUE(fs::is_empty(elsewhere.path())) << "nothing written where it was started";
 }
 
@@ -130,6 +146,7 @@ TEST(AppList, TheRemoverIsTheInstallersNeighbour) {
             "C:\\Install\\kv7-VAL-Remove.exe");
   EXPECT_EQ(app::RemoverBeside("\\home\\me\\Install\\kv7-VAL-Install"),
             "\\home\\me\\Install\\kv7-VAL-Remove");
+  EXPECT_EQ(app::RemoverBeside("C:\\Install\\setup.exe"), "") << "no remover to guess at";
 }
 
 TEST(AppList, AFolderThatIsGoneIsSaidAndNothingIsChanged) {

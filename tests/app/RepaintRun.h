@@ -13,6 +13,7 @@
 #include "ZipBuilder.h"
 #include "app/install/MainForm.h"
 #include "app/remove/Remover.h"
+#include "os/Paths.h"
 
 namespace testing_support {
 
@@ -40,6 +41,18 @@ class RepaintRun : public ::testing::Test {
     std::filesystem::copy_file(std::filesystem::path(UNZLIB_FOLDER) / "UNZLIB.DLL",
                                Data() / "UNZLIB.DLL");
     Pack("k");
+    WriteFile(Remover(), "the remover's program");
+    std::filesystem::permissions(Remover(), std::filesystem::perms::owner_all);
+  }
+  // The remover beside the installer in the download, which the install copies beside
+  // Aircraft.cfg.
+  std::filesystem::path Remover() const { return downloads.path() / RemoverName(); }
+  static std::string RemoverName() {
+#ifdef _WIN32
+    return "kv7-VAL-Remove.exe";
+#else
+    return "kv7-VAL-Remove";
+#endif
   }
   std::filesystem::path Data() const { return aircraft.path() / "kv7-VAL-data"; }
   // The repaint, its bytes made of one letter (an update brings other bytes); damaged: its
@@ -69,6 +82,7 @@ class RepaintRun : public ::testing::Test {
     {
       TestApplication application;
       app::Form1 = new app::TForm1(&application, env);
+      app::Form1->RemoverFile = os::FromNativePath(Utf8(Remover()));
       application.CreateForm(app::Form2);
       if (press && app::Form1->Button1->Enabled() && !application.Terminated()) {
         app::Form1->Button1->Click();
@@ -96,6 +110,7 @@ class RepaintRun : public ::testing::Test {
     return state;
   }
 
+  TempFolder downloads;
   AircraftFolder aircraft{nullptr};
 };
 

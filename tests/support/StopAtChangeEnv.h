@@ -71,6 +71,12 @@ class StopAtChangeEnv : public os::EnvWrapper {
     Synced(FolderOf(path));
     return true;
   }
+  bool CopyFile(const std::string& from, const std::string& to) override {
+    if (!Change() || !EnvWrapper::CopyFile(from, to)) return false;
+    Synced(FolderOf(to));
+    return true;
+  }
+  bool DeleteProgramFile(const std::string& path) override { return DeleteFile(path); }
   bool FlushVolume(const std::string& path) override {
     if (stopped_) return false;
     pending_.clear();

@@ -593,9 +593,7 @@ class PosixEnv final : public EnvErrors {
     return FailWith(kErrorFileNotFound);
   }
   bool DeleteRegistryKey(RegistryRoot, const std::string&) override { return true; }
-  std::vector<std::string> RegistrySubkeys(RegistryRoot, const std::string&) override {
-    return {};
-  }
+  std::vector<std::string> RegistrySubkeys(RegistryRoot, const std::string&) override { return {}; }
 
   std::uint32_t SystemError() const override { return SystemErrorFromErrno(errno); }
 
@@ -626,8 +624,8 @@ class PosixEnv final : public EnvErrors {
         saved = errno;
       }
     }
-    if (ok && !(replace ? ::rename(copy.c_str(), native.c_str()) == 0
-                        : MoveOntoFreeName(copy, native))) {
+    if (ok &&
+        !(replace ? ::rename(copy.c_str(), native.c_str()) == 0 : MoveOntoFreeName(copy, native))) {
       ok = false;
       saved = errno;
     }

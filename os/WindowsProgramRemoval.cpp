@@ -24,9 +24,9 @@ bool SameBytes(const std::wstring& a, const std::wstring& b) {
     if (ok) {
       bytes.resize(static_cast<std::size_t>(size.QuadPart));
       DWORD got = 0;
-      ok = bytes.empty() || (::ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()),
-                                        &got, nullptr) &&
-                             got == bytes.size());
+      ok = bytes.empty() ||
+           (::ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr) &&
+            got == bytes.size());
     }
     ::CloseHandle(file);
     return ok;
@@ -71,14 +71,13 @@ bool Start(const std::wstring& copy, const std::wstring& program, HANDLE held,
 
 bool HandOffProgramRemoval(const std::string& program, const std::string& tempFolder) {
   std::wstring folder = Widen(tempFolder);
-  std::wstring copy = folder + L"\\kv7-VAL-Remove-" + std::to_wstring(::GetCurrentProcessId()) +
-                      L".exe";
+  std::wstring copy =
+      folder + L"\\kv7-VAL-Remove-" + std::to_wstring(::GetCurrentProcessId()) + L".exe";
   std::wstring original = Widen(program);
   if (!::CopyFileW(original.c_str(), copy.c_str(), FALSE)) return false;
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-  HANDLE held =
-      ::CreateFileW(copy.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE, &inherit,
-                    OPEN_EXISTING, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  HANDLE held = ::CreateFileW(copy.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE, &inherit,
+                              OPEN_EXISTING, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
   if (held != INVALID_HANDLE_VALUE) {
     bool started = Start(copy, original, held, folder);
     // Closing it deletes the copy unless the copy runs and holds it.

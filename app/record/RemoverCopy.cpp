@@ -22,9 +22,9 @@ bool SameBytes(os::Env& env, const std::string& a, const std::string& b) {
 
 std::string RemoverCopyName(const std::string& programFile) {
   std::string suffix = kProgramSuffix;
-  bool exe = programFile.size() >= suffix.size() &&
-             os::EqualIgnoringAsciiCase(programFile.substr(programFile.size() - suffix.size()),
-                                        suffix);
+  bool exe =
+      programFile.size() >= suffix.size() &&
+      os::EqualIgnoringAsciiCase(programFile.substr(programFile.size() - suffix.size()), suffix);
   return std::string(kRemoverName) + (exe ? kProgramSuffix : "");
 }
 

@@ -18,7 +18,9 @@ namespace fs = std::filesystem;
 
 class RemoverCopy : public RepaintRun {
  protected:
-  RemoverCopy() { WriteFile(aircraft.path() / "Aircraft.cfg", testing_support::kHouseAndNorthline); }
+  RemoverCopy() {
+    WriteFile(aircraft.path() / "Aircraft.cfg", testing_support::kHouseAndNorthline);
+  }
   fs::path Copy() const { return aircraft.path() / RemoverName(); }
   std::string Record() const { return ReadFile(aircraft.path() / "texture.2.kv7-VAL-install.txt"); }
 };

@@ -54,7 +54,9 @@ class RepaintRun : public ::testing::Test {
     return "kv7-VAL-Remove";
 #endif
   }
-  std::filesystem::path Data() const { return aircraft.path() / "kv7-VAL-data"; }
+  std::filesystem::path Data() const {
+    return aircraft.path() / "kv7-VAL-data";
+  }
   // The repaint, its bytes made of one letter (an update brings other bytes); damaged: its
   // second file's data makes no sense.
   void Pack(const std::string& letter, bool damaged = false, std::size_t size = 40'000) {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <memory>
 
+#include "app/find/AircraftFinder.h"
 #include "app/resources/InstallTexts.h"
+#include "os/PathTests.h"
 #include "os/Paths.h"
 #include "ui/FolderChooser.h"
 #include "ui/MessageBoxes.h"
@@ -15,15 +17,25 @@ constexpr int kMargin = 12;
 constexpr int kButtonHeight = 25;
 constexpr int kGap = 6;
 
-std::optional<std::string> Chooser(const std::string& start) {
-  return ui::ChooseFolder(kChooseAircraftCaption, start);
+// The chooser until it gives a folder with Aircraft.cfg, or is cancelled.
+std::optional<std::string> Chooser(os::Env& env, const std::string& caption,
+                                   const std::string& start) {
+  std::string at = start;
+  for (;;) {
+    std::optional<std::string> chosen = ui::ChooseFolder(caption, at);
+    if (!chosen || os::IsExistingFile(env, *chosen + (kAircraftCfg + 1))) return chosen;
+    ui::ShowMessageBox(NoAircraftCfgInChosenFolder(os::ToNativePath(*chosen)), "",
+                       ui::BoxButtons::Ok, ui::BoxIcon::Warning);
+    at = *chosen;
+  }
 }
 
 }  // namespace
 
-TAircraftList::TAircraftList(ui::TComponent* owner, const std::vector<std::string>& folders)
+TAircraftList::TAircraftList(ui::TComponent* owner, const std::vector<std::string>& folders,
+                             const std::string& caption, const std::string& question, bool other)
     : ui::TForm(owner) {
-  SetCaption("kv7-VAL-Install");
+  SetCaption(caption);
   SetBorderStyle(ui::TBorderStyle::bsDialog);
   SetPosition(ui::TPosition::poScreenCenter);
   std::size_t longest = 0;
@@ -34,8 +46,7 @@ TAircraftList::TAircraftList(ui::TComponent* owner, const std::vector<std::strin
   int width = std::clamp(static_cast<int>(longest) * 7 + 2 * kMargin, 420, 900);
   Question = new ui::TLabel(this, this);
   Question->SetBounds(kMargin, kMargin, width - 2 * kMargin, 16);
-  Question->SetCaption(
-      "The Kestrow KV-7 is in these folders. Which one shall the variation go into?");
+  Question->SetCaption(question);
   int top = kMargin + 16 + kGap * 2;
   int order = 0;
   for (std::size_t i = 0; i < folders.size(); ++i) {
@@ -54,31 +65,41 @@ TAircraftList::TAircraftList(ui::TComponent* owner, const std::vector<std::strin
   CancelButton->SetCaption("Cancel");
   CancelButton->SetCancel(true);
   CancelButton->ModalResult = ui::mrCancel;
-  OtherButton = new ui::TButton(this, this);
-  OtherButton->SetBounds(width - kMargin - 75 - kGap - 75, top, 75, kButtonHeight);
-  OtherButton->SetCaption("&Other...");
-  OtherButton->ModalResult = kOther;
-  OtherButton->SetTabOrder(order++);
+  if (other) {
+    OtherButton = new ui::TButton(this, this);
+    OtherButton->SetBounds(width - kMargin - 75 - kGap - 75, top, 75, kButtonHeight);
+    OtherButton->SetCaption("&Other...");
+    OtherButton->ModalResult = kOther;
+    OtherButton->SetTabOrder(order++);
+  }
   CancelButton->SetTabOrder(order++);
   SetClientSize(width, top + kButtonHeight + kMargin);
 }
 
-std::optional<std::string> ChooseAircraftFolder(const std::vector<std::string>& found,
+std::string ChooserStart(os::Env& env, const std::string& started) {
+  for (const std::string& simulator : SimulatorFolders(env)) {
+    std::string airplanes = simulator + "\\SimObjects\\Airplanes";
+    if (os::IsExistingFolder(env, airplanes)) return airplanes;
+  }
+  return started;
+}
+
+std::optional<std::string> ChooseAircraftFolder(os::Env& env, const std::vector<std::string>& found,
                                                 const std::string& start) {
-  if (found.empty()) return Chooser(start);
+  if (found.empty()) return Chooser(env, kNoAircraftFoundCaption, start);
   if (found.size() == 1) {
     switch (ui::ConfirmQuestion(InstallIntoQuestion(os::ToNativePath(found[0])))) {
       case ui::mrYes:
         return found[0];
       case ui::mrNo:
-        return Chooser(start);
+        return Chooser(env, kChooseAircraftCaption, start);
       default:
         return std::nullopt;
     }
   }
   auto list = std::make_unique<TAircraftList>(nullptr, found);
   ui::TModalResult answer = list->ShowModal();
-  if (answer == TAircraftList::kOther) return Chooser(start);
+  if (answer == TAircraftList::kOther) return Chooser(env, kChooseAircraftCaption, start);
   std::size_t place = static_cast<std::size_t>(answer - TAircraftList::kFirstFolder);
   if (answer >= TAircraftList::kFirstFolder && place < found.size()) return found[place];
   return std::nullopt;

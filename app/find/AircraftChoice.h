@@ -7,19 +7,24 @@
 #include <string>
 #include <vector>
 
+#include "os/Env.h"
 #include "ui/Controls.h"
 #include "ui/Form.h"
 
 namespace app {
 
-// The window that lists several aircraft folders, one button each, with "Other..." and
-// "Cancel" below them. A folder's button answers kFirstFolder plus its place.
+// The window that lists several aircraft folders, one button each, with "Other..." (when
+// `other`) and "Cancel" below them. A folder's button answers kFirstFolder plus its place.
 class TAircraftList : public ui::TForm {
  public:
   static constexpr ui::TModalResult kOther = 50;
   static constexpr ui::TModalResult kFirstFolder = 100;
 
-  TAircraftList(ui::TComponent* owner, const std::vector<std::string>& folders);
+  TAircraftList(ui::TComponent* owner, const std::vector<std::string>& folders,
+                const std::string& caption = "kv7-VAL-Install",
+                const std::string& question =
+                    "The Kestrow KV-7 is in these folders. Which one shall the variation go into?",
+                bool other = true);
 
   ui::TLabel* Question = nullptr;
   std::vector<ui::TButton*> FolderButtons;
@@ -27,8 +32,12 @@ class TAircraftList : public ui::TForm {
   ui::TButton* CancelButton = nullptr;
 };
 
-// None when the user cancels. `start` is where the chooser opens.
-std::optional<std::string> ChooseAircraftFolder(const std::vector<std::string>& found,
+// None when the user cancels. `start` is where the chooser opens. A folder chosen in the
+// chooser that holds no Aircraft.cfg is named in a box, and the chooser comes again.
+std::optional<std::string> ChooseAircraftFolder(os::Env& env, const std::vector<std::string>& found,
                                                 const std::string& start);
+
+// Where the chooser opens: the first simulator's aircraft folder that is there, else `started`.
+std::string ChooserStart(os::Env& env, const std::string& started);
 
 }  // namespace app

@@ -79,12 +79,17 @@ void TForm1::FormCreate(ui::TObject*) {
   // Started where the download was unpacked: the aircraft is looked for in the simulators,
   // and the run goes on in the folder chosen, its data read from where it was found.
   if (!os::IsExistingFile(env, kAircraftCfg)) {
-    std::string started = env.CurrentFolder();
-    std::optional<std::string> chosen = ChooseAircraftFolder(AircraftFolders(env), started);
-    if (chosen) {
-      SetDataFolder(env.FullPathName(*data));
-      env.SetCurrentFolder(*chosen);
+    std::string started = ChooserStart(env, env.CurrentFolder());
+    std::optional<std::string> chosen = ChooseAircraftFolder(env, AircraftFolders(env), started);
+    if (!chosen) {
+      // Cancelled: the installer ends as it came, with no window after.
+      Label2->SetCaption(kNotInstalledStatus);
+      Button1->SetEnabled(false);
+      ui::Application()->Terminate();
+      return;
     }
+    SetDataFolder(env.FullPathName(*data));
+    env.SetCurrentFolder(*chosen);
   }
   if (std::optional<StartFailure> failure = CheckAircraftCfg(env, "installer")) {
     fail(failure->message, failure->status);

@@ -45,6 +45,23 @@ std::string TodayForAppList() {
   return date;
 }
 
+std::vector<std::string> AppListAircraftFolders(os::Env& env) {
+  std::vector<std::string> folders;
+  std::string list = kUninstallKey;
+  list.pop_back();
+  for (const std::string& key : env.RegistrySubkeys(os::RegistryRoot::CurrentUser, list)) {
+    if (key.rfind("kv7-VAL-", 0) != 0) continue;
+    std::string texture;
+    if (!env.ReadRegistryText(os::RegistryRoot::CurrentUser, kUninstallKey + key, "InstallLocation",
+                              texture)) {
+      continue;
+    }
+    std::size_t slash = texture.rfind('\\');
+    if (slash != std::string::npos && slash > 0) folders.push_back(texture.substr(0, slash));
+  }
+  return folders;
+}
+
 bool RegisterInAppList(os::Env& env, const AppListEntry& entry) {
   std::string folder = entry.aircraftFolder;
   std::vector<os::RegistryValue> values = {

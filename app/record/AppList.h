@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "os/Env.h"
 
@@ -27,6 +28,10 @@ std::string AppListKey(const std::string& aircraftFolder);
 std::string RemoverBeside(const std::string& installer);
 // Today's date as the list shows an install's: YYYYMMDD, local time.
 std::string TodayForAppList();
+
+// The aircraft folders whose entries are in the list: the folder that holds each entry's
+// texture folder. None where the system has no such list.
+std::vector<std::string> AppListAircraftFolders(os::Env& env);
 
 // Writes the entry, or writes it anew for an overwrite; false when the system refused.
 bool RegisterInAppList(os::Env& env, const AppListEntry& entry);

@@ -5,7 +5,6 @@
 
 #include "app/cfg/AircraftCheck.h"
 #include "app/cfg/IniFile.h"
-#include "app/find/DataFolder.h"
 #include "app/record/AppList.h"
 #include "app/record/FolderRights.h"
 #include "app/record/InstallRecord.h"
@@ -37,9 +36,11 @@ void Tell(const std::string& text, ui::BoxIcon icon) {
 }
 
 std::string RemoveQuestion(const VariationRemoval& removal,
-                           const std::vector<InstallRecord>& unfinished) {
+                           const std::vector<InstallRecord>& unfinished,
+                           const std::string& folder) {
   std::string question =
-      std::string("Remove the ") + kVariationName + " variation from this aircraft?\n\n";
+      std::string("Remove the ") + kVariationName + " variation from " +
+      (folder.empty() ? std::string("this aircraft") : "the aircraft in " + folder) + "?\n\n";
   if (!removal.copies.empty()) {
     std::vector<std::string> folders;
     for (const InstalledCopy& copy : removal.copies) {
@@ -106,7 +107,7 @@ std::string RemoveCopies(os::Env& env, TIniFile& profile, const VariationRemoval
 
 }  // namespace
 
-void RunRemover(os::Env* env) {
+void RunRemover(os::Env* env, const std::string& folder) {
   if (std::optional<StartFailure> failure = CheckAircraftCfg(*env, "remover")) {
     Tell(failure->message, ui::BoxIcon::Error);
     return;
@@ -125,7 +126,7 @@ void RunRemover(os::Env* env) {
          ui::BoxIcon::Information);
     return;
   }
-  if (ui::ConfirmQuestion(RemoveQuestion(removal, unfinished)) != ui::mrYes) return;
+  if (ui::ConfirmQuestion(RemoveQuestion(removal, unfinished, folder)) != ui::mrYes) return;
 
   std::string report;
   try {
@@ -143,21 +144,6 @@ void RunRemover(os::Env* env) {
   RemoveFromAppList(*env, env->CurrentFolder());
   if (removal.copies.empty()) report = report.substr(1);
   Tell(report, ui::BoxIcon::Information);
-}
-
-int RunRemoverWith(const std::vector<std::string>& args, os::Env* env) {
-  if (args.size() > 1) {
-    if (std::optional<std::string> data = FindDataFolder(*env)) {
-      SetDataFolder(env->FullPathName(*data));
-    }
-    if (!env->SetCurrentFolder(os::FromNativePath(args[1]))) {
-      Tell("The aircraft's folder " + args[1] + " is not there any more. Nothing was changed.",
-           ui::BoxIcon::Error);
-      return 1;
-    }
-  }
-  RunRemover(env);
-  return 0;
 }
 
 }  // namespace app

@@ -11,11 +11,7 @@
 
 namespace app {
 
-void RunRemover(os::Env* env = os::Env::Default());
-
-// As the program starts it: without arguments in the working folder; with the aircraft's
-// folder as Windows' list of installed programs gives it, there, the repaint's archive read
-// from where the remover was started. The program's exit code.
-int RunRemoverWith(const std::vector<std::string>& args, os::Env* env = os::Env::Default());
+// `folder`: the aircraft folder to name in the question, for a run that was not started there.
+void RunRemover(os::Env* env = os::Env::Default(), const std::string& folder = "");
 
 }  // namespace app

@@ -1,6 +1,6 @@
 // kv7-VAL-Remove: started in the aircraft's folder, as the installer is, or with the aircraft's
 // folder given, as Windows' list of installed programs starts it.
-#include "app/remove/Remover.h"
+#include "app/remove/RemoverStart.h"
 #include "app/resources/Pictures.h"
 #include "os/Console.h"
 #include "ui/Application.h"

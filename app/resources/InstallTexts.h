@@ -88,5 +88,14 @@ inline std::string InstallIntoQuestion(const std::string& folder) {
 }
 inline constexpr char kChooseAircraftCaption[] =
     "Choose the folder of the Kestrow KV-7 (the folder that holds its Aircraft.cfg)";
+// The chooser's caption when the finder found no aircraft folder: why it opens.
+inline constexpr char kNoAircraftFoundCaption[] =
+    "No KV-7 was found in a simulator's folders. Choose the KV-7's folder: the one that holds "
+    "Aircraft.cfg.";
+inline std::string NoAircraftCfgInChosenFolder(const std::string& folder) {
+  return "There is no Aircraft.cfg in " + folder +
+         ", so it is not the KV-7's folder. Choose the folder that holds the KV-7's "
+         "Aircraft.cfg (in the simulator's SimObjects\\Airplanes folder), or Cancel to end.";
+}
 
 }  // namespace app

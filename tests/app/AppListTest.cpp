@@ -15,6 +15,7 @@
 #include "app/install/MainForm.h"
 #include "app/record/AppList.h"
 #include "app/remove/Remover.h"
+#include "app/remove/RemoverStart.h"
 #include "os/EnvWrapper.h"
 #include "os/Paths.h"
 #include "os/ProgramFolder.h"

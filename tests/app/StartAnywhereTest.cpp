@@ -4,6 +4,7 @@
 // with its data read from where it was started.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -17,6 +18,7 @@
 #include "app/find/AircraftFinder.h"
 #include "app/install/MainForm.h"
 #include "app/install/welcm.h"
+#include "app/remove/RemoverStart.h"
 #include "app/resources/InstallTexts.h"
 #include "os/EnvWrapper.h"
 #include "os/Paths.h"
@@ -254,30 +256,59 @@ TEST_F(StartAnywhere, OffersWhatItFindsAndInstallsIntoTheFolderChosen) {
   }
 }
 
+// The chooser says why it opens, and opens at a simulator's aircraft; a folder without
+// Aircraft.cfg is named and the chooser comes again; Cancel ends the installer with no window
+// after; another aircraft is refused as at the start.
 TEST_F(StartAnywhere, AFolderThatIsNoAircraftIsRefusedAsAtTheStart) {
+  fs::path simulator = root.path() / "Games" / "FSX";
+  fs::create_directories(simulator / "SimObjects" / "Airplanes" / "C208");
+#ifdef _WIN32
+  env.registry[std::string(kFsxKey) + "\\SetupPath"] = Backslashed(simulator);
+#else
+  fs::create_directories(Home() / ".wine" / "dosdevices");
+  fs::create_directory_symlink(root.path() / "Games", Home() / ".wine" / "dosdevices" / "g:");
+  WriteFile(Home() / ".wine" / "system.reg",
+            "WINE REGISTRY Version 2\n[" + Doubled(kFsxKey) + "] 1\n\"SetupPath\"=\"G:\\\\FSX\"\n");
+#endif
+  fs::path c208 = simulator / "SimObjects" / "Airplanes" / "C208";
+  WriteFile(c208 / "Aircraft.cfg", "[fltsim.0]\r\nsim=C208ex\r\n");
+  fs::path empty = root.path() / "empty";
+  fs::create_directories(empty);
   struct Case {
     const char* name;
-    std::string chosen;  // empty: Cancel
-    std::string message;
+    std::vector<fs::path> chosen;  // one folder a chooser; Cancel after the last
+    std::vector<ui::ModalKind> kinds;
+    std::string message;  // the box's text begins so
   } cases[] = {
-      {"the chooser cancelled", "", app::kNoAircraftCfgMessage},
-      {"another aircraft chosen", "C208",
+      {"the chooser cancelled", {}, {ui::ModalKind::FolderChooser}, ""},
+      {"a folder without Aircraft.cfg, then Cancel",
+       {empty},
+       {ui::ModalKind::FolderChooser, ui::ModalKind::Box, ui::ModalKind::FolderChooser},
+       "There is no Aircraft.cfg in " + os::ToNativePath(Backslashed(empty)) + ","},
+      {"another aircraft chosen",
+       {c208},
+       {ui::ModalKind::FolderChooser, ui::ModalKind::Message},
        "Error: Wrong Aircraft.cfg file (need \"kv7mx\" but found \"C208ex\" !)"},
   };
-  fs::path c208 = root.path() / "C208";
-  fs::create_directories(c208);
-  WriteFile(c208 / "Aircraft.cfg", "[fltsim.0]\r\nsim=C208ex\r\n");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    std::size_t asked = 0;
+    std::vector<std::string> starts;
     Start([&](const ui::ModalRequest& request) {
       if (request.kind != ui::ModalKind::FolderChooser) return ui::mrOk;
-      if (c.chosen.empty()) return ui::mrCancel;
-      *request.folder = Backslashed(root.path() / c.chosen);
+      EXPECT_EQ(request.caption, app::kNoAircraftFoundCaption);
+      starts.push_back(*request.folder);
+      if (asked == c.chosen.size()) return ui::mrCancel;
+      *request.folder = Backslashed(c.chosen[asked++]);
       return ui::mrOk;
     });
-    ASSERT_EQ(Kinds(),
-              (std::vector<ui::ModalKind>{ui::ModalKind::FolderChooser, ui::ModalKind::Message}));
-    EXPECT_EQ(boxes->requests[1].text, c.message);
+    ASSERT_EQ(Kinds(), c.kinds);
+    ASSERT_FALSE(starts.empty());
+    EXPECT_TRUE(fs::equivalent(os::ToNativePath(starts[0]), simulator / "SimObjects" / "Airplanes"))
+        << starts[0];
+    EXPECT_EQ(starts.back(), starts.size() > 1 ? Backslashed(empty) : starts[0])
+        << "the chooser comes again where it was left";
+    if (!c.message.empty()) EXPECT_EQ(boxes->requests[1].text.rfind(c.message, 0), 0u);
     EXPECT_FALSE(fs::exists(c208 / "texture.1"));
   }
 }
@@ -319,3 +350,77 @@ TEST(AircraftList, AnAmpersandInAFoldersNameIsShownAsItIs) {
 }
 
 }  // namespace
+
+namespace {
+
+// Presses the button of that folder in the list of aircraft, or says Yes to the one found.
+ui::TModalResult PickFolder(const ui::ModalRequest& request, const fs::path& folder) {
+  if (request.kind == ui::ModalKind::Confirmation) return ui::mrYes;
+  if (request.kind != ui::ModalKind::Window) return ui::mrOk;
+  auto* list = dynamic_cast<app::TAircraftList*>(request.window);
+  if (list == nullptr) return ui::mrCancel;
+  for (ui::TButton* button : list->FolderButtons) {
+    if (fs::equivalent(button->Caption(), folder)) button->Click();
+  }
+  return ui::mrNone;
+}
+
+}  // namespace
+
+// The remover started in the download, after the installs: one found is named in its one
+// question, several are listed, none is said with where it looked.
+TEST_F(StartAnywhere, TheRemoverInTheDownloadFindsTheInstalls) {
+  fs::path fsx = AddSimulator(kFsxKey, "FSX");
+  fs::path p3d = AddSimulator(kP3dKey, "P3D");
+  std::string before = ReadFile(fsx / "Aircraft.cfg");
+  auto remove = [&](const ModalRecorder::Answer& answer) {
+    WorkingFolder here(Downloads());
+    boxes.reset();
+    boxes = std::make_unique<ModalRecorder>(answer);
+    EXPECT_EQ(app::RunRemoverWith({"kv7-VAL-Remove"}, &env), 0);
+  };
+
+  remove([](const ui::ModalRequest&) { return ui::mrOk; });
+  ASSERT_EQ(Kinds(), std::vector<ui::ModalKind>{ui::ModalKind::Box});
+  EXPECT_NE(boxes->requests[0].text.find("was not found installed"), std::string::npos);
+  EXPECT_NE(boxes->requests[0].text.find(os::ToNativePath(Backslashed(p3d.parent_path()))),
+            std::string::npos)
+      << boxes->requests[0].text;
+
+  Start([&](const ui::ModalRequest& request) { return PickFolder(request, fsx); });
+  ASSERT_TRUE(InstalledIn(fsx));
+  std::string asked;
+  remove([&](const ui::ModalRequest& request) {
+    if (request.kind == ui::ModalKind::Confirmation) asked = request.text;
+    return request.kind == ui::ModalKind::Confirmation ? ui::mrYes : ui::mrOk;
+  });
+  EXPECT_EQ(asked.rfind("Remove the KV-7 D Veldmark Air Lines variation from the aircraft in " +
+                            os::ToNativePath(Backslashed(fsx)) + "?",
+                        0),
+            0u)
+      << asked;
+  std::vector<ui::ModalKind> kinds = Kinds();
+  EXPECT_EQ(std::count(kinds.begin(), kinds.end(), ui::ModalKind::Confirmation), 1)
+      << "one question";
+  EXPECT_EQ(ReadFile(fsx / "Aircraft.cfg"), before);
+  EXPECT_FALSE(fs::exists(fsx / "texture.2"));
+
+  Start([&](const ui::ModalRequest& request) { return PickFolder(request, fsx); });
+  Start([&](const ui::ModalRequest& request) { return PickFolder(request, p3d); });
+  ASSERT_TRUE(InstalledIn(fsx) && InstalledIn(p3d));
+  std::size_t listed = 0;
+  remove([&](const ui::ModalRequest& request) {
+    if (request.kind == ui::ModalKind::Window) {
+      auto* list = dynamic_cast<app::TAircraftList*>(request.window);
+      if (list != nullptr) {
+        listed = list->FolderButtons.size();
+        EXPECT_EQ(list->Caption(), "kv7-VAL-Remove");
+        EXPECT_EQ(list->OtherButton, nullptr);
+      }
+    }
+    return PickFolder(request, p3d);
+  });
+  EXPECT_EQ(listed, 2u);
+  EXPECT_FALSE(InstalledIn(p3d));
+  EXPECT_TRUE(InstalledIn(fsx)) << "the other aircraft keeps its copy";
+}

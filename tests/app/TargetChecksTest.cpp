@@ -69,17 +69,6 @@ TEST(StartChecks, EachFailureIsReportedOnceAndDisablesInstall) {
          WriteFile(folder / "kv7-VAL-data", "not a folder");
        },
        kNoDataFolderMessage, kNoDataFolderStatus},
-      {"no Aircraft.cfg",
-       [](const std::filesystem::path& folder) {
-         std::filesystem::remove(folder / "Aircraft.cfg");
-       },
-       "Error: Cant find Aircraft.cfg file !!!", "Error-Cant find Aircraft.cfg file!"},
-      {"a folder named Aircraft.cfg",
-       [](const std::filesystem::path& folder) {
-         std::filesystem::remove(folder / "Aircraft.cfg");
-         std::filesystem::create_directory(folder / "Aircraft.cfg");
-       },
-       "Error: Cant find Aircraft.cfg file !!!", "Error-Cant find Aircraft.cfg file!"},
       {"another aircraft",
        [](const std::filesystem::path& folder) {
          WriteFile(folder / "Aircraft.cfg", "[fltsim.0]\r\nsim=C208ex\r\n");
@@ -126,17 +115,7 @@ TEST(StartChecks, EachFailureIsReportedOnceAndDisablesInstall) {
     AircraftFolder aircraft;
     c.spoil(aircraft.path());
     Start start;
-    // Without Aircraft.cfg the folder is asked for first; the chooser's answer has none either.
-    std::vector<ui::ModalRequest> boxes;
-    int choosers = 0;
-    for (const ui::ModalRequest& request : start.boxes.requests) {
-      if (request.kind == ui::ModalKind::FolderChooser) {
-        ++choosers;
-      } else {
-        boxes.push_back(request);
-      }
-    }
-    EXPECT_EQ(choosers, c.message == app::kNoAircraftCfgMessage ? 1 : 0) << c.name;
+    const std::vector<ui::ModalRequest>& boxes = start.boxes.requests;
     ASSERT_EQ(boxes.size(), 1u) << c.name;
     const ui::ModalRequest& box = boxes[0];
     EXPECT_EQ(box.kind, ui::ModalKind::Message) << c.name;
@@ -149,9 +128,32 @@ TEST(StartChecks, EachFailureIsReportedOnceAndDisablesInstall) {
   }
 }
 
+// Without Aircraft.cfg (none, or a folder of that name) the aircraft's folder is asked for; the
+// chooser cancelled ends the installer as it came: no box, no window after.
+TEST(StartChecks, WithoutAircraftCfgTheFolderIsAskedForAndCancelEndsTheInstaller) {
+  for (bool folderOfThatName : {false, true}) {
+    AircraftFolder aircraft;
+    std::filesystem::remove(aircraft.path() / "Aircraft.cfg");
+    if (folderOfThatName) std::filesystem::create_directory(aircraft.path() / "Aircraft.cfg");
+    ModalRecorder chooser([](const ui::ModalRequest& request) {
+      return request.kind == ui::ModalKind::FolderChooser ? ui::mrCancel : ui::mrOk;
+    });
+    TestApplication application;
+    application.CreateForm(app::Form1);
+    application.CreateForm(app::Form2);
+    ASSERT_EQ(chooser.requests.size(), 1u);
+    EXPECT_EQ(chooser.requests[0].kind, ui::ModalKind::FolderChooser);
+    EXPECT_TRUE(application.Terminated());
+    EXPECT_FALSE(app::Form1->Button1->Enabled());
+    EXPECT_EQ(app::Form1->Label2->Caption(), app::kNotInstalledStatus);
+    delete app::Form2;
+    delete app::Form1;
+  }
+}
+
 TEST(StartChecks, AfterAFailureBothWindowsStillComeAndCancelEndsTheProgram) {
   AircraftFolder aircraft;
-  std::filesystem::remove(aircraft.path() / "Aircraft.cfg");
+  WriteFile(aircraft.path() / "Aircraft.cfg", "[fltsim.0]\r\nsim=C208ex\r\n");
   Start start;
   start.boxes.requests.clear();
   // From here on the welcome window is answered with "&Next >".
@@ -171,7 +173,7 @@ TEST(StartChecks, AfterAFailureBothWindowsStillComeAndCancelEndsTheProgram) {
   ASSERT_EQ(welcome.requests.size(), 1u);
   EXPECT_EQ(welcome.requests[0].window, app::Form2);
   EXPECT_TRUE(mainShown);
-  EXPECT_EQ(app::Form1->Label2->Caption(), "Error-Cant find Aircraft.cfg file!");
+  EXPECT_EQ(app::Form1->Label2->Caption(), "Error-Wrong Aircraft.cfg file !!!");
   EXPECT_TRUE(start.application.Terminated());
 }
 

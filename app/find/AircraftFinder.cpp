@@ -46,14 +46,38 @@ std::string WithoutTrailingBackslash(std::string path) {
   return path;
 }
 
-// A Windows path of the prefix ("C:\Program Files\...") as a path of this system: C: is the
-// prefix's drive_c, any other drive its dosdevices link.
-std::string InPrefix(const std::string& prefix, const std::string& windows) {
+// A drive path ("C:\a\..\b") with its "." and ".." resolved as Windows resolves them: a ".."
+// at the drive's root stays there. Empty for a path that is not of a drive.
+std::string ClampedDrivePath(const std::string& windows) {
   if (windows.size() < 3 || windows[1] != ':' || windows[2] != '\\') return std::string();
-  char drive = os::AsciiLower(windows[0]);
+  std::vector<std::string> parts;
+  std::size_t at = 3;
+  while (at <= windows.size()) {
+    std::size_t end = windows.find('\\', at);
+    if (end == std::string::npos) end = windows.size();
+    std::string part = windows.substr(at, end - at);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    at = end + 1;
+  }
+  std::string path = windows.substr(0, 2);
+  for (const std::string& part : parts) path += "\\" + part;
+  return parts.empty() ? path + "\\" : path;
+}
+
+#ifndef _WIN32
+// A Windows path of the prefix ("C:\Program Files\...") as a path of this system: C: is the
+// prefix's drive_c, any other drive its dosdevices link; never a folder above the drive.
+std::string InPrefix(const std::string& prefix, const std::string& windows) {
+  std::string clamped = ClampedDrivePath(windows);
+  if (clamped.empty()) return std::string();
+  char drive = os::AsciiLower(clamped[0]);
   std::string root =
       drive == 'c' ? prefix + "\\drive_c" : prefix + "\\dosdevices\\" + std::string(1, drive) + ":";
-  return root + windows.substr(2);
+  return root + clamped.substr(2);
 }
 
 // The Wine prefixes of this user: the one named by WINEPREFIX, ~/.wine, and Steam's.
@@ -73,6 +97,7 @@ std::vector<std::string> WinePrefixes(os::Env& env) {
   }
   return prefixes;
 }
+#endif
 
 // Folders in the order found, each once in any letter case; a look-up per folder, so that a
 // prefix of tens of thousands of aircraft is listed at once.
@@ -97,7 +122,8 @@ std::vector<std::string> SimulatorFolders(os::Env& env) {
   for (const SimulatorKey& key : kSimulatorKeys) {
     std::string path;
     if (env.ReadRegistryText(key.root, key.key, key.value, path)) {
-      folders.Add(WithoutTrailingBackslash(path));
+      std::string clamped = ClampedDrivePath(path);
+      folders.Add(WithoutTrailingBackslash(clamped.empty() ? path : clamped));
     }
   }
 #else

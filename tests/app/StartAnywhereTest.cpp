@@ -187,6 +187,25 @@ TEST_F(StartAnywhere, LooksIntoEveryWinePrefixOfTheUser) {
 }
 #endif
 
+#ifndef _WIN32
+// A registry path that climbs with ".." stops at the drive's root, as on Windows: the prefix's
+// drive_c, never the folders around the prefix.
+TEST_F(StartAnywhere, ARegistryPathStaysOnItsDrive) {
+  fs::path prefix = Home() / ".wine";
+  for (const fs::path& place : {prefix / "drive_c" / "FSX", prefix / "FSX", Home() / "FSX"}) {
+    fs::create_directories(place / "SimObjects" / "Airplanes" / "kv7");
+    WriteFile(place / "SimObjects" / "Airplanes" / "kv7" / "Aircraft.cfg",
+              "[fltsim.0]\nsim=kv7mx\n");
+  }
+  WriteFile(prefix / "system.reg",
+            "WINE REGISTRY Version 2\n[" + Doubled(kFsxKey) +
+                "] 1\n\"SetupPath\"=\"C:\\\\..\\\\..\\\\.\\\\..\\\\FSX\\\\\"\n");
+  std::vector<std::string> found = app::AircraftFolders(env);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(os::ToNativePath(found[0]), Utf8(prefix / "drive_c/FSX/SimObjects/Airplanes/kv7"));
+}
+#endif
+
 TEST_F(StartAnywhere, OffersWhatItFindsAndInstallsIntoTheFolderChosen) {
   struct Case {
     const char* name;
@@ -308,7 +327,9 @@ TEST_F(StartAnywhere, AFolderThatIsNoAircraftIsRefusedAsAtTheStart) {
         << starts[0];
     EXPECT_EQ(starts.back(), starts.size() > 1 ? Backslashed(empty) : starts[0])
         << "the chooser comes again where it was left";
-    if (!c.message.empty()) EXPECT_EQ(boxes->requests[1].text.rfind(c.message, 0), 0u);
+    if (!c.message.empty()) {
+      EXPECT_EQ(boxes->requests[1].text.rfind(c.message, 0), 0u);
+    }
     EXPECT_FALSE(fs::exists(c208 / "texture.1"));
   }
 }

@@ -188,6 +188,22 @@ class TMemo : public TControl {
   TScrollStyle scrollBars_ = TScrollStyle::ssNone;
 };
 
+// Lines to pick one from, in a box that scrolls when they do not fit; each line is shown as it
+// is (an & in it is no Alt letter).
+class TListBox : public TControl {
+ public:
+  TListBox(TComponent* owner, TControl* parent);
+  void SetItems(const std::vector<std::string>& items);
+  std::vector<std::string> Items() const;
+  // The line picked, from 0; -1 for none.
+  void SetItemIndex(int index);
+  int ItemIndex() const;
+  // A double click on a line.
+  TNotifyEvent OnDblClick;
+  // Picks the line and double-clicks it, as the user does.
+  void DblClickItem(int index);
+};
+
 class TImage : public TControl {
  public:
   TImage(TComponent* owner, TControl* parent);

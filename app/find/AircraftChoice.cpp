@@ -16,6 +16,8 @@ namespace {
 constexpr int kMargin = 12;
 constexpr int kButtonHeight = 25;
 constexpr int kGap = 6;
+constexpr int kRowHeight = 17;
+constexpr std::size_t kRowsShown = 12;
 
 // The chooser until it gives a folder with Aircraft.cfg, or is cancelled.
 std::optional<std::string> Chooser(os::Env& env, const std::string& caption,
@@ -39,39 +41,51 @@ TAircraftList::TAircraftList(ui::TComponent* owner, const std::vector<std::strin
   SetBorderStyle(ui::TBorderStyle::bsDialog);
   SetPosition(ui::TPosition::poScreenCenter);
   std::size_t longest = 0;
+  std::vector<std::string> shown;
   for (const std::string& folder : folders) {
-    longest = std::max(longest, os::ToNativePath(folder).size());
+    shown.push_back(os::ToNativePath(folder));
+    longest = std::max(longest, shown.back().size());
   }
-  // Wide enough for the longest folder in the windows' font, within a screen.
-  int width = std::clamp(static_cast<int>(longest) * 7 + 2 * kMargin, 420, 900);
+  // Wide enough for the longest folder in the windows' font, within a screen; as high as a
+  // dozen folders, the list scrolling past them.
+  int width = std::clamp(static_cast<int>(longest) * 7 + 2 * kMargin + 24, 420, 900);
+  int rows = static_cast<int>(std::min<std::size_t>(folders.size(), kRowsShown));
   Question = new ui::TLabel(this, this);
   Question->SetBounds(kMargin, kMargin, width - 2 * kMargin, 16);
   Question->SetCaption(question);
-  int top = kMargin + 16 + kGap * 2;
-  int order = 0;
-  for (std::size_t i = 0; i < folders.size(); ++i) {
-    auto* button = new ui::TButton(this, this);
-    button->SetBounds(kMargin, top, width - 2 * kMargin, kButtonHeight);
-    button->SetCaption(ui::Literal(os::ToNativePath(folders[i])));
-    button->ModalResult = kFirstFolder + static_cast<ui::TModalResult>(i);
-    button->SetTabOrder(order++);
-    if (i == 0) button->SetDefault(true);
-    FolderButtons.push_back(button);
-    top += kButtonHeight + kGap;
-  }
-  top += kGap;
+  int top = kMargin + 16 + kGap;
+  Folders = new ui::TListBox(this, this);
+  Folders->SetBounds(kMargin, top, width - 2 * kMargin, rows * kRowHeight + 6);
+  Folders->SetItems(shown);
+  Folders->SetItemIndex(0);
+  Folders->SetTabOrder(0);
+  Folders->OnDblClick = [this](ui::TObject*) { ChooseButton->Click(); };
+  top += rows * kRowHeight + 6 + kGap * 2;
+  int right = width - kMargin;
   CancelButton = new ui::TButton(this, this);
-  CancelButton->SetBounds(width - kMargin - 75, top, 75, kButtonHeight);
+  CancelButton->SetBounds(right - 75, top, 75, kButtonHeight);
   CancelButton->SetCaption("Cancel");
   CancelButton->SetCancel(true);
   CancelButton->ModalResult = ui::mrCancel;
+  right -= 75 + kGap;
   if (other) {
     OtherButton = new ui::TButton(this, this);
-    OtherButton->SetBounds(width - kMargin - 75 - kGap - 75, top, 75, kButtonHeight);
+    OtherButton->SetBounds(right - 75, top, 75, kButtonHeight);
     OtherButton->SetCaption("&Other...");
     OtherButton->ModalResult = kOther;
-    OtherButton->SetTabOrder(order++);
+    right -= 75 + kGap;
   }
+  ChooseButton = new ui::TButton(this, this);
+  ChooseButton->SetBounds(right - 75, top, 75, kButtonHeight);
+  ChooseButton->SetCaption("C&hoose");
+  ChooseButton->SetDefault(true);
+  ChooseButton->OnClick = [this](ui::TObject*) {
+    int picked = Folders->ItemIndex();
+    if (picked >= 0) SetModalResult(kFirstFolder + static_cast<ui::TModalResult>(picked));
+  };
+  int order = 1;
+  ChooseButton->SetTabOrder(order++);
+  if (OtherButton != nullptr) OtherButton->SetTabOrder(order++);
   CancelButton->SetTabOrder(order++);
   SetClientSize(width, top + kButtonHeight + kMargin);
 }

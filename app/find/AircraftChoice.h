@@ -13,8 +13,10 @@
 
 namespace app {
 
-// The window that lists several aircraft folders, one button each, with "Other..." (when
-// `other`) and "Cancel" below them. A folder's button answers kFirstFolder plus its place.
+// The window that lists several aircraft folders in a list that scrolls when they do not fit
+// (thousands in a prefix, too), with "Choose", "Other..." (when `other`) and "Cancel" below
+// it. Choosing a folder (the button, Enter or a double click) answers kFirstFolder plus its
+// place.
 class TAircraftList : public ui::TForm {
  public:
   static constexpr ui::TModalResult kOther = 50;
@@ -27,7 +29,8 @@ class TAircraftList : public ui::TForm {
                 bool other = true);
 
   ui::TLabel* Question = nullptr;
-  std::vector<ui::TButton*> FolderButtons;
+  ui::TListBox* Folders = nullptr;
+  ui::TButton* ChooseButton = nullptr;
   ui::TButton* OtherButton = nullptr;
   ui::TButton* CancelButton = nullptr;
 };

@@ -35,9 +35,10 @@ TEST_F(RemoverCopy, TheInstallMakesItAndTheRemoveTakesItOut) {
   EXPECT_NE(fs::status(Copy()).permissions() & fs::perms::owner_exec, fs::perms::none)
       << "the copy is a program that runs";
 #endif
-  // The download is gone: the remove needs nothing of it.
+  // The download is gone: the remove needs nothing of it (the library this process loaded
+  // stays, as Windows keeps a loaded library's file).
   fs::remove_all(downloads.path());
-  fs::remove_all(Data());
+  fs::remove(Data() / "kv7-VAL_files.zip");
   Remove();
   EXPECT_EQ(State(), before);
 }

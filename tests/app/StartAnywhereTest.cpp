@@ -243,11 +243,13 @@ TEST_F(StartAnywhere, OffersWhatItFindsAndInstallsIntoTheFolderChosen) {
         case ui::ModalKind::Window: {
           auto* list = dynamic_cast<app::TAircraftList*>(request.window);
           if (list == nullptr) return ui::mrCancel;
-          EXPECT_EQ(list->FolderButtons.size(), found.size());
+          EXPECT_EQ(list->Folders->Items().size(), found.size());
           if (c.picked < 0) {
             list->OtherButton->Click();
+          } else if (c.picked == 0) {
+            list->ChooseButton->Click();  // the first is picked at the start
           } else {
-            list->FolderButtons[static_cast<std::size_t>(c.picked)]->Click();
+            list->Folders->DblClickItem(c.picked);
           }
           return ui::mrNone;
         }
@@ -360,14 +362,28 @@ TEST_F(StartAnywhere, StartedFromInsideTheZipItSaysToUnpackFirst) {
 
 namespace {
 
-// A folder's name with an "&" in it is shown as it is: the button's caption takes "&&" for one
-// "&", in both forms of the windows, and no letter of the name becomes an Alt letter.
+// A folder's name with an "&" in it is shown as it is, in both forms of the windows: no letter
+// of the name becomes an Alt letter.
 TEST(AircraftList, AnAmpersandInAFoldersNameIsShownAsItIs) {
   testing_support::TestApplication application;
   app::TAircraftList list(&application, {"\\sims\\Kestrow KV-7 R&D", "\\sims\\Kestrow KV-7"});
-  ASSERT_EQ(list.FolderButtons.size(), 2u);
-  EXPECT_EQ(list.FolderButtons[0]->Caption(), os::ToNativePath("\\sims\\Kestrow KV-7 R&&D"));
-  EXPECT_EQ(list.FolderButtons[1]->Caption(), os::ToNativePath("\\sims\\Kestrow KV-7"));
+  EXPECT_EQ(list.Folders->Items(),
+            (std::vector<std::string>{os::ToNativePath("\\sims\\Kestrow KV-7 R&D"),
+                                      os::ToNativePath("\\sims\\Kestrow KV-7")}));
+}
+
+// Thousands of aircraft (a prefix full of them) in a window that fits a 768-pixel screen: the
+// list scrolls, and the last one can be chosen.
+TEST(AircraftList, ThousandsOfFoldersFitTheScreenInAListThatScrolls) {
+  testing_support::TestApplication application;
+  std::vector<std::string> folders;
+  for (int i = 0; i < 5000; ++i) folders.push_back("\\sims\\Airplanes\\KV-7 " + std::to_string(i));
+  app::TAircraftList list(&application, folders);
+  EXPECT_EQ(list.Folders->Items().size(), folders.size());
+  EXPECT_LT(list.Height(), 600);
+  list.Folders->SetItemIndex(4999);
+  list.ChooseButton->Click();
+  EXPECT_EQ(list.ModalResult(), app::TAircraftList::kFirstFolder + 4999);
 }
 
 }  // namespace
@@ -380,8 +396,9 @@ ui::TModalResult PickFolder(const ui::ModalRequest& request, const fs::path& fol
   if (request.kind != ui::ModalKind::Window) return ui::mrOk;
   auto* list = dynamic_cast<app::TAircraftList*>(request.window);
   if (list == nullptr) return ui::mrCancel;
-  for (ui::TButton* button : list->FolderButtons) {
-    if (fs::equivalent(button->Caption(), folder)) button->Click();
+  std::vector<std::string> items = list->Folders->Items();
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (fs::equivalent(items[i], folder)) list->Folders->DblClickItem(static_cast<int>(i));
   }
   return ui::mrNone;
 }
@@ -434,7 +451,7 @@ TEST_F(StartAnywhere, TheRemoverInTheDownloadFindsTheInstalls) {
     if (request.kind == ui::ModalKind::Window) {
       auto* list = dynamic_cast<app::TAircraftList*>(request.window);
       if (list != nullptr) {
-        listed = list->FolderButtons.size();
+        listed = list->Folders->Items().size();
         EXPECT_EQ(list->Caption(), "kv7-VAL-Remove");
         EXPECT_EQ(list->OtherButton, nullptr);
       }

@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMimeData>
 #include <QPainter>
 #include <QPalette>
@@ -359,6 +360,47 @@ void TBevel::SetShape(TBevelShape shape) {
   shape_ = shape;
   static_cast<BevelWidget*>(Widget())->shape_ = shape;
   Widget()->update();
+}
+
+// TListBox
+
+TListBox::TListBox(TComponent* owner, TControl* parent) : TControl(owner, parent, new QListWidget) {
+  auto* list = static_cast<QListWidget*>(Widget());
+  list->setFocusPolicy(Qt::StrongFocus);
+  list->setSelectionMode(QAbstractItemView::SingleSelection);
+  list->setTextElideMode(Qt::ElideMiddle);
+  QObject::connect(list, &QListWidget::itemDoubleClicked, [this](QListWidgetItem*) {
+    RunGuarded([this] {
+      if (OnDblClick) OnDblClick(this);
+    });
+  });
+}
+
+void TListBox::SetItems(const std::vector<std::string>& items) {
+  auto* list = static_cast<QListWidget*>(Widget());
+  list->clear();
+  for (const std::string& item : items) list->addItem(QString::fromUtf8(item.c_str()));
+}
+
+std::vector<std::string> TListBox::Items() const {
+  auto* list = static_cast<QListWidget*>(Widget());
+  std::vector<std::string> items;
+  for (int i = 0; i < list->count(); ++i) items.push_back(list->item(i)->text().toStdString());
+  return items;
+}
+
+void TListBox::SetItemIndex(int index) {
+  static_cast<QListWidget*>(Widget())->setCurrentRow(index);
+}
+
+int TListBox::ItemIndex() const {
+  return static_cast<QListWidget*>(Widget())->currentRow();
+}
+
+void TListBox::DblClickItem(int index) {
+  auto* list = static_cast<QListWidget*>(Widget());
+  SetItemIndex(index);
+  if (QListWidgetItem* item = list->item(index)) emit list->itemDoubleClicked(item);
 }
 
 // TMemo

@@ -390,6 +390,62 @@ void TBevel::SetShape(TBevelShape shape) {
   ::InvalidateRect(Widget(), nullptr, TRUE);
 }
 
+// TListBox: the system's list box.
+
+TListBox::TListBox(TComponent* owner, TControl* parent)
+    : TControl(owner, parent,
+               MakeChild(L"LISTBOX",
+                         LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP,
+                         WS_EX_CLIENTEDGE)) {}
+
+void TListBox::SetItems(const std::vector<std::string>& items) {
+  ::SendMessageW(Widget(), LB_RESETCONTENT, 0, 0);
+  LRESULT widest = 0;
+  HDC dc = ::GetDC(Widget());
+  HGDIOBJ previous =
+      ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(Widget(), WM_GETFONT, 0, 0)));
+  for (const std::string& item : items) {
+    std::wstring wide = os::Widen(item);
+    ::SendMessageW(Widget(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+    SIZE size{};
+    ::GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+    widest = std::max<LRESULT>(widest, size.cx);
+  }
+  ::SelectObject(dc, previous);
+  ::ReleaseDC(Widget(), dc);
+  // A line wider than the box scrolls sideways.
+  ::SendMessageW(Widget(), LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest + 8), 0);
+}
+
+std::vector<std::string> TListBox::Items() const {
+  std::vector<std::string> items;
+  LRESULT count = ::SendMessageW(Widget(), LB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i) {
+    LRESULT length = ::SendMessageW(Widget(), LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    ::SendMessageW(Widget(), LB_GETTEXT, static_cast<WPARAM>(i),
+                   reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(length));
+    items.push_back(os::Narrow(text));
+  }
+  return items;
+}
+
+void TListBox::SetItemIndex(int index) {
+  ::SendMessageW(Widget(), LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+}
+
+int TListBox::ItemIndex() const {
+  return static_cast<int>(::SendMessageW(Widget(), LB_GETCURSEL, 0, 0));
+}
+
+void TListBox::DblClickItem(int index) {
+  SetItemIndex(index);
+  HWND parent = ::GetParent(Widget());
+  ::SendMessageW(parent, WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(Widget()), LBN_DBLCLK),
+                 reinterpret_cast<LPARAM>(Widget()));
+}
+
 // TMemo: the system's multi-line text box, which breaks lines at blanks only.
 
 TMemo::TMemo(TComponent* owner, TControl* parent)

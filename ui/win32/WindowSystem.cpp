@@ -87,6 +87,13 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
           if (button->Enabled()) PressButton(*button);
         }
       }
+      if (HIWORD(wParam) == LBN_DBLCLK) {
+        if (auto* list = dynamic_cast<TListBox*>(ControlOf(from))) {
+          if (list->Enabled() && list->OnDblClick) {
+            RunGuarded([list] { list->OnDblClick(list); });
+          }
+        }
+      }
       if (HIWORD(wParam) == EN_UPDATE) {
         if (auto* edit = dynamic_cast<TEdit*>(ControlOf(from))) KeepWithinMaxLength(*edit, from);
       }

@@ -25,6 +25,18 @@ TModalResult ConfirmQuestion(const std::string& text) {
   return RunModal(request);
 }
 
+TModalResult AskYesNo(const std::string& text) {
+  ModalRequest request;
+  request.kind = ModalKind::Confirmation;
+  request.caption = ApplicationTitle();
+  request.text = text;
+  request.icon = BoxIcon::Question;
+  request.buttons = {{"&Yes", mrYes}, {"&No", mrNo}};
+  request.defaultButton = 0;
+  request.escapeButton = 1;
+  return RunModal(request) == mrYes ? mrYes : mrNo;
+}
+
 TModalResult ShowMessageBox(const std::string& text, const std::string& caption, BoxButtons buttons,
                             BoxIcon icon, TWindowHandle owner) {
   ModalRequest request;

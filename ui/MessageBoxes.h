@@ -14,6 +14,10 @@ void ShowMessage(const std::string& text);
 // close box answer "Cancel". Returns mrYes, mrNo or mrCancel.
 TModalResult ConfirmQuestion(const std::string& text);
 
+// The application's title as caption, a question mark, "&Yes" (the default) and "&No"; Esc
+// answers "&No". For a question whose only answers are those two. Returns mrYes or mrNo.
+TModalResult AskYesNo(const std::string& text);
+
 enum class BoxButtons { Ok, OkCancel };
 
 // A general box with the given caption (the application's title when empty); returns mrOk

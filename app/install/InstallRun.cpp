@@ -25,6 +25,7 @@
 #include "app/record/TextureFolder.h"
 #include "app/remove/InstallUndo.h"
 #include "app/resources/InstallTexts.h"
+#include "app/resources/Listing.h"
 #include "os/AsciiCase.h"
 #include "os/PathTests.h"
 #include "os/Paths.h"
@@ -72,6 +73,9 @@ class QuietComponent {
   zip::TZipArchiver& archiver_;
   bool unattended_;
 };
+
+// The files a take-back question names before it counts the rest.
+constexpr std::size_t kNamesShown = 8;
 
 std::string SectionName(int slot) {
   return kVariationSectionPrefix + std::to_string(slot);
@@ -322,7 +326,8 @@ void TForm1::ReportRun(InstallPlan& plan, const ExtractionWatch& watch) {
   if (!notInstalled.empty()) status += " (" + std::to_string(watch.Failed()) + " not installed)";
   std::string problems = ProblemLines(watch);
   if (!problems.empty()) report += "\n" + problems.substr(0, problems.size() - 1);
-  if (plan.texture != std::to_string(State.SlotNumber)) {
+  bool otherFolder = plan.texture != std::to_string(State.SlotNumber);
+  if (otherFolder) {
     report += "\nThe repaint's files are in " + State.TexturePath.substr(2) +
               ": the folder of its number belongs to another variation.";
   }
@@ -344,7 +349,7 @@ void TForm1::ReportRun(InstallPlan& plan, const ExtractionWatch& watch) {
     ui::ShowMessage(report + "\n" + kNoInstallRecordMessage);
     return;
   }
-  ui::ShowMessage(report);
+  ui::ShowMessage(report + "\n" + FinishedAdvice(State.TexturePath.substr(2), otherFolder));
 }
 
 bool TForm1::CompleteInstall(InstallPlan& plan, const ExtractionWatch& watch) {
@@ -451,10 +456,17 @@ bool TForm1::BindUnzipLibrary() {
 }
 
 std::string TForm1::TakeBack(InstallPlan& plan, const std::string& report) {
-  std::string text = report.empty() ? std::string() : report + "\n";
+  // The count of a run taken back is no finish: what the report tells beside it stays.
+  std::string told = report;
+  if (told.rfind(kFinishReport, 0) == 0) {
+    std::size_t end = told.find('\n');
+    told = end == std::string::npos ? std::string() : told.substr(end + 1);
+  }
+  std::string text = told.empty() ? std::string() : told + "\n";
   try {
     std::string line = UndoInstall(*env_, plan.record);
     Label2->SetCaption(kTakenBackStatus);
+    Gauge1->SetProgress(0);
     // An update taken back leaves the copy of before, which keeps its entry, and so does
     // another copy of the variation in this aircraft.
     if (!State.OverwriteExisting &&
@@ -474,24 +486,44 @@ std::string TForm1::TakeBack(InstallPlan& plan, const std::string& report) {
   }
 }
 
+std::string TForm1::TakeBackQuestion(const InstallPlan& plan, const std::string& why,
+                                     const ExtractionWatch* watch) {
+  std::string folder = State.TexturePath.substr(2);
+  std::string section = "[" + SectionName(State.SlotNumber) + "]";
+  std::vector<std::string> names;
+  if (watch != nullptr) {
+    for (const RecordedFile& file : watch->WrittenFiles(*env_, State.TexturePath, {})) {
+      names.push_back(file.name);
+    }
+  }
+  std::string written =
+      names.empty()
+          ? "No file of the repaint was written; " + section + " was written into Aircraft.cfg."
+          : "It wrote " + section + " into Aircraft.cfg and " + std::to_string(names.size()) +
+                (names.size() == 1 ? " file" : " files") + " into " + folder + ": " +
+                ListedFirst(names, kNamesShown) + ".";
+  std::string yes =
+      plan.update ? "Yes gives back the copy of before: " + section + " and " + folder +
+                        " as they were before the update."
+      : State.OverwriteExisting
+          ? "Yes takes it out: " + section +
+                " goes from Aircraft.cfg, and with it the copy that was installed before."
+          : "Yes takes it back: " + section + " goes from Aircraft.cfg again" +
+                (names.empty() ? std::string() : " and the files written go from " + folder) +
+                ", so that the simulator shows no variation without its textures.";
+  std::string no = "No keeps what was written: " + section + " in Aircraft.cfg" +
+                   (names.empty() ? std::string() : " and the files in " + folder) +
+                   (plan.update ? ", with the copy's other files of before." : ".");
+  return "The install did not complete: " + why + ".\n\n" + written + "\n\n" + yes + "\n" + no;
+}
+
 void TForm1::OfferTakeBack(InstallPlan& plan, const std::string& why, const std::string& report,
                            const ExtractionWatch* watch) {
   std::string folder = State.TexturePath.substr(2);
   std::string section = "[" + SectionName(State.SlotNumber) + "]";
   // A program asked to end answers no box: a half install must not stay behind it.
   bool back = ui::Application()->Terminated();
-  if (!back) {
-    std::string question =
-        "The install did not complete: " + why + ".\n\nTake the install back? " +
-        (plan.update ? section + " and " + folder + " are as they were before the update again,"
-                     : section + " goes from Aircraft.cfg" +
-                           (State.OverwriteExisting ? " with the copy that was installed before,"
-                                                    : " again") +
-                           " and the files written go from " + folder + ",") +
-        " so that the simulator shows no variation without its textures. \"No\" keeps what was "
-        "written.";
-    back = ui::ConfirmQuestion(question) == ui::mrYes;
-  }
+  if (!back) back = ui::AskYesNo(TakeBackQuestion(plan, why, watch)) == ui::mrYes;
   if (back) {
     ui::ShowMessage(TakeBack(plan, report));
     return;

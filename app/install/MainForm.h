@@ -67,6 +67,9 @@ class TForm1 : public ui::TForm {
   // else kept as far as it got (watch: the extraction's, when it ran).
   void OfferTakeBack(InstallPlan& plan, const std::string& why, const std::string& report,
                      const ExtractionWatch* watch = nullptr);
+  // The take-back's question: why the run stopped, what it wrote, what Yes and No leave.
+  std::string TakeBackQuestion(const InstallPlan& plan, const std::string& why,
+                               const ExtractionWatch* watch);
   // The install undone from its record; the report's words.
   std::string TakeBack(InstallPlan& plan, const std::string& report);
   // The variation in Windows' list of installed programs, for this aircraft folder.

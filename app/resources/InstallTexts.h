@@ -16,6 +16,13 @@ inline constexpr char kDataFolderName[] = "kv7-VAL-data";
 inline constexpr char kEveryEntry[] = "*.*";
 inline constexpr char kNoFilesMessage[] = "Error - no files in the Zip file";
 inline constexpr char kFinishReport[] = "Install finished --> Files extracted: ";
+// Under a finished install's report: what to pick in the simulator, and where the files are
+// (unless the report says so already).
+inline std::string FinishedAdvice(const std::string& folder, bool folderSaid) {
+  return std::string("Start the simulator and pick \"") + kVariationName +
+         "\" in its aircraft list." +
+         (folderSaid ? std::string() : " The repaint's files are in " + folder + ".");
+}
 // The texture folder could not be made (a file of its name is in the way, or the disk
 // refused): nothing is extracted, so nothing lands beside Aircraft.cfg.
 inline constexpr char kNoTextureFolderMessage[] =

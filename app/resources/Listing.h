@@ -14,4 +14,12 @@ inline std::string Listed(const std::vector<std::string>& names) {
   return text;
 }
 
+// The first `shown` of them, and how many more: "a, b, c and 10 more".
+inline std::string ListedFirst(const std::vector<std::string>& names, std::size_t shown) {
+  if (names.size() <= shown) return Listed(names);
+  std::vector<std::string> first(names.begin(), names.begin() + static_cast<long>(shown));
+  first.push_back(std::to_string(names.size() - shown) + " more");
+  return Listed(first);
+}
+
 }  // namespace app

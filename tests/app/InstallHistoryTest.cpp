@@ -325,10 +325,13 @@ TEST_F(InstallHistory, TheRemoverUsesTheRecordOnlyWhenItCanTrustIt) {
 // exactly later.
 TEST_F(InstallHistory, AnInstallThatDidNotCompleteIsTakenBackOrKept) {
   const std::string cfg = kBase + std::string("\r\n");
+  // It names the files written, what Yes and No leave, and has no Cancel.
   const std::string question =
-      "The install did not complete: %s.\n\nTake the install back? [fltsim.2] goes from "
-      "Aircraft.cfg again and the files written go from texture.2, so that the simulator shows no "
-      "variation without its textures. \"No\" keeps what was written.";
+      "The install did not complete: %s.\n\nIt wrote [fltsim.2] into Aircraft.cfg and 2 files "
+      "into texture.2: kv7_wing_t.bmp and texture.cfg.\n\nYes takes it back: [fltsim.2] goes "
+      "from Aircraft.cfg again and the files written go from texture.2, so that the simulator "
+      "shows no variation without its textures.\nNo keeps what was written: [fltsim.2] in "
+      "Aircraft.cfg and the files in texture.2.";
   auto asked = [&question](const std::string& why) {
     std::string text = question;
     return text.replace(text.find("%s"), 2, why);
@@ -542,10 +545,11 @@ TEST_F(InstallHistory, TheFinishReportNamesWhatWasNotInstalled) {
          archive.Add("texture.cfg", "[fltsim]\r\n");
          return archive;
        }(),
-       {"The install did not complete: 1 of the repaint's 3 files was not installed.\n\nTake the "
-        "install back? [fltsim.2] goes from Aircraft.cfg again and the files written go from "
-        "texture.2, so that the simulator shows no variation without its textures. \"No\" keeps "
-        "what was written.",
+       {"The install did not complete: 1 of the repaint's 3 files was not installed.\n\nIt wrote "
+        "[fltsim.2] into Aircraft.cfg and 2 files into texture.2: kv7_t.bmp and texture.cfg.\n\n"
+        "Yes takes it back: [fltsim.2] goes from Aircraft.cfg again and the files written go from "
+        "texture.2, so that the simulator shows no variation without its textures.\nNo keeps "
+        "what was written: [fltsim.2] in Aircraft.cfg and the files in texture.2.",
         "Install finished --> Files extracted: 2\n1 of the repaint's 3 files was not installed:\n"
         "kv7_wing_t.bmp: its data in the zip is damaged; download the repaint again\nThe install "
         "did not complete; what was written stays: [fltsim.2] in Aircraft.cfg and texture.2."},
@@ -561,7 +565,9 @@ TEST_F(InstallHistory, TheFinishReportNamesWhatWasNotInstalled) {
        }(),
        {"Install finished --> Files extracted: 1\nLeft out, as the installer never writes them:\n"
         "notes.txt: it is a link, and links are never made\nx\\..\\readme.txt: its name leads "
-        "outside the texture folder or is one Windows does not take"},
+        "outside the texture folder or is one Windows does not take\nStart the simulator and pick "
+        "\"KV-7 D Veldmark Air Lines\" in its aircraft list. The repaint's files are in "
+        "texture.2."},
        "Install finished --> Files extracted: 1"},
   };
   for (const Case& c : cases) {
@@ -607,17 +613,17 @@ TEST_F(InstallHistory, ThePasswordWindowHelps) {
             0);
   const std::string first = "The repaint's file kv7_t.bmp is locked with a password.";
   const std::string wrong = "That password did not open kv7_t.bmp: try again.";
+  const std::string finished =
+      "Install finished --> Files extracted: 5\nStart the simulator and pick \"KV-7 D Veldmark "
+      "Air Lines\" in its aircraft list. The repaint's files are in texture.2.";
   struct Case {
     const char* name;
     std::vector<std::string> answers;  // "" for Esc
     std::vector<std::string> notes;
     std::string report;
   } cases[] = {
-      {"the right password", {"secret"}, {first}, "Install finished --> Files extracted: 5"},
-      {"a wrong one, then the right one",
-       {"wrong", "secret"},
-       {first, wrong},
-       "Install finished --> Files extracted: 5"},
+      {"the right password", {"secret"}, {first}, finished},
+      {"a wrong one, then the right one", {"wrong", "secret"}, {first, wrong}, finished},
       // Asked before anything changes, for one file: nothing to take back.
       {"Esc",
        {""},

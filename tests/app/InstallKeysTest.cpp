@@ -96,7 +96,9 @@ TEST_F(InstallKeys, ANewSlotGetsItsSectionWithTheSixteenKeysInOrder) {
   EXPECT_EQ(Cfg(), std::string(kThreeSections) + "\r\n[fltsim.4]\r\n" + SixteenKeys(4));
   EXPECT_EQ(app::Form1->State.TexturePath, ".\\texture.4");
   ASSERT_EQ(boxes->requests.size(), 1u);
-  EXPECT_EQ(boxes->requests[0].text, "Install finished --> Files extracted: 1");
+  EXPECT_EQ(boxes->requests[0].text,
+            "Install finished --> Files extracted: 1\nStart the simulator and pick \"KV-7 D "
+            "Veldmark Air Lines\" in its aircraft list. The repaint's files are in texture.4.");
   EXPECT_EQ(gaugeAtFirstBox, 100);
   EXPECT_EQ(app::Form1->Gauge1->Progress(), 100);
   EXPECT_EQ(app::Form1->Label2->Caption(), "Install finished --> Files extracted: 1");

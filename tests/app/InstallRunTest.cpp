@@ -85,14 +85,26 @@ class InstallRun : public ::testing::Test {
   std::string Report(int count) const {
     return "Install finished --> Files extracted: " + std::to_string(count);
   }
+  // A finished install's report: the count, and what to pick where.
+  std::string Finished(int count, const std::string& folder) const {
+    return Report(count) +
+           "\nStart the simulator and pick \"KV-7 D Veldmark Air Lines\" in its "
+           "aircraft list. The repaint's files are in " +
+           folder + ".";
+  }
+  // The take-back's question for a run that wrote no file.
   static std::string TakeBackQuestion(const std::string& why, int slot, const std::string& folder,
                                       bool overwrite = false) {
-    return "The install did not complete: " + why + ".\n\nTake the install back? [fltsim." +
-           std::to_string(slot) + "] goes from Aircraft.cfg" +
-           (overwrite ? " with the copy that was installed before," : " again") +
-           " and the files written go from " + folder +
-           ", so that the simulator shows no variation without its textures. \"No\" keeps what "
-           "was written.";
+    std::string section = "[fltsim." + std::to_string(slot) + "]";
+    return "The install did not complete: " + why + ".\n\nNo file of the repaint was written; " +
+           section + " was written into Aircraft.cfg.\n\n" +
+           (overwrite ? "Yes takes it out: " + section +
+                            " goes from Aircraft.cfg, and with it the copy that was installed "
+                            "before."
+                      : "Yes takes it back: " + section +
+                            " goes from Aircraft.cfg again, so that the simulator shows no "
+                            "variation without its textures.") +
+           "\nNo keeps what was written: " + section + " in Aircraft.cfg.";
   }
   // overwritten: the number of the copy an overwrite took back whole, 0 for a new section.
   static std::string TakenBack(const std::string& report, const std::string& folderLine,
@@ -143,7 +155,7 @@ TEST_F(InstallRun, ANormalInstallFillsTheTextureFolderAndReportsTheCount) {
   Start(kTwoVariations);
   app::Form1->Button1->Click();
   ExpectTextures(aircraft.path() / "texture.3");
-  EXPECT_EQ(Texts(), std::vector<std::string>{Report(5)});
+  EXPECT_EQ(Texts(), std::vector<std::string>{Finished(5, "texture.3")});
   EXPECT_EQ(app::Form1->Label2->Caption(), Report(5));
   EXPECT_EQ(app::Form1->Gauge1->Progress(), 100);
   EXPECT_FALSE(app::Form1->Button1->Enabled());
@@ -209,10 +221,11 @@ TEST_F(InstallRun, ANameOfTheSlotsNumberThatSomethingHoldsIsLeftAlone) {
     Start(kTwoVariations);
     app::Form1->Button1->Click();
     ExpectTextures(aircraft.path() / "texture.1");
-    EXPECT_EQ(Texts(),
-              std::vector<std::string>{Report(5) + "\nThe repaint's files are in texture.1: the "
-                                                   "folder of its number belongs to another "
-                                                   "variation."});
+    EXPECT_EQ(Texts(), std::vector<std::string>{
+                           Report(5) + "\nThe repaint's files are in texture.1: the folder of its "
+                                       "number belongs to another variation.\nStart the simulator "
+                                       "and pick \"KV-7 D Veldmark Air Lines\" in its aircraft "
+                                       "list."});
     EXPECT_EQ(ReadFile(folder ? there / "kv7_t.bmp" : there),
               folder ? "the simmer's own" : "a file in the way");
     delete app::Form2;
@@ -239,6 +252,13 @@ TEST_F(InstallRun, ATextureFolderThatCannotBeMadeExtractsNothing) {
           TakeBackQuestion("the texture folder texture.1 could not be made", 1, "texture.1", true),
           TakenBack("", "The folder texture.1 stays: it is a link or no folder.", 1)}));
   EXPECT_EQ(app::Form1->Label2->Caption(), "Install taken back: the aircraft is as it was.");
+  EXPECT_EQ(app::Form1->Gauge1->Progress(), 0) << "a run taken back is not done";
+  // The question's only answers are Yes and No, under the program's title.
+  const ui::ModalRequest& question = boxes->requests[1];
+  ASSERT_EQ(question.buttons.size(), 2u);
+  EXPECT_EQ(question.buttons[1].result, ui::mrNo);
+  EXPECT_EQ(question.escapeButton, 1);
+  EXPECT_NE(question.caption, "Confirm");
   EXPECT_FALSE(app::Form1->Button1->Enabled());
   EXPECT_TRUE(app::Form1->Button2->Enabled());
   ExpectNothingLeft({"texture.1"});

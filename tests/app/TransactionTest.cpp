@@ -38,7 +38,8 @@ TEST_F(Transaction, AnUpdateThatDidNotCompleteIsTakenBackToTheCopyOfBefore) {
     Pack("u", true);
     std::vector<std::string> texts = Install(os::Env::Default(), answer);
     ASSERT_GE(texts.size(), 2u);
-    EXPECT_NE(texts[texts.size() - 2].find("are as they were before the update again"),
+    EXPECT_NE(texts[texts.size() - 2].find("Yes gives back the copy of before: [fltsim.2] and "
+                                           "texture.2 as they were before the update."),
               std::string::npos)
         << texts[texts.size() - 2];
     if (answer == ui::mrYes) {
@@ -66,7 +67,7 @@ TEST_F(Transaction, TheSimmersFilesAnUpdateReplacesAreGivenBackByTheRemove) {
   WriteFile(aircraft.path() / "texture.2" / "notes.txt", "the simmer's notes");
   std::vector<std::string> texts = Install();
   ASSERT_EQ(texts.size(), 2u) << texts.back();  // the overwrite question, the report
-  EXPECT_EQ(texts.back(), "Install finished --> Files extracted: 3");
+  EXPECT_EQ(texts.back().rfind("Install finished --> Files extracted: 3\n", 0), 0u);
   EXPECT_EQ(ReadFile(aircraft.path() / "texture.2" / "kv7_t.bmp"), std::string(40'000, 'k'));
   Remove();
   EXPECT_EQ(ReadFile(aircraft.path() / "texture.2" / "kv7_t.bmp"), "the simmer's own paint");

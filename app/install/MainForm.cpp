@@ -10,8 +10,11 @@ namespace app {
 
 TForm1* Form1 = nullptr;
 
-TForm1::TForm1(ui::TComponent* owner, os::Env* env)
-    : ui::TForm(owner), RemoverFile(RemoverBeside(os::ProgramFile())), env_(env) {
+TForm1::TForm1(ui::TComponent* owner, os::Env* env, const std::string& installerFolder)
+    : ui::TForm(owner),
+      RemoverFile(RemoverBeside(os::ProgramFile())),
+      env_(env),
+      installerFolder_(installerFolder) {
   SetCaption("kv7-VAL-Install v1.0");
   SetClientSize(371, 147);
   SetBorderStyle(ui::TBorderStyle::bsSingle);

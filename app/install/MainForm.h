@@ -6,6 +6,7 @@
 #include "app/install/ExtractionWatch.h"
 #include "app/install/InstallPlan.h"
 #include "app/install/InstallState.h"
+#include "os/ProgramFolder.h"
 #include "ui/Controls.h"
 #include "ui/Form.h"
 #include "ui/Gauge.h"
@@ -15,8 +16,10 @@ namespace app {
 
 class TForm1 : public ui::TForm {
  public:
-  // Every file and folder the window looks at goes through env.
-  explicit TForm1(ui::TComponent* owner, os::Env* env = os::Env::Default());
+  // Every file and folder the window looks at goes through env. `installerFolder`: where the
+  // installer's own file is, the aircraft's folder when it holds Aircraft.cfg.
+  explicit TForm1(ui::TComponent* owner, os::Env* env = os::Env::Default(),
+                  const std::string& installerFolder = os::ProgramFolder());
 
   ui::TPanel* Panel1;
   ui::TImage* Image23;
@@ -76,6 +79,7 @@ class TForm1 : public ui::TForm {
   void AddToAppList(std::uint64_t bytes);
 
   os::Env* env_;
+  std::string installerFolder_;
 };
 
 extern TForm1* Form1;

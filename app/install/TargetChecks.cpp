@@ -65,6 +65,12 @@ void TForm1::FormCreate(ui::TObject*) {
     Label2->SetCaption(status);
     Button1->SetEnabled(false);
   };
+  // Started from another working folder (some launchers do so) while the installer stands in
+  // the aircraft's folder: that folder is the one.
+  if (!os::IsExistingFile(env, kAircraftCfg) && !installerFolder_.empty() &&
+      os::IsExistingFile(env, installerFolder_ + (kAircraftCfg + 1))) {
+    env.SetCurrentFolder(installerFolder_);
+  }
   std::optional<std::string> data = FindDataFolder(env);
   if (!data) {
     if (IsInsideAZip(env, env.CurrentFolder())) {

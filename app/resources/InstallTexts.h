@@ -91,7 +91,10 @@ inline std::string OverwriteQuestion(int installed, int free) {
 }
 // The question for the one aircraft folder found elsewhere, and the chooser's caption.
 inline std::string InstallIntoQuestion(const std::string& folder) {
-  return "Install into " + folder + "?";
+  return std::string("Install the ") + kVariationName + " repaint into the Kestrow KV-7 in " +
+         folder +
+         "?\n\nNo opens a folder chooser to pick another folder; Cancel ends the "
+         "installer with nothing changed.";
 }
 inline constexpr char kChooseAircraftCaption[] =
     "Choose the folder of the Kestrow KV-7 (the folder that holds its Aircraft.cfg)";

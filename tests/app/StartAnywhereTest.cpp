@@ -262,7 +262,10 @@ TEST_F(StartAnywhere, OffersWhatItFindsAndInstallsIntoTheFolderChosen) {
       }
     });
     if (c.simulators == 1) {
-      EXPECT_EQ(asked, "Install into " + os::ToNativePath(Backslashed(found[0])) + "?");
+      EXPECT_EQ(asked, "Install the KV-7 D Veldmark Air Lines repaint into the Kestrow KV-7 in " +
+                           os::ToNativePath(Backslashed(found[0])) +
+                           "?\n\nNo opens a folder chooser to pick another folder; Cancel ends "
+                           "the installer with nothing changed.");
     }
     fs::path target = c.chooser ? own : found[static_cast<std::size_t>(std::max(c.picked, 0))];
     EXPECT_TRUE(InstalledIn(target)) << status;
@@ -275,6 +278,32 @@ TEST_F(StartAnywhere, OffersWhatItFindsAndInstallsIntoTheFolderChosen) {
     EXPECT_FALSE(fs::exists(Downloads() / "Aircraft.cfg"));
     EXPECT_FALSE(fs::exists(Downloads() / "texture.2"));
   }
+}
+
+// Started from another working folder while the installer's own file stands in the aircraft's
+// folder (as some launchers start it): that folder, with no question, before any simulator's.
+TEST_F(StartAnywhere, TheInstallersOwnAircraftFolderComesFirst) {
+  AddSimulator(kFsxKey, "FSX");
+  TempFolder own;
+  fs::create_directories(own.path() / "kv7-VAL-data");
+  fs::copy_file(fs::path(UNZLIB_FOLDER) / "UNZLIB.DLL", own.path() / "kv7-VAL-data" / "UNZLIB.DLL");
+  WriteFile(own.path() / "kv7-VAL-data" / "kv7-VAL_files.zip",
+            ZipBuilder().Add("kv7_t.bmp", std::string(30'000, 'k')).Build());
+  WriteFile(own.path() / "Aircraft.cfg",
+            "[fltsim.0]\r\nsim=kv7mx\r\n\r\n[fltsim.1]\r\nsim=kv7mx\r\n");
+  WorkingFolder here(Downloads());
+  boxes = std::make_unique<ModalRecorder>([](const ui::ModalRequest&) { return ui::mrOk; });
+  {
+    TestApplication application;
+    app::Form1 = new app::TForm1(&application, &env, Backslashed(own.path()));
+    application.CreateForm(app::Form2);
+    EXPECT_TRUE(boxes->requests.empty()) << "no question, no chooser";
+    ASSERT_TRUE(app::Form1->Button1->Enabled());
+    app::Form1->Button1->Click();
+    delete app::Form2;
+    delete app::Form1;
+  }
+  EXPECT_TRUE(InstalledIn(own.path()));
 }
 
 // The chooser says why it opens, and opens at a simulator's aircraft; a folder without

@@ -74,6 +74,22 @@ class QuietComponent {
   bool unattended_;
 };
 
+// Why Aircraft.cfg could not be written, and what to do.
+std::string CfgWriteAdvice(std::uint32_t error) {
+  constexpr std::uint32_t kSharingViolation = 32;
+  if (error == os::kErrorDiskFull) {
+    return "The disk is full: make room on it, then press Install again. Nothing was changed.";
+  }
+  if (error == os::kErrorAccessDenied || error == kSharingViolation) {
+    return "The system refused the write: Aircraft.cfg is read-only, or another program holds "
+           "it. Close the simulator and any editor that has it open, make it writable (Windows: "
+           "its Properties; Linux: chmod u+w Aircraft.cfg), then press Install again. Nothing "
+           "was changed.";
+  }
+  return "The system refused the write (error " + std::to_string(error) +
+         "). Nothing was changed; press Install again once the disk takes it.";
+}
+
 // The files a take-back question names before it counts the rest.
 constexpr std::size_t kNamesShown = 8;
 
@@ -279,14 +295,21 @@ bool TForm1::WriteVariationKeys(InstallPlan& plan) {
   try {
     // The section in one replacement: the file holds all of the keys or none.
     TIniFile(kAircraftCfg, env_).WriteText(plan.write.text);
-  } catch (const ui::Exception&) {
+  } catch (const ui::Exception& refused) {
     // Nothing else has changed yet: the record of the intent goes again (an update's files
-    // come back), and the refusal is reported as the system reports it.
+    // come back), and the refusal is reported with why and what to do; Install can be pressed
+    // again.
+    std::uint32_t error = env_->LastError();
     try {
       UndoInstall(*env_, plan.record);
     } catch (const ui::Exception&) {
     }
-    throw;
+    ui::ShowMessageBox(std::string(refused.what()) + ".\n\n" + CfgWriteAdvice(error), "",
+                       ui::BoxButtons::Ok, ui::BoxIcon::Error);
+    Label2->SetCaption(kNotInstalledStatus);
+    Gauge1->SetProgress(0);
+    Button1->SetEnabled(true);
+    return false;
   }
   for (const VariationEntry& entry : plan.entries) Gauge1->AddProgress(entry.gaugeStep);
   return true;

@@ -2,6 +2,9 @@
 #include "WindowFixture.h"
 #include "ZipBuilder.h"
 #include "app/install/MainForm.h"
+#include "app/install/welcm.h"
+#include "app/resources/InstallTexts.h"
+#include "os/EnvWrapper.h"
 #include "os/Paths.h"
 #include "ui/StringResources.h"
 
@@ -175,15 +178,52 @@ TEST_F(InstallKeys, AReadOnlyAircraftCfgStopsAtTheFirstKeyWithTheErrorReport) {
   EXPECT_EQ(report.kind, ui::ModalKind::Box);
   EXPECT_EQ(report.icon, ui::BoxIcon::Error);
   EXPECT_EQ(report.caption, application.Title());
-  // The path as the system's own windows show it.
-  EXPECT_EQ(report.text, "Unable to write to " + os::ToNativePath(".\\Aircraft.cfg") + ".");
+  // The path as the system's own windows show it, why, and what to do.
+  EXPECT_EQ(report.text.rfind("Unable to write to " + os::ToNativePath(".\\Aircraft.cfg") +
+                                  ".\n\nThe system refused the write: Aircraft.cfg is read-only",
+                              0),
+            0u)
+      << report.text;
+  EXPECT_NE(report.text.find("Nothing was changed."), std::string::npos);
   EXPECT_EQ(Cfg(), kThreeSections);
+  // The status says what happened, and Install can be pressed again.
   EXPECT_EQ(app::Form1->Gauge1->Progress(), 0);
-  EXPECT_EQ(app::Form1->Label2->Caption(), "Installing components...");
-  EXPECT_FALSE(app::Form1->Button1->Enabled());
+  EXPECT_EQ(app::Form1->Label2->Caption(), app::kNotInstalledStatus);
+  EXPECT_TRUE(app::Form1->Button1->Enabled());
   EXPECT_TRUE(app::Form1->Button2->Enabled());
   EXPECT_FALSE(std::filesystem::exists(aircraft.path() / "texture.4"));
   // The record of what the run was about to do goes with it.
+  EXPECT_FALSE(std::filesystem::exists(aircraft.path() / "texture.4.kv7-VAL-install.txt"));
+}
+
+// A disk that is full when Aircraft.cfg is written: said as such, nothing changed.
+class FullDiskEnv : public os::EnvWrapper {
+ public:
+  bool ReplaceFileContents(const std::string& path, const std::string& contents) override {
+    if (path.find("Aircraft.cfg") == std::string::npos) {
+      return EnvWrapper::ReplaceFileContents(path, contents);
+    }
+    SetLastError(os::kErrorDiskFull);
+    return false;
+  }
+};
+
+TEST_F(InstallKeys, AFullDiskIsSaidAndInstallCanBePressedAgain) {
+  Start(kThreeSections);
+  delete app::Form2;
+  delete app::Form1;
+  FullDiskEnv full;
+  app::Form1 = new app::TForm1(&application, &full);
+  app::Form2 = new app::TForm2(&application);
+  boxes->requests.clear();
+  app::Form1->Button1->Click();
+  ASSERT_EQ(boxes->requests.size(), 1u);
+  EXPECT_NE(boxes->requests[0].text.find("\n\nThe disk is full: make room on it, then press "
+                                         "Install again. Nothing was changed."),
+            std::string::npos)
+      << boxes->requests[0].text;
+  EXPECT_EQ(Cfg(), kThreeSections);
+  EXPECT_TRUE(app::Form1->Button1->Enabled());
   EXPECT_FALSE(std::filesystem::exists(aircraft.path() / "texture.4.kv7-VAL-install.txt"));
 }
 

@@ -93,8 +93,7 @@ class InstallRun : public ::testing::Test {
            folder + ".";
   }
   // The take-back's question for a run that wrote no file.
-  static std::string TakeBackQuestion(const std::string& why, int slot, const std::string& folder,
-                                      bool overwrite = false) {
+  static std::string TakeBackQuestion(const std::string& why, int slot, bool overwrite = false) {
     std::string section = "[fltsim." + std::to_string(slot) + "]";
     return "The install did not complete: " + why + ".\n\nNo file of the repaint was written; " +
            section + " was written into Aircraft.cfg.\n\n" +
@@ -244,13 +243,12 @@ TEST_F(InstallRun, ATextureFolderThatCannotBeMadeExtractsNothing) {
   Start(kInstalledCopy, ui::mrYes);
   app::Form1->Button1->Click();
   EXPECT_EQ(ReadFile(aircraft.path() / "texture.1"), "a file in the way");
-  EXPECT_EQ(
-      Texts(),
-      (std::vector<std::string>{
-          "Error: Cant create the texture folder " + os::ToNativePath(".\\texture.1") +
-              " (is a file of that name in the way?). Nothing was extracted.",
-          TakeBackQuestion("the texture folder texture.1 could not be made", 1, "texture.1", true),
-          TakenBack("", "The folder texture.1 stays: it is a link or no folder.", 1)}));
+  EXPECT_EQ(Texts(),
+            (std::vector<std::string>{
+                "Error: Cant create the texture folder " + os::ToNativePath(".\\texture.1") +
+                    " (is a file of that name in the way?). Nothing was extracted.",
+                TakeBackQuestion("the texture folder texture.1 could not be made", 1, true),
+                TakenBack("", "The folder texture.1 stays: it is a link or no folder.", 1)}));
   EXPECT_EQ(app::Form1->Label2->Caption(), "Install taken back: the aircraft is as it was.");
   EXPECT_EQ(app::Form1->Gauge1->Progress(), 0) << "a run taken back is not done";
   // The question's only answers are Yes and No, under the program's title.

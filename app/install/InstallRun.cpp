@@ -40,13 +40,13 @@ namespace {
 constexpr int kFolderStep = 3;
 constexpr int kDone = 100;
 
-// The gauge full and the window's last button usable, however the extraction ended. With
-// Install done, nothing is left to cancel: the button closes the window, and says so.
+// The window's last button usable, however the extraction ended. With Install done, nothing is
+// left to cancel: the button closes the window, and says so.
 class ClosingStep {
  public:
   explicit ClosingStep(TForm1& form) : form_(form) {}
+  // The gauge stays as the report left it: full for a run that ended, empty when taken back.
   ~ClosingStep() {
-    form_.Gauge1->SetProgress(kDone);
     form_.Button2->SetCaption("Close");
     form_.Button2->SetEnabled(true);
   }

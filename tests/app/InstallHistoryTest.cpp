@@ -74,6 +74,8 @@ class InstallHistory : public ::testing::Test {
       application.CreateForm(app::Form2);
       slot = app::Form1->State.SlotNumber;
       if (app::Form1->Button1->Enabled()) app::Form1->Button1->Click();
+      status = app::Form1->Label2->Caption();
+      gauge = app::Form1->Gauge1->Progress();
       delete app::Form2;
       delete app::Form1;
     }
@@ -109,6 +111,8 @@ class InstallHistory : public ::testing::Test {
 
   AircraftFolder aircraft{nullptr};
   int slot = 0;
+  std::string status;  // the main window's status line and gauge after the run
+  int gauge = -1;
   std::function<ui::TModalResult(const ui::ModalRequest&)> answerWindow;
 };
 
@@ -378,10 +382,14 @@ TEST_F(InstallHistory, AnInstallThatDidNotCompleteIsTakenBackOrKept) {
       ASSERT_GE(texts.size(), 2u);
       EXPECT_EQ(texts[texts.size() - 2], asked(c.why));
       if (answer == ui::mrYes) {
+        EXPECT_EQ(texts.back().rfind("1 of the repaint's 3 files was not installed", 0), 0u)
+            << "no finish count for a run taken back: " << texts.back();
         EXPECT_NE(texts.back().find("The install was taken back. Aircraft.cfg is as it was before "
                                     "the install."),
                   std::string::npos)
             << texts.back();
+        EXPECT_EQ(status, "Install taken back: the aircraft is as it was.");
+        EXPECT_EQ(gauge, 0);
         EXPECT_EQ(Cfg(), cfg);
         EXPECT_EQ(Folder(), std::set<std::string>{});
         continue;

@@ -92,7 +92,7 @@ void TPasswordDlg::SetNote(const std::string& note) {
   if (NoteLabel == nullptr && !note.empty()) {
     NoteLabel = new ui::TLabel(this, this);
     NoteLabel->SetAutoSize(false);
-    NoteLabel->SetBounds(20, 30, Width() - 40, 18);
+    NoteLabel->SetBounds(20, 30, ClientWidth() - 40, 18);
     PasswordEdit->SetBounds(PasswordEdit->Left(), PasswordEdit->Top() + kNoteHeight,
                             PasswordEdit->Width(), PasswordEdit->Height());
     for (ui::TBitBtn* button : PromptButtons) {
@@ -100,7 +100,8 @@ void TPasswordDlg::SetNote(const std::string& note) {
       button->SetBounds(button->Left(), button->Top() + kNoteHeight, button->Width(),
                         button->Height());
     }
-    SetClientSize(Width(), Height() + kNoteHeight);
+    // The client area grows by the note's line; the frame is the system's own.
+    SetClientSize(ClientWidth(), ClientHeight() + kNoteHeight);
   }
   if (NoteLabel != nullptr) NoteLabel->SetCaption(note);
 }

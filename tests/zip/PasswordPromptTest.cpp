@@ -321,7 +321,10 @@ TEST_F(PasswordPrompt, ANoteGoesUnderThePrompt) {
   EXPECT_GE(window.PasswordEdit->Top(), window.NoteLabel->Top() + window.NoteLabel->Height());
   EXPECT_EQ(window.PasswordEdit->Top(), 62);
   EXPECT_EQ(window.PromptButtons[0]->Top(), 94);
-  EXPECT_EQ(window.Height(), 159);
+  // The client area grows by the note's line alone: no band under the buttons.
+  EXPECT_EQ(window.ClientHeight(), 159);
+  EXPECT_EQ(window.ClientHeight() - (window.PromptButtons[0]->Top() + 28), 137 - (72 + 28));
+  EXPECT_EQ(window.NoteLabel->Width(), window.ClientWidth() - 40);
   window.SetNote("again");  // a second note takes the same place
   EXPECT_EQ(window.PasswordEdit->Top(), 62);
   WhenModal when([](ui::TWindowHandle shown) {

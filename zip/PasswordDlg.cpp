@@ -1,5 +1,7 @@
 #include "zip/PasswordDlg.h"
 
+#include <algorithm>
+
 #include "zip/ZipArch.h"
 #include "zip/ZipMessages.h"
 
@@ -103,7 +105,15 @@ void TPasswordDlg::SetNote(const std::string& note) {
     // The client area grows by the note's line; the frame is the system's own.
     SetClientSize(ClientWidth(), ClientHeight() + kNoteHeight);
   }
-  if (NoteLabel != nullptr) NoteLabel->SetCaption(note);
+  if (NoteLabel == nullptr) return;
+  std::size_t characters = 0;
+  for (unsigned char c : note) characters += (c & 0xC0) != 0x80 ? 1 : 0;
+  int needed = static_cast<int>(characters) * kCharacterWidth + 40;
+  if (needed > ClientWidth()) {
+    SetClientSize(std::min(needed, kWidestClient), ClientHeight());
+    NoteLabel->SetBounds(20, 30, ClientWidth() - 40, 18);
+  }
+  NoteLabel->SetCaption(note);
 }
 
 std::string TPasswordDlg::RunPrompt(const std::string& caption, const std::string& prompt) {

@@ -28,8 +28,13 @@ class TPasswordDlg : public ui::TForm {
   // Shows the window modally; the typed text when it closed with OK, else empty.
   std::string RunPrompt(const std::string& caption, const std::string& prompt);
   // A line under the prompt (which file it is for, that the last answer was wrong); the edit
-  // and the buttons move down to make room. Empty: no line.
+  // and the buttons move down to make room, and a long one widens the window up to
+  // kWidestClient. Empty: no line.
   void SetNote(const std::string& note);
+  // What a note's line holds: the characters of the window's font, at about this width each,
+  // on a client area of at most this width with 20 pixels on either side.
+  static constexpr int kCharacterWidth = 6;
+  static constexpr int kWidestClient = 640;
 
   std::array<ui::TBitBtn*, 4> PromptButtons{};
   ui::TEdit* PasswordEdit = nullptr;

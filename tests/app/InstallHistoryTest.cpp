@@ -603,6 +603,40 @@ TEST_F(InstallHistory, TheFinishReportNamesWhatWasNotInstalled) {
   }
 }
 
+// A file name too long for the password window's line is shortened in its middle: its start
+// and its end stay, and the note fits the window at its widest.
+TEST_F(InstallHistory, ALongFileNameKeepsThePasswordNoteOnOneLine) {
+  const std::string name = "kv7_" + std::string(100, 'f') + "_left_wing_t.bmp";
+  testing_support::TempFolder paint;
+  WriteFile(paint.path() / name, std::string(5000, 'k'));
+  fs::remove(Data() / "kv7-VAL_files.zip");
+  ASSERT_EQ(RunCommand("cd " + Quoted(paint.path().string()) + " && zip -q -P secret " +
+                       Quoted((Data() / "kv7-VAL_files.zip").string()) + " " + name)
+                .status,
+            0);
+  std::string note;
+  int clientWidth = 0;
+  int noteWidth = 0;
+  answerWindow = [&](const ui::ModalRequest& request) {
+    auto* window = dynamic_cast<zip::TPasswordDlg*>(request.window);
+    if (window == nullptr || window->NoteLabel == nullptr) return ui::mrCancel;
+    note = window->NoteLabel->Caption();
+    clientWidth = window->ClientWidth();
+    noteWidth = window->NoteLabel->Width();
+    return ui::mrCancel;
+  };
+  SetCfg(kBase);
+  Install(ui::mrYes, ui::mrNo);
+  answerWindow = nullptr;
+  EXPECT_EQ(note.rfind("The repaint's file kv7_ffff", 0), 0u) << note;
+  EXPECT_NE(note.find("\xE2\x80\xA6"), std::string::npos) << note;
+  EXPECT_NE(note.find("ff_left_wing_t.bmp is locked with a password."), std::string::npos) << note;
+  std::size_t characters = 0;
+  for (unsigned char c : note) characters += (c & 0xC0) != 0x80 ? 1 : 0;
+  EXPECT_LE(static_cast<int>(characters) * zip::TPasswordDlg::kCharacterWidth, noteWidth);
+  EXPECT_EQ(clientWidth, zip::TPasswordDlg::kWidestClient);
+}
+
 // The password window says which file it opens and that an answer was wrong, gives three tries
 // a file, asks a five-file repaint once, and after Esc a second time gives up on the rest.
 TEST_F(InstallHistory, ThePasswordWindowHelps) {

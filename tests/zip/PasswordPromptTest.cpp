@@ -312,6 +312,18 @@ TEST_F(PasswordPrompt, AWindowThatCannotRunOnceTheProgramEndsCountsAsClosed) {
 }
 
 // A note under the prompt: the edit and the buttons move down to make room, and it is shown.
+// A note longer than the window widens it, up to its widest, and keeps to one line.
+TEST_F(PasswordPrompt, ALongNoteWidensTheWindow) {
+  TPasswordDlg window(z, 6);
+  int height = window.ClientHeight();
+  window.SetNote(std::string(80, 'n'));
+  EXPECT_EQ(window.ClientWidth(), 80 * TPasswordDlg::kCharacterWidth + 40);
+  EXPECT_EQ(window.NoteLabel->Width(), window.ClientWidth() - 40);
+  EXPECT_EQ(window.ClientHeight(), height + 22);
+  window.SetNote(std::string(500, 'n'));
+  EXPECT_EQ(window.ClientWidth(), TPasswordDlg::kWidestClient);
+}
+
 TEST_F(PasswordPrompt, ANoteGoesUnderThePrompt) {
   TPasswordDlg window(z, 6);
   window.SetNote("That password did not open kv7_t.bmp: try again.");

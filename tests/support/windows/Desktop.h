@@ -284,8 +284,9 @@ inline HWND ActiveModalWindow() {
   return search.found;
 }
 
-// Once a modal window is up, hands it to act. A watchdog closes it after timeoutMs, so a
-// window that never comes fails the test instead of hanging.
+// Once a modal window is up, visible and holding the keyboard (the state a user's keys meet,
+// which comes late on a busy machine), hands it to act. A watchdog closes it after timeoutMs,
+// so a window that never comes fails the test instead of hanging.
 class WhenModal {
  public:
   WhenModal(std::function<void(ui::TWindowHandle)> act, int timeoutMs = 5000)
@@ -294,6 +295,10 @@ class WhenModal {
               [this] {
                 HWND modal = ActiveModalWindow();
                 if (modal == nullptr || acted) return acted;
+                HWND focus = ::GetFocus();
+                bool ready = ::IsWindowVisible(modal) &&
+                             (focus == modal || ::IsChild(modal, focus));
+                if (!ready) return false;
                 acted = true;
                 act_(modal);
                 return true;

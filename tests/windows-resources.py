@@ -2,7 +2,9 @@
 """What Explorer reads of the shipped Windows files: each carries a version resource with
 product, description, version and author; the programs an application manifest (asInvoker,
 Windows 7 to 11, common controls 6, system DPI awareness); the installer and the remover each
-an icon of its own (the remover's with its removal mark) at 16, 32, 48 and 256 pixels.
+an icon of its own (the remover's with its removal mark) at every size Windows asks for (16,
+20, 24, 32, 40, 48, 64 and 256 pixels), with smooth edges (alpha between clear and opaque),
+the 256-pixel image as PNG.
 
 usage: windows-resources.py FILE:VERSION:KINDS...   (KINDS: v version, m manifest, i icon)
 """
@@ -101,9 +103,20 @@ def check_icon(file, pe):
         image = icons.get(ident)
         if image is None or len(image) != size:
             fail(file, f"icon image {ident} missing or of another size")
+        elif image[:8] == b"\x89PNG\r\n\x1a\n":
+            if struct.unpack_from(">I", image, 16)[0] != width or image[24:26] != b"\x08\x06":
+                fail(file, f"icon image {ident} is not the {width}-pixel RGBA PNG it claims")
+            elif width <= 64:
+                fail(file, f"icon image {ident} of {width} pixels is PNG: small images are bitmaps, as Windows draws them")
+        elif width > 64:
+            fail(file, f"icon image {ident} of {width} pixels is an uncompressed bitmap")
         elif struct.unpack_from("<i", image, 4)[0] != width or bits != 32:
             fail(file, f"icon image {ident} is not the {width} pixels it claims")
-    if sorted(sizes) != [16, 32, 48, 256]:
+        else:
+            alphas = set(image[40 + 3:40 + 4 * width * width:4])
+            if not any(0 < a < 255 for a in alphas):
+                fail(file, f"icon image {ident} has hard edges (alpha only {sorted(alphas)[:4]})")
+    if sorted(sizes) != [16, 20, 24, 32, 40, 48, 64, 256]:
         fail(file, f"icon sizes {sizes}")
     print(f"icon: {file}: {sorted(sizes)}")
     return b"".join(image for _, image in sorted(icons.items()))

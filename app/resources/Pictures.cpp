@@ -94,20 +94,35 @@ ui::TBitmap ProgramIcon() {
   return ProgramIconAt(32);
 }
 
-ui::TBitmap ProgramIconAt(int size) {
+ui::TBitmap ProgramIconAt(int size, int forSize) {
+  if (forSize == 0) forSize = size;
   ui::TBitmap icon = BlankIcon(size);
   ui::TCanvas& canvas = icon.Canvas();
+  // The disc and its pen keep clear of the edges by a pixel of the size it is drawn for.
+  int pen = std::max(1, size / 32);
+  int margin = size / forSize + pen;
   canvas.PenColor = ui::clNavy;
-  canvas.PenWidth = std::max(1, size / 32);
+  canvas.PenWidth = pen;
   canvas.BrushColor = ui::clBlue;
-  canvas.Ellipse(0, 0, size, size);
+  canvas.Ellipse(margin, margin, size - margin, size - margin);
   canvas.PenWidth = 1;
+  if (forSize <= 24) {
+    // For a small icon the airliner alone, bold: tail, fuselage and wing, nothing finer.
+    auto at = [&](int x, int y) { return ui::TPoint{x * size / 100, y * size / 100}; };
+    canvas.PenColor = ui::clWhite;
+    canvas.BrushColor = ui::clRed;
+    canvas.Polygon({at(12, 18), at(28, 18), at(42, 44), at(18, 44)});
+    canvas.BrushColor = ui::clWhite;
+    canvas.Polygon({at(10, 42), at(80, 42), at(94, 50), at(80, 60), at(14, 60)});
+    canvas.Polygon({at(40, 52), at(62, 52), at(46, 80), at(34, 80)});
+    return icon;
+  }
   DrawAirliner(canvas, size / 32, size / 16, size * 30 / 32, ui::clWhite, ui::clRed);
   return icon;
 }
 
-ui::TBitmap RemoverIconAt(int size) {
-  ui::TBitmap icon = ProgramIconAt(size);
+ui::TBitmap RemoverIconAt(int size, int forSize) {
+  ui::TBitmap icon = ProgramIconAt(size, forSize);
   ui::TCanvas& canvas = icon.Canvas();
   int mark = size * 9 / 16;
   int left = size - mark;

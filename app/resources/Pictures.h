@@ -11,10 +11,11 @@ ui::TBitmap WelcomeLogo();
 ui::TBitmap SetupIcon();
 // 32 x 32, the program's icon.
 ui::TBitmap ProgramIcon();
-// The program's icon drawn at size x size, for the icon file Explorer shows.
-ui::TBitmap ProgramIconAt(int size);
+// The program's icon drawn at size x size, for the icon file Explorer shows: drawn for an
+// image of forSize pixels (the same when 0), whose smallest forms show the airliner alone.
+ui::TBitmap ProgramIconAt(int size, int forSize = 0);
 // The remover's: the program's picture with a removal mark, a white bar on a red disc, at its
 // lower right.
-ui::TBitmap RemoverIconAt(int size);
+ui::TBitmap RemoverIconAt(int size, int forSize = 0);
 
 }  // namespace app

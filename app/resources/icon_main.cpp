@@ -1,6 +1,5 @@
 // Writes the programs' icon files, which the resource compiler puts into the Windows programs:
-// the window's picture, and the remover's with its removal mark, drawn at 16, 32, 48 and 256
-// pixels.
+// the window's picture, and the remover's with its removal mark, at every size Windows asks for.
 #include <fstream>
 #include <iostream>
 
@@ -14,7 +13,7 @@ int main(int argc, char** argv) {
   }
   for (int i = 1; i < 3; ++i) {
     auto draw = i == 1 ? &app::ProgramIconAt : &app::RemoverIconAt;
-    std::string bytes = app::IconFile({draw(16), draw(32), draw(48), draw(256)});
+    std::string bytes = app::IconFile(draw);
     std::ofstream out(argv[i], std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();

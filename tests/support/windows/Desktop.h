@@ -296,8 +296,8 @@ class WhenModal {
                 HWND modal = ActiveModalWindow();
                 if (modal == nullptr || acted) return acted;
                 HWND focus = ::GetFocus();
-                bool ready = ::IsWindowVisible(modal) &&
-                             (focus == modal || ::IsChild(modal, focus));
+                bool ready =
+                    ::IsWindowVisible(modal) && (focus == modal || ::IsChild(modal, focus));
                 if (!ready) return false;
                 acted = true;
                 act_(modal);

@@ -5,6 +5,7 @@
 
 #include "app/find/AircraftFinder.h"
 #include "app/resources/InstallTexts.h"
+#include "os/AsciiCase.h"
 #include "os/PathTests.h"
 #include "os/Paths.h"
 #include "ui/FolderChooser.h"
@@ -32,6 +33,19 @@ std::optional<std::string> Chooser(os::Env& env, const std::string& caption,
   }
 }
 
+// "Prepar3D v4: C:\...\SimObjects\Airplanes\Kestrow KV-7": the simulator's folder's name, for
+// a folder inside one, then the whole path.
+std::string Shown(const std::string& folder) {
+  std::string native = os::ToNativePath(folder);
+  std::string lowered = os::AsciiLowered(folder);
+  std::size_t objects = lowered.rfind("\\simobjects\\airplanes\\");
+  if (objects == std::string::npos || objects == 0) return native;
+  std::size_t name = folder.rfind('\\', objects - 1);
+  std::string simulator = folder.substr(name == std::string::npos ? 0 : name + 1,
+                                        objects - (name == std::string::npos ? 0 : name + 1));
+  return simulator + ":  " + native;
+}
+
 }  // namespace
 
 TAircraftList::TAircraftList(ui::TComponent* owner, const std::vector<std::string>& folders,
@@ -43,7 +57,7 @@ TAircraftList::TAircraftList(ui::TComponent* owner, const std::vector<std::strin
   std::size_t longest = 0;
   std::vector<std::string> shown;
   for (const std::string& folder : folders) {
-    shown.push_back(os::ToNativePath(folder));
+    shown.push_back(Shown(folder));
     longest = std::max(longest, shown.back().size());
   }
   // Wide enough for the longest folder in the windows' font, within a screen; as high as a

@@ -401,6 +401,22 @@ TEST(AircraftList, AnAmpersandInAFoldersNameIsShownAsItIs) {
                                       os::ToNativePath("\\sims\\Kestrow KV-7")}));
 }
 
+// Two long paths that differ only in their last folder: each line names its simulator first and
+// shows the whole path, so that they tell apart.
+TEST(AircraftList, EachLineNamesItsSimulatorAndTheWholePath) {
+  testing_support::TestApplication application;
+  const std::string deep =
+      "\\home\\me\\.local\\share\\Steam\\steamapps\\compatdata\\314160\\pfx"
+      "\\drive_c\\Program Files (x86)\\Steam\\steamapps\\common\\";
+  std::vector<std::string> folders = {
+      deep + "FSX\\SimObjects\\Airplanes\\Kestrow KV-7",
+      deep + "Prepar3D v4\\SimObjects\\Airplanes\\Kestrow KV-7 Freighter"};
+  app::TAircraftList list(&application, folders);
+  EXPECT_EQ(list.Folders->Items(),
+            (std::vector<std::string>{"FSX:  " + os::ToNativePath(folders[0]),
+                                      "Prepar3D v4:  " + os::ToNativePath(folders[1])}));
+}
+
 // Thousands of aircraft (a prefix full of them) in a window that fits a 768-pixel screen: the
 // list scrolls, and the last one can be chosen.
 TEST(AircraftList, ThousandsOfFoldersFitTheScreenInAListThatScrolls) {
@@ -425,9 +441,11 @@ ui::TModalResult PickFolder(const ui::ModalRequest& request, const fs::path& fol
   if (request.kind != ui::ModalKind::Window) return ui::mrOk;
   auto* list = dynamic_cast<app::TAircraftList*>(request.window);
   if (list == nullptr) return ui::mrCancel;
+  // Each line: the simulator, then the whole path.
   std::vector<std::string> items = list->Folders->Items();
   for (std::size_t i = 0; i < items.size(); ++i) {
-    if (fs::equivalent(items[i], folder)) list->Folders->DblClickItem(static_cast<int>(i));
+    std::string path = items[i].substr(items[i].find(":  ") + 3);
+    if (fs::equivalent(path, folder)) list->Folders->DblClickItem(static_cast<int>(i));
   }
   return ui::mrNone;
 }

@@ -379,7 +379,11 @@ TListBox::TListBox(TComponent* owner, TControl* parent) : TControl(owner, parent
 void TListBox::SetItems(const std::vector<std::string>& items) {
   auto* list = static_cast<QListWidget*>(Widget());
   list->clear();
-  for (const std::string& item : items) list->addItem(QString::fromUtf8(item.c_str()));
+  for (const std::string& item : items) {
+    // A line cut short in the box shows whole in its tooltip.
+    auto* line = new QListWidgetItem(QString::fromUtf8(item.c_str()), list);
+    line->setToolTip(line->text());
+  }
 }
 
 std::vector<std::string> TListBox::Items() const {

@@ -28,6 +28,27 @@ class UnpackedOutput {
 // and the run says so with a skip code of its own.
 inline constexpr char kNoMemoryReason[] = "the memory to decompress it could not be had";
 
+// The most a decoder's own state (an LZMA dictionary, a Zstandard window) may take for one
+// entry: more than any writer's presets ask, far less than a crafted header may.
+inline constexpr std::uint64_t kDecoderMemoryLimit = std::uint64_t{128} << 20;
+// The reason for an entry whose header asks more: refused by name, not as damaged, with the
+// skip code of memory; `bytes` 0 when the decoder does not tell how much.
+inline std::string NeedsMemoryReason(std::uint64_t bytes) {
+  std::string amount;
+  if (bytes >= (std::uint64_t{1} << 30)) {
+    amount = std::to_string((bytes + (std::uint64_t{1} << 30) - 1) >> 30) + " GiB";
+  } else if (bytes > 0) {
+    amount = std::to_string((bytes + (std::uint64_t{1} << 20) - 1) >> 20) + " MiB";
+  } else {
+    amount = "more than " + std::to_string(kDecoderMemoryLimit >> 20) + " MiB";
+  }
+  return "it needs " + amount + " of memory to unpack, more than the installer gives one file";
+}
+inline bool IsMemoryReason(const std::string& why) {
+  return why == kNoMemoryReason ||
+         (why.rfind("it needs ", 0) == 0 && why.find(" of memory to unpack") != std::string::npos);
+}
+
 // How decoding an entry ended.
 enum class Decoding {
   Ended,     // the method's stream ended where its format says

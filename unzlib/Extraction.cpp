@@ -460,7 +460,7 @@ void Extraction::Commit(const ChosenEntry& entry, const Target& target, Outcome 
         return Skip(name, kSkipCancelled, "passwords were cancelled", false);
       return Skip(name, kSkipPassword, "encrypted, and no right password was given", true);
     case Outcome::Damaged:
-      if (why == kNoMemoryReason) return Skip(name, kSkipNoMemory, why, true);
+      if (IsMemoryReason(why)) return Skip(name, kSkipNoMemory, why, true);
       return Skip(name, kSkipDamaged, why, true);
     case Outcome::NotWritten:
       return Skip(name, kSkipNotWritten, "the file cannot be written (is the disk full?)", true);

@@ -46,6 +46,10 @@ Decoding Run(lzma_stream& stream, PackedInput& in, UnpackedOutput& out, const st
     if (produced > 0 && !out.Put(piece.data(), produced)) return Decoding::NoOutput;
     if (status == LZMA_STREAM_END) return Decoding::Ended;
     if (status == LZMA_BUF_ERROR) return Decoding::CutShort;
+    if (status == LZMA_MEMLIMIT_ERROR) {
+      why = NeedsMemoryReason(lzma_memusage(&stream));
+      return Decoding::Damaged;
+    }
     if (status != LZMA_OK) {
       why = status == LZMA_MEM_ERROR ? std::string(kNoMemoryReason)
                                      : std::string("its ") + method + " data is damaged";
@@ -87,6 +91,11 @@ Decoding UnlzmaStream(PackedInput& in, UnpackedOutput& out, const PackedFacts& f
     options->dict_size =
         static_cast<std::uint32_t>(std::max<std::uint64_t>(facts.size, LZMA_DICT_SIZE_MIN));
   }
+  if (options->dict_size > kDecoderMemoryLimit) {
+    why = NeedsMemoryReason(options->dict_size);
+    free(options);
+    return Decoding::Damaged;
+  }
   options->ext_flags = LZMA_LZMA1EXT_ALLOW_EOPM;
   lzma_set_ext_size(*options, facts.size);
   lzma_stream stream = LZMA_STREAM_INIT;
@@ -102,7 +111,8 @@ Decoding UnlzmaStream(PackedInput& in, UnpackedOutput& out, const PackedFacts& f
 
 Decoding UnxzStream(PackedInput& in, UnpackedOutput& out, const PackedFacts&, std::string& why) {
   lzma_stream stream = LZMA_STREAM_INIT;
-  if (lzma_ret made = lzma_stream_decoder(&stream, UINT64_MAX, 0); made != LZMA_OK) {
+  // A block whose dictionary passes the limit stops with LZMA_MEMLIMIT_ERROR.
+  if (lzma_ret made = lzma_stream_decoder(&stream, kDecoderMemoryLimit, 0); made != LZMA_OK) {
     why = made == LZMA_MEM_ERROR ? kNoMemoryReason : "it cannot be decompressed";
     return Decoding::Damaged;
   }

@@ -1,5 +1,6 @@
 // Zstandard entries (WinZip writes them, and libzip): one or more zstd frames each, read with
 // libzstd.
+#define ZSTD_STATIC_LINKING_ONLY  // ZSTD_getFrameHeader
 #include <zstd.h>
 #include <zstd_errors.h>
 
@@ -19,6 +20,10 @@ Decoding UnzstdStream(PackedInput& in, UnpackedOutput& out, const PackedFacts&, 
     ZSTD_DStream* s;
     ~End() { ZSTD_freeDStream(s); }
   } end{stream};
+  // A window beyond the limit is refused by name, not decoded nor called damaged.
+  int windowLog = 0;
+  while ((std::uint64_t{1} << (windowLog + 1)) <= kDecoderMemoryLimit) ++windowLog;
+  ZSTD_DCtx_setParameter(stream, ZSTD_d_windowLogMax, windowLog);
   std::vector<std::uint8_t> piece(kStreamPiece);
   ZSTD_inBuffer input{nullptr, 0, 0};
   // The last frame begun is whole and all of it is out. Told by the frame, not by the hint of
@@ -40,6 +45,12 @@ Decoding UnzstdStream(PackedInput& in, UnpackedOutput& out, const PackedFacts&, 
     std::size_t taken = input.pos;
     std::size_t hint = ZSTD_decompressStream(stream, &output, &input);
     full = output.pos == output.size;
+    if (ZSTD_isError(hint) && ZSTD_getErrorCode(hint) == ZSTD_error_frameParameter_windowTooLarge) {
+      ZSTD_frameHeader header{};
+      bool told = ZSTD_getFrameHeader(&header, input.src, input.size) == 0;
+      why = NeedsMemoryReason(told ? header.windowSize : 0);
+      return Decoding::Damaged;
+    }
     if (ZSTD_isError(hint)) {
       why = ZSTD_getErrorCode(hint) == ZSTD_error_memory_allocation
                 ? std::string(kNoMemoryReason)

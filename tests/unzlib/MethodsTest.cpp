@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <map>
+#include <optional>
 
 #include "Commands.h"
 #include "LibraryRun.h"
@@ -273,6 +274,77 @@ TEST_F(Methods, DamagedOrCutDataOfEachMethodWritesNoFile) {
         EXPECT_TRUE(skipped[0].size == 7 || skipped[0].size == 8) << skipped[0];
       }
     }
+  }
+}
+
+// A header that asks more memory than one file is given (an LZMA dictionary of 3 GiB, a
+// Zstandard window of 1 GiB or xz's dictionary of 4 GiB): refused by name with the skip code
+// of memory, not as damaged, and nothing of that size is taken; the other files come out.
+TEST_F(Methods, AHeaderThatAsksTooMuchMemoryIsRefusedByName) {
+  auto le32 = [](std::uint32_t value) {
+    return std::string{static_cast<char>(value), static_cast<char>(value >> 8),
+                       static_cast<char>(value >> 16), static_cast<char>(value >> 24)};
+  };
+  const std::string paint = "the paint, not much of it";
+  // LZMA: the SDK's version, the properties' size, lc/lp/pb and a dictionary of 4 GiB - 1,
+  // which the entry's declared 3 GiB does not cap below the limit.
+  std::string lzma = std::string("\x09\x14\x05\x00\x5D", 5) + le32(0xFFFFFFFF) + "garbage";
+  // Zstandard: a frame of a 1 GiB window (no content size) holding one raw block.
+  std::string zstd = std::string("\x28\xB5\x2F\xFD\x00\xA0", 6);
+  std::uint32_t block = 1 | static_cast<std::uint32_t>(paint.size()) << 3;
+  zstd += std::string{static_cast<char>(block), static_cast<char>(block >> 8),
+                      static_cast<char>(block >> 16)} +
+          paint;
+  // xz: a stream whose one block's LZMA2 filter asks a dictionary of 4 GiB - 1.
+  auto crc = [](const std::string& bytes) {
+    std::uint32_t value = 0xFFFFFFFF;
+    for (unsigned char byte : bytes) {
+      value ^= byte;
+      for (int bit = 0; bit < 8; ++bit) value = (value >> 1) ^ (0xEDB88320 & (0 - (value & 1)));
+    }
+    return ~value;
+  };
+  std::string flags("\x00\x01", 2);
+  std::string header = std::string("\x02\x00\x21\x01\x28\x00\x00\x00", 8);
+  std::string xz = std::string("\xFD\x37\x7A\x58\x5A\x00", 6) + flags + le32(crc(flags)) + header +
+                   le32(crc(header)) + "garbage";
+  struct Case {
+    const char* name;
+    std::uint16_t method;
+    std::string packed;
+    std::optional<std::uint32_t> declared;
+    const char* needs;
+  } cases[] = {
+      {"LZMA", 14, lzma, 0xC0000000u, "it needs 3 GiB of memory"},
+      {"Zstandard", 93, zstd, std::nullopt, "it needs 1 GiB of memory"},
+      {"xz", 95, xz, std::nullopt, " GiB of memory to unpack"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ZipBuilder builder;
+    builder.Add("kv7_t.bmp", paint).Add("texture.cfg", "[fltsim]\n");
+    builder.entries[0].method = c.method;
+    builder.entries[0].packed = c.packed;
+    builder.entries[0].declaredSize = c.declared;
+    WriteFile(folder.path() / "greedy.zip", builder.Build());
+    for (unzlib::Limits limits :
+         {unzlib::Limits{.threads = 4}, unzlib::Limits{.memoryBound = 0, .threads = 1}}) {
+      std::vector<LibraryCall> skipped;
+      EXPECT_EQ(Extract("greedy.zip", limits, nullptr, &skipped),
+                (std::map<std::string, std::string>{{"texture.cfg", "[fltsim]\n"}}));
+      ASSERT_EQ(skipped.size(), 1u);
+      EXPECT_EQ(skipped[0].size, 12) << skipped[0];
+    }
+    fs::path target = folder.path() / "target";
+    LibraryRun run((folder.path() / "greedy.zip").string(), target.string());
+    run.Exec();
+    bool named = false;
+    for (const LibraryCall& message : run.calls) {
+      named = named || message.text.find(c.needs) != std::string::npos;
+    }
+    std::string said;
+    for (const LibraryCall& message : run.calls) said += message.text + "|";
+    EXPECT_TRUE(named) << "the reason names the memory asked for: " << said;
   }
 }
 

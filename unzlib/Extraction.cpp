@@ -350,6 +350,8 @@ bool Extraction::Decide(const ChosenEntry& entry, Target& target) {
     existing = LookUp(lastFolder_, target.name);
   }
   target.folder = lastFolder_;  // with its identity, asked once
+  // What stands there goes only when it was there and the run may replace it.
+  target.replace = existing.exists;
   if (existing.folder) {
     Skip(name, kSkipNotWritten, "a folder of that name is in the way", true);
     return false;
@@ -487,7 +489,25 @@ void Extraction::Commit(const ChosenEntry& entry, const Target& target, Outcome 
   }
   const zip_stat_t& stat = entry.stat;
   std::time_t modified = (stat.valid & ZIP_STAT_MTIME) != 0 ? stat.mtime : std::time(nullptr);
-  if (!file.Commit(target.name, modified)) {
+  PendingFile::Committed committed = file.Commit(target.name, modified, target.replace);
+  if (committed == PendingFile::Committed::Appeared) {
+    // A file of that name appeared while the entry was written: asked about as one that was
+    // there before, and kept unless the answer is to replace it.
+    bool overwrite = IsSet(block_.Header.OverwriteFlag);
+    if (!overwrite) {
+      UnzipCallbackRecord question =
+          reporter_.Record(kUnzOverwrite, name, static_cast<std::int32_t>(entry.index & 0xFFFF), 0);
+      reporter_.Call(question);
+      if (reporter_.Stopped()) return;
+      overwrite = (question.SizeValue & 0xFF) != 0;
+    }
+    if (!overwrite) {
+      file.Discard();
+      return Skip(name, kSkipExists, "a file of that name is there and is kept", false);
+    }
+    committed = file.Commit(target.name, modified, true);
+  }
+  if (committed != PendingFile::Committed::Done) {
     return Skip(name, kSkipNotWritten, "the file cannot be put in place", true);
   }
   names_.Made(target.folder, target.name);

@@ -96,6 +96,7 @@ class Extraction {
   struct Target {
     Folder folder;
     std::string name;
+    bool replace = false;  // a file stood there, and the run replaces it
   };
 
   bool Open();

@@ -227,15 +227,18 @@ bool PendingFile::Rewind() {
   return ::ftruncate(Fd(file_), 0) == 0 && ::lseek(Fd(file_), 0, SEEK_SET) == 0;
 }
 
-bool PendingFile::Commit(const std::string& name, std::time_t modified) {
+PendingFile::Committed PendingFile::Commit(const std::string& name, std::time_t modified,
+                                           bool replace) {
   struct timespec times[2] = {{modified, 0}, {modified, 0}};
   bool named = !temporary_.empty();
   bool ok = (!named || ::fchmod(Fd(file_), FileMode()) == 0) && ::futimens(Fd(file_), times) == 0;
   if (ok && !named) {
     if (LinkUnnamed(Fd(file_), folder_, name)) {
       file_ = Handle();
-      return true;
+      return Committed::Done;
     }
+    // A file stands there that was not there when the name was looked for.
+    if (errno == EEXIST && !replace) return Committed::Appeared;
     // A file stands there: the new one takes a temporary name, held, and replaces it whole.
     static thread_local std::mt19937 random{std::random_device{}()};
     ok = errno == EEXIST && ::flock(Fd(file_), LOCK_EX) == 0;
@@ -250,11 +253,29 @@ bool PendingFile::Commit(const std::string& name, std::time_t modified) {
     ok = ok && !temporary_.empty();
   }
   // Still held while it moves: a pending file is never taken for abandoned.
+  if (ok && !replace) {
+    if (::renameat2(folder_.native(), temporary_.c_str(), folder_.native(), name.c_str(),
+                    RENAME_NOREPLACE) == 0) {
+      temporary_.clear();
+      Discard();
+      return Committed::Done;
+    }
+    if (errno == EEXIST) return Committed::Appeared;
+    // A file system without it: a link refuses a name that is taken as well.
+    if (errno == EINVAL || errno == ENOSYS) {
+      if (::linkat(folder_.native(), temporary_.c_str(), folder_.native(), name.c_str(), 0) == 0) {
+        Discard();
+        return Committed::Done;
+      }
+      if (errno == EEXIST) return Committed::Appeared;
+    }
+    ok = false;
+  }
   ok = ok && ::renameat(folder_.native(), temporary_.c_str(), folder_.native(), name.c_str()) == 0;
   file_ = Handle();
   if (ok) temporary_.clear();
   Discard();
-  return ok;
+  return ok ? Committed::Done : Committed::Failed;
 }
 
 void PendingFile::Discard() {

@@ -115,8 +115,11 @@ class PendingFile {
   void Expect(std::uint64_t size);
   // Starts the content anew, for another attempt at the same entry.
   bool Rewind();
-  // Gives the file its modification time and its name; replaces what stood there.
-  bool Commit(const std::string& name, std::time_t modified);
+  // Gives the file its modification time and its name. `replace`: what stands there goes;
+  // otherwise a file that appeared under that name since it was looked for stays, and the
+  // pending file too, for the caller to ask about it and commit again.
+  enum class Committed { Done, Appeared, Failed };
+  Committed Commit(const std::string& name, std::time_t modified, bool replace = true);
   void Discard();
 
  private:

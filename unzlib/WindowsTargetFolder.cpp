@@ -193,12 +193,28 @@ bool PendingFile::Rewind() {
          ::SetEndOfFile(Native(file_));
 }
 
-bool PendingFile::Commit(const std::string& name, std::time_t modified) {
+PendingFile::Committed PendingFile::Commit(const std::string& name, std::time_t modified,
+                                           bool replace) {
   FILETIME time = FileTimeOf(modified);
-  bool ok = ::SetFileTime(Native(file_), nullptr, nullptr, &time) != 0;
+  // A second commit, after a file appeared, finds the file closed with its time set.
+  bool ok = !file_.valid() || ::SetFileTime(Native(file_), nullptr, nullptr, &time) != 0;
+  // Closed to move: it is held without sharing.
   file_ = Handle();
   std::wstring from = Widen(folder_.path() + "\\" + temporary_);
   std::wstring to = Widen(folder_.path() + "\\" + name);
+  if (ok && !replace) {
+    if (::MoveFileExW(from.c_str(), to.c_str(), 0) != 0) {
+      temporary_.clear();
+      Discard();
+      return Committed::Done;
+    }
+    // A file that appeared under the name since it was looked for stays, and so does this one
+    // under its temporary name, for the question.
+    DWORD error = ::GetLastError();
+    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return Committed::Appeared;
+    Discard();
+    return Committed::Failed;
+  }
   // A read-only file there is replaced like any other, as unzip does.
   DWORD attributes = ::GetFileAttributesW(to.c_str());
   if (ok && attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
@@ -207,7 +223,7 @@ bool PendingFile::Commit(const std::string& name, std::time_t modified) {
   ok = ok && ::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
   if (ok) temporary_.clear();
   Discard();
-  return ok;
+  return ok ? Committed::Done : Committed::Failed;
 }
 
 void PendingFile::Discard() {

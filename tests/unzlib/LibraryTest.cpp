@@ -137,6 +137,54 @@ TEST_F(Library, FoldersAreKeptWithDirNamesAndSpecsChooseEntries) {
   }
 }
 
+// A file of the entry's name that appears in the folder while the entry is written (after the
+// folder was looked at) is asked about as one that was there before, and kept unless the
+// answer or the flag says to replace it.
+TEST_F(Library, AFileThatAppearsDuringTheRunIsAskedAboutAsOneThatWasThere) {
+  ZipBuilder builder;
+  builder.Add("wing.bmp", std::string(3 << 20, 'w'));
+  std::string archive = Archive(builder);
+  struct Case {
+    const char* name;
+    bool flag;
+    std::int32_t answer;  // the component's SizeValue, -1 for none
+    bool replaced;
+    int questions;
+  } cases[] = {
+      {"no answer", false, -1, false, 1},
+      {"answered yes", false, 1, true, 1},
+      {"the flag", true, -1, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(Target() / "wing.bmp");
+    LibraryRun run = Run(archive);
+    run.block.Header.OverwriteFlag = c.flag ? kUnzTrue : kUnzFalse;
+    bool made = false;
+    run.answer = [&](UnzipCallbackRecord& record) {
+      // The entry is being written: the simmer's file comes now.
+      if (record.ActionCode == kUnzAdvance && !made) {
+        WriteFile(Target() / "wing.bmp", "the simmer's wing");
+        made = true;
+      }
+      if (record.ActionCode == kUnzOverwrite && c.answer >= 0) record.SizeValue = c.answer;
+      return 0;
+    };
+    run.ExecWith({.memoryBound = 0, .threads = 1});
+    ASSERT_TRUE(made);
+    EXPECT_EQ(ReadFile(Target() / "wing.bmp"),
+              c.replaced ? std::string(3 << 20, 'w') : "the simmer's wing");
+    EXPECT_EQ(static_cast<int>(run.Of(kUnzOverwrite).size()), c.questions);
+    if (!c.replaced) {
+      EXPECT_EQ(run.Of(kUnzSkipped), (std::vector<LibraryCall>{{kUnzSkipped, "wing.bmp", 2, 2}}));
+    }
+    // No pending file is left beside it.
+    std::size_t files = 0;
+    for (auto& entry : fs::directory_iterator(Target())) files += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 1u);
+  }
+}
+
 TEST_F(Library, AnExistingFileIsKeptUnlessTheComponentOrTheFlagSaysOverwrite) {
   WriteFile(Target() / "wing.bmp", "old wing");
   std::string archive = Archive(Textures());

@@ -135,7 +135,8 @@ TEST_F(PrefetchHandover, WritesAheadIntoPendingFilesThatTheRunTakesOrDrops) {
     EXPECT_EQ(handover.crc, Crc32Of(data_[place]));
     // Every other one the run keeps; the rest it drops, as for a kept file.
     if (place % 2 == 0) {
-      ASSERT_TRUE(handover.file->Commit("f" + std::to_string(place), 0));
+      ASSERT_EQ(handover.file->Commit("f" + std::to_string(place), 0),
+                unzlib::PendingFile::Committed::Done);
     }
     prefetch.Done(place);
   }
@@ -174,7 +175,8 @@ TEST_F(PrefetchHandover, StreamsEntriesLargerThanTheBudgetInPieces) {
     EXPECT_LT(handover.written - stepped, unzlib::kReportEvery) << place;
     EXPECT_EQ(handover.file != nullptr, place != 4);
     if (handover.file) {
-      ASSERT_TRUE(handover.file->Commit("f" + std::to_string(place), 0));
+      ASSERT_EQ(handover.file->Commit("f" + std::to_string(place), 0),
+                unzlib::PendingFile::Committed::Done);
     }
     prefetch.Done(place);
   }

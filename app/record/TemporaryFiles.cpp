@@ -5,6 +5,7 @@
 
 #include "abi/UnzCodes.h"
 #include "app/record/InstallRecord.h"
+#include "app/record/RemoverCopy.h"
 #include "app/resources/InstallTexts.h"
 #include "os/AsciiCase.h"
 #include "os/PathTests.h"
@@ -38,6 +39,10 @@ std::string AsideTexture(const std::string& entry) {
 
 void RemoveTemporaryFiles(os::Env& env) {
   env.RemoveAbandonedCopies(kAircraftCfg);
+  // The remover's copy, cut off before it took its name.
+  for (const char* name : {"kv7-VAL-Remove", "kv7-VAL-Remove.exe"}) {
+    env.RemoveAbandonedCopies(RemoverCopyPath(name));
+  }
   const std::string recordEnd =
       InstallRecordPath("").substr(std::string(kTexturePathPrefix).size());
   const std::vector<std::string> entries = env.FolderEntries(".");

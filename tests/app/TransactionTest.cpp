@@ -107,6 +107,7 @@ TEST_F(Transaction, ADiskTooSmallIsFoundBeforeAnythingChanges) {
 TEST_F(Transaction, TheTemporaryFilesOfARunCutOffGoAtTheNextStart) {
   const fs::path here = aircraft.path();
   WriteFile(here / ".Aircraft.cfg.AbC123", "half a file");
+  WriteFile(here / ".kv7-VAL-Remove.QwE456", "half the remover");
   WriteFile(here / ".texture.2.kv7-VAL-install.txt.XyZ789", "half a record");
   WriteFile(here / "kv7-VAL-write-test-3.tmp", "");
   fs::create_directories(here / ".texture.5.kv7-VAL-aside" / "files");

@@ -59,21 +59,29 @@ TEST(ModalWindow, TheResponderWorksTheWindowAndItsButtonSetsTheResult) {
 TEST(ModalWindow, ARealRunEndsWithTheButtonsAndKeys) {
   TestApplication application;
   Dialog dialog(&application);
+  // The keys come once the window holds the keyboard, as a user's do.
   struct Case {
     std::function<void(ui::TWindowHandle)> act;
     ui::TModalResult result;
+    testing_support::ModalReady ready;
   } cases[] = {
-      {[](ui::TWindowHandle window) { PressKey(window, Key::Escape); }, ui::mrCancel},
+      {[](ui::TWindowHandle window) { PressKey(window, Key::Escape); }, ui::mrCancel,
+       testing_support::ModalReady::Keyboard},
       // Focus starts on the first control in tab order, Cancel; Enter presses that button.
-      {[](ui::TWindowHandle window) { PressKey(window, Key::Return); }, ui::mrCancel},
-      {[&](ui::TWindowHandle) { dialog.Ok->Click(); }, ui::mrOk},
-      {[](ui::TWindowHandle window) { CloseFromTitleBar(window); }, ui::mrCancel},
+      {[](ui::TWindowHandle window) { PressKey(window, Key::Return); }, ui::mrCancel,
+       testing_support::ModalReady::Keyboard},
+      {[&](ui::TWindowHandle) { dialog.Ok->Click(); }, ui::mrOk,
+       testing_support::ModalReady::Shown},
+      {[](ui::TWindowHandle window) { CloseFromTitleBar(window); }, ui::mrCancel,
+       testing_support::ModalReady::Shown},
   };
   for (Case& c : cases) {
-    WhenModal when([&](ui::TWindowHandle window) {
-      EXPECT_EQ(window, dialog.Widget());
-      c.act(window);
-    });
+    WhenModal when(
+        [&](ui::TWindowHandle window) {
+          EXPECT_EQ(window, dialog.Widget());
+          c.act(window);
+        },
+        5000, c.ready);
     EXPECT_EQ(dialog.ShowModal(), c.result);
     EXPECT_TRUE(when.acted);
     EXPECT_FALSE(dialog.Visible());
@@ -101,12 +109,14 @@ int DarkPixelsInsideTheTopEdge(ui::TWindowHandle control, int width) {
 TEST(ModalWindow, TheButtonWithTheKeyboardShowsAFocusFrame) {
   TestApplication application;
   Dialog dialog(&application);
-  WhenModal when([&](ui::TWindowHandle window) {
-    ASSERT_EQ(FocusedIn(window), dialog.Cancel->Widget());
-    EXPECT_GT(DarkPixelsInsideTheTopEdge(dialog.Cancel->Widget(), 75), 5);
-    EXPECT_EQ(DarkPixelsInsideTheTopEdge(dialog.Ok->Widget(), 75), 0);
-    PressKey(window, Key::Escape);
-  });
+  WhenModal when(
+      [&](ui::TWindowHandle window) {
+        ASSERT_EQ(FocusedIn(window), dialog.Cancel->Widget());
+        EXPECT_GT(DarkPixelsInsideTheTopEdge(dialog.Cancel->Widget(), 75), 5);
+        EXPECT_EQ(DarkPixelsInsideTheTopEdge(dialog.Ok->Widget(), 75), 0);
+        PressKey(window, Key::Escape);
+      },
+      5000, testing_support::ModalReady::Keyboard);
   dialog.ShowModal();
   EXPECT_TRUE(when.acted);
 }

@@ -196,16 +196,29 @@ inline std::string CopiedText(ui::TWindowHandle memo) {
   return QGuiApplication::clipboard()->text().toStdString();
 }
 
-// Once the toolkit's active modal window is up, hands it to act. A watchdog closes every
-// window after timeoutMs, so a window that never comes fails the test instead of hanging.
+// What a test's act needs of the window before it comes: shown, or shown with the keyboard
+// inside it.
+enum class ModalReady { Shown, Keyboard };
+
+// Once the toolkit's active modal window is up as `ready` says, hands it to act. A watchdog
+// closes every window after timeoutMs, so a window that never comes fails the test instead of
+// hanging.
 class WhenModal {
  public:
-  WhenModal(std::function<void(ui::TWindowHandle)> act, int timeoutMs = 5000)
+  WhenModal(std::function<void(ui::TWindowHandle)> act, int timeoutMs = 5000,
+            ModalReady ready = ModalReady::Shown)
       : act_(std::move(act)) {
     poll_.setInterval(10);
-    QObject::connect(&poll_, &QTimer::timeout, [this] {
+    QObject::connect(&poll_, &QTimer::timeout, [this, ready] {
       QWidget* modal = QApplication::activeModalWidget();
       if (modal == nullptr || !modal->isVisible()) return;
+      QWidget* focus = QApplication::focusWidget();
+      // Offscreen, no widget holds the keyboard and keys go to the window itself: only a focus
+      // still in another window is waited out.
+      if (ready == ModalReady::Keyboard && focus != nullptr && focus != modal &&
+          !modal->isAncestorOf(focus)) {
+        return;
+      }
       poll_.stop();
       acted = true;
       act_(modal);

@@ -284,21 +284,26 @@ inline HWND ActiveModalWindow() {
   return search.found;
 }
 
-// Once a modal window is up, visible and holding the keyboard (the state a user's keys meet,
-// which comes late on a busy machine), hands it to act. A watchdog closes it after timeoutMs,
-// so a window that never comes fails the test instead of hanging.
+// What a test's act needs of the window before it comes: shown, or shown with the keyboard
+// inside it (the state a user's keys meet, which comes late on a busy machine).
+enum class ModalReady { Shown, Keyboard };
+
+// Once a modal window is up as `ready` says, hands it to act. A watchdog closes it after
+// timeoutMs, so a window that never comes fails the test instead of hanging.
 class WhenModal {
  public:
-  WhenModal(std::function<void(ui::TWindowHandle)> act, int timeoutMs = 5000)
+  WhenModal(std::function<void(ui::TWindowHandle)> act, int timeoutMs = 5000,
+            ModalReady ready = ModalReady::Shown)
       : act_(std::move(act)),
         poll_(10,
-              [this] {
+              [this, ready] {
                 HWND modal = ActiveModalWindow();
                 if (modal == nullptr || acted) return acted;
+                if (!::IsWindowVisible(modal)) return false;
                 HWND focus = ::GetFocus();
-                bool ready =
-                    ::IsWindowVisible(modal) && (focus == modal || ::IsChild(modal, focus));
-                if (!ready) return false;
+                if (ready == ModalReady::Keyboard && focus != modal && !::IsChild(modal, focus)) {
+                  return false;
+                }
                 acted = true;
                 act_(modal);
                 return true;

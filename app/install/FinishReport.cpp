@@ -29,8 +29,9 @@ std::string SkipReason(int code) {
     case kSkipNotWritten:
       return "it could not be written: the disk is full, or the folder takes no new files";
     case kSkipNoMemory:
-      return "the computer had not enough memory to unpack it; close other programs and install "
-             "again";
+      return "there was not memory enough to unpack it (the computer was short of it, or the file "
+             "asks more than the installer gives one file); close other programs and install "
+             "again, or ask the repaint's author for a zip made with Deflate";
     case kSkipUnsafeName:
       return "its name leads outside the texture folder or is one Windows does not take";
     case kSkipLink:

@@ -22,6 +22,15 @@ bool EntrySink::Put(const void* data, std::size_t count, bool checksum) {
   return !Stopped();
 }
 
+bool EntrySink::Account(std::size_t count) {
+  if (count > declared_ - written_) {
+    grown_ = true;
+    return false;
+  }
+  written_ += count;
+  return !Stopped();
+}
+
 void EntrySink::Finish() {
   if (unreported_ > 0) Progress();
 }
@@ -53,6 +62,7 @@ bool EntrySink::Stopped() const {
 void EntrySink::Progress() {
   if (reporter_ == nullptr) {
     steps_.push_back(unreported_);
+    if (shared_ != nullptr) shared_->store(written_, std::memory_order_release);
   } else {
     reporter_->Report(kUnzAdvance, "", 0,
                       static_cast<std::int32_t>(std::min<std::uint64_t>(unreported_, 0x7FFFFFFF)));

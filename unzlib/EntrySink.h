@@ -47,6 +47,11 @@ class EntrySink {
 
   // Without a reporter: the entry stops when this turns true (the run passed it, or ended).
   void StopWhen(const std::atomic<bool>* stop) { stop_ = stop; }
+  // Without a reporter: the bytes put so far, in its progress steps, for the run's thread to
+  // report while the worker streams.
+  void ShareProgress(std::atomic<std::uint64_t>* shared) { shared_ = shared; }
+  // Counts bytes the run's thread reported already: put, without a report of their own.
+  bool Account(std::size_t count);
 
   void SetCrc(std::uint32_t crc) { crc_ = crc; }
   std::uint32_t crc() const { return crc_; }
@@ -72,6 +77,7 @@ class EntrySink {
   bool grown_ = false;
   bool writeFailed_ = false;
   std::vector<std::uint64_t> steps_;
+  std::atomic<std::uint64_t>* shared_ = nullptr;
 };
 
 }  // namespace unzlib

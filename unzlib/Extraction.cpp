@@ -52,12 +52,22 @@ Outcome PutInPieces(EntrySink& sink, const std::uint8_t* data, std::size_t size,
 // progress came in, and the rest; without steps (an entry decoded whole, or under one
 // step) in the pieces of PutInPieces.
 Outcome PutInSteps(EntrySink& sink, const std::vector<std::uint64_t>& steps, std::uint64_t written,
-                   std::string& why) {
-  if (steps.empty())
-    return PutInPieces(sink, nullptr, static_cast<std::size_t>(written), false, why);
-  std::uint64_t left = written;
+                   std::uint64_t reported, std::string& why) {
+  // What the run's thread reported while the worker streamed is counted, not reported again.
+  reported = std::min(reported, written);
+  if (reported > 0 && !sink.Account(static_cast<std::size_t>(reported))) {
+    return sink.Failed("", why);
+  }
+  if (steps.empty()) {
+    return PutInPieces(sink, nullptr, static_cast<std::size_t>(written - reported), false, why);
+  }
+  std::uint64_t left = written - reported;
+  std::uint64_t skip = reported;
   for (std::uint64_t step : steps) {
-    step = std::min(step, left);
+    std::uint64_t skipped = std::min(step, skip);
+    skip -= skipped;
+    step = std::min(step - skipped, left);
+    if (step == 0) continue;
     if (!sink.Put(nullptr, static_cast<std::size_t>(step), false)) return sink.Failed("", why);
     left -= step;
   }
@@ -168,7 +178,11 @@ std::int32_t Extraction::Run() {
       if (prefetch_) prefetch_->Done(entry.place);
     }
     // A stop leaves the workers with at most the entry in their hands.
-    if (prefetch_) prefetchPeak_ = prefetch_->peakBuffered();
+    if (prefetch_) {
+      prefetch_->Stop();
+      prefetchPeak_ = prefetch_->peakBuffered();
+      streamed_ = prefetch_->streamed();
+    }
     prefetch_.reset();
   }
   reporter_.Report(kUnzRunEnd);
@@ -269,8 +283,16 @@ void Extraction::Entry(const ChosenEntry& entry) {
   if (!Screen(entry)) return;
   Target target;
   if (!test_ && !Decide(entry, target)) return;
-  // A worker may have the entry's bytes, or its pending file written already.
-  Handover handover = prefetch_ ? prefetch_->Take(entry.place) : Handover();
+  // A worker may have the entry's bytes, or its pending file written already. While one
+  // streams it, its progress is reported as it comes, and a stop reaches it within a piece.
+  Handover handover;
+  if (prefetch_) {
+    handover = prefetch_->Take(entry.place, [this](std::uint64_t bytes) {
+      reporter_.Report(kUnzAdvance, "", 0,
+                       static_cast<std::int32_t>(std::min<std::uint64_t>(bytes, 0x7FFFFFFF)));
+      return !reporter_.Stopped();
+    });
+  }
   std::unique_ptr<PendingFile> file = std::move(handover.file);
   if (!file) {
     file = std::make_unique<PendingFile>();
@@ -410,7 +432,7 @@ Outcome Extraction::TakeOver(const Handover& handover, EntrySink& sink, std::str
   switch (handover.kind) {
     case Handover::Kind::Damaged: {
       // What a streamed entry gave before its damage is reported as the run's thread would.
-      Outcome outcome = PutInSteps(sink, handover.steps, handover.written, why);
+      Outcome outcome = PutInSteps(sink, handover.steps, handover.written, handover.reported, why);
       if (outcome != Outcome::Ok) return outcome;
       why = handover.why;
       return Outcome::Damaged;
@@ -424,7 +446,7 @@ Outcome Extraction::TakeOver(const Handover& handover, EntrySink& sink, std::str
     case Handover::Kind::File: {
       // In the file up to where its write failed, if it did: the run fails there too.
       std::uint64_t whole = std::min<std::uint64_t>(handover.written, handover.size);
-      Outcome outcome = PutInSteps(sink, handover.steps, whole, why);
+      Outcome outcome = PutInSteps(sink, handover.steps, whole, handover.reported, why);
       if (outcome != Outcome::Ok) return outcome;
       if (whole < handover.size) {
         sink.SetWriteFailed();

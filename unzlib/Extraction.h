@@ -84,6 +84,8 @@ class Extraction {
   std::size_t peakBuffered() const;
   // The worker threads the run had.
   unsigned workers() const { return workers_; }
+  // The bytes workers streamed, of entries too large to be held whole.
+  std::uint64_t streamed() const { return streamed_; }
   // How many times the run read a folder's entries.
   std::size_t folderReads() const { return names_.reads(); }
   std::size_t folderOpens() const { return folderOpens_; }
@@ -156,6 +158,7 @@ class Extraction {
   std::size_t peakBuffered_ = 0;
   std::unique_ptr<Prefetch> prefetch_;
   std::size_t prefetchPeak_ = 0;
+  std::uint64_t streamed_ = 0;
   unsigned workers_ = 0;
 };
 

@@ -31,6 +31,13 @@ class KV7_CAPABILITY("mutex") Mutex {
     condition.wait(lock);
     lock.release();
   }
+  // The same, for at most so long.
+  template <typename Duration>
+  void WaitFor(std::condition_variable& condition, Duration duration) KV7_REQUIRES(this) {
+    std::unique_lock<std::mutex> lock(mutex_, std::adopt_lock);
+    condition.wait_for(lock, duration);
+    lock.release();
+  }
 
  private:
   std::mutex mutex_;

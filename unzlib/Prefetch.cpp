@@ -6,7 +6,7 @@ namespace unzlib {
 
 Prefetch::Prefetch(const Handle& archive, std::vector<PrefetchEntry> entries, unsigned workers,
                    std::size_t budget)
-    : archive_(archive), passed_(entries.size()), budget_(budget) {
+    : archive_(archive), passed_(entries.size()), progress_(entries.size()), budget_(budget) {
   jobs_.resize(entries.size());
   std::size_t ahead = 0;
   for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -39,12 +39,35 @@ void Prefetch::Stop() {
   }
 }
 
-Handover Prefetch::Take(std::size_t place) {
+Handover Prefetch::Take(std::size_t place, const LiveProgress& live) {
+  std::uint64_t told = 0;
+  for (;;) {
+    {
+      MutexLock lock(mutex_);
+      if (place >= jobs_.size()) return Handover();
+      Job& job = jobs_[place];
+      if (job.state != State::Waiting && job.state != State::Working) {
+        Handover handover = HandOver(job);
+        handover.reported = told;
+        return handover;
+      }
+      if (!live || job.state == State::Waiting || !job.entry.streamed) {
+        mutex_.Wait(changed_);
+        continue;
+      }
+      mutex_.WaitFor(changed_, kLiveEvery);
+    }
+    // The worker's bytes so far, told outside the lock: the run's callback may take its time.
+    std::uint64_t now = progress_[place].load(std::memory_order_acquire);
+    if (now > told) {
+      if (!live(now - told)) passed_[place].store(true, std::memory_order_relaxed);
+      told = now;
+    }
+  }
+}
+
+Handover Prefetch::HandOver(Job& job) {
   Handover handover;
-  MutexLock lock(mutex_);
-  if (place >= jobs_.size()) return handover;
-  Job& job = jobs_[place];
-  while (job.state == State::Waiting || job.state == State::Working) mutex_.Wait(changed_);
   switch (job.state) {
     case State::Bytes:
       handover.kind = Handover::Kind::Bytes;
@@ -196,6 +219,7 @@ Prefetch::State Prefetch::Stream(Job& job) {
   }
   EntrySink sink(nullptr, file.get(), entry.size);
   sink.StopWhen(&passed_[job.place]);
+  sink.ShareProgress(&progress_[job.place]);
   std::string why;
   Outcome outcome = ReadFromArchive(archive_, *entry.span, *entry.method, entry.size, sink, why);
   job.decoded.size = static_cast<std::size_t>(entry.size);

@@ -9,9 +9,11 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -52,12 +54,20 @@ struct Handover {
   std::uint64_t written = 0;           // File: less than size when its write failed; Damaged:
                                        // what a streamed entry gave before its damage
   std::string why;                     // Damaged
-  // A streamed entry's progress, in the steps the run's thread would have reported.
+  // A streamed entry's progress, in the steps the run's thread would have reported; the first
+  // `reported` bytes of them it reported already, while the worker streamed.
   std::vector<std::uint64_t> steps;
+  std::uint64_t reported = 0;
 };
+
+// While a worker streams the entry the run waits for: its new bytes, reported by the run's
+// thread; false to stop the entry.
+using LiveProgress = std::function<bool(std::uint64_t bytes)>;
 
 // Pending files written ahead at most, each an open file of the process.
 inline constexpr std::size_t kFilesAhead = 32;
+// How long the run's thread waits at most between two looks at a streaming worker's bytes.
+inline constexpr std::chrono::milliseconds kLiveEvery{20};
 // A pending file is written in the pieces the run reports its progress in.
 inline constexpr std::size_t kWritePiece = 1 << 20;
 
@@ -74,8 +84,10 @@ class Prefetch {
   Prefetch& operator=(const Prefetch&) = delete;
 
   // What the workers made of the entry at this place of the run, once they have: at once for
-  // an entry they do not decode.
-  Handover Take(std::size_t place) KV7_EXCLUDES(mutex_);
+  // an entry they do not decode. While a worker streams it, `live` is told of its bytes as they
+  // come, a tenth of a second apart at most, outside the lock; when it answers false the worker
+  // stops at its next piece.
+  Handover Take(std::size_t place, const LiveProgress& live = {}) KV7_EXCLUDES(mutex_);
   // The run is done with the entry, used or not: its memory goes.
   void Done(std::size_t place) KV7_EXCLUDES(mutex_);
 
@@ -110,6 +122,8 @@ class Prefetch {
   };
 
   void Work() KV7_EXCLUDES(mutex_);
+  // The job's results handed to the run, once the workers are done with it.
+  Handover HandOver(Job& job) KV7_REQUIRES(mutex_);
   // The next job a worker may start, or null when it must wait; `done` when none is left.
   Job* Next(bool& done) KV7_REQUIRES(mutex_);
   // Outside the lock, in the worker's own job: decodes the entry and writes it ahead; the
@@ -129,6 +143,8 @@ class Prefetch {
   // Per job, outside the lock: a worker streaming it stops between pieces once the run has
   // passed it or ended, instead of streaming gigabytes nobody takes.
   std::vector<std::atomic<bool>> passed_;
+  // Per job, outside the lock: the bytes a worker streaming it has put, in its progress steps.
+  std::vector<std::atomic<std::uint64_t>> progress_;
   mutable Mutex mutex_;
   std::condition_variable changed_;
   // A job's state says who has it: a worker while Working (its buffers and results its own,

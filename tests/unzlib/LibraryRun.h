@@ -60,13 +60,14 @@ class LibraryRun {
     unsigned workers;
     std::size_t folderOpens;
     std::size_t lookUps;
+    std::uint64_t streamed;
   };
   Shape ExecWith(unzlib::Limits limits) {
     Prepare();
     unzlib::Extraction run(block, limits);
     std::int32_t result = run.Run();
     return {result,        run.folderReads(), run.peakBuffered(), run.directoryKept(),
-            run.workers(), run.folderOpens(), run.lookUps()};
+            run.workers(), run.folderOpens(), run.lookUps(),      run.streamed()};
   }
 
   // The calls of one action, or all of them but progress.

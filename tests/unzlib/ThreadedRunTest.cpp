@@ -240,6 +240,51 @@ TEST_F(ThreadedRun, GivesWhatTheCallersThreadAloneGivesWhenLargeEntriesStream) {
   CompareWithTheCallersThreadAlone(100'000);
 }
 
+// While a worker streams an entry too large to be held whole, the run's thread reports its
+// progress as it comes, and a stop reaches the worker within a piece: it does not stream the
+// rest of the entry first (counted by the bytes streamed, not by time).
+TEST_F(ThreadedRun, AStreamedEntryIsReportedAsItComesAndStopsWithinAPiece) {
+  const std::size_t large = 48 << 20;
+  WriteFile(folder.path() / "kv7_t.bmp", Paint(large, 3));
+  std::string names = "kv7_t.bmp";
+  for (int i = 0; i < 3; ++i) {
+    WriteFile(folder.path() / ("kv7_" + std::to_string(i) + "_t.bmp"), Paint(1 << 20, i));
+    names += " kv7_" + std::to_string(i) + "_t.bmp";
+  }
+  ASSERT_EQ(RunCommand("cd " + Quoted(folder.path().string()) + " && zip -q -0 large.zip " + names)
+                .status,
+            0);
+  for (bool stop : {false, true}) {
+    SCOPED_TRACE(stop ? "stopped at its first report" : "to its end");
+    fs::remove_all(folder.path() / "target");
+    fs::create_directory(folder.path() / "target");
+    LibraryRun run((folder.path() / "large.zip").string(), (folder.path() / "target").string());
+    std::uint64_t reported = 0;
+    bool started = false;
+    run.answer = [&](UnzipCallbackRecord& record) {
+      if (record.ActionCode == kUnzEntryStart) {
+        started = std::string(record.TextBuffer) == "kv7_t.bmp";
+      }
+      if (record.ActionCode != kUnzAdvance || !started) return 0;
+      reported += static_cast<std::uint64_t>(record.SizeValue);
+      return stop ? -1 : 0;
+    };
+    unzlib::Limits limits;
+    limits.threads = 4;
+    limits.prefetchBudget = 4 << 20;
+    LibraryRun::Shape shape = run.ExecWith(limits);
+    ASSERT_GT(shape.workers, 0u);
+    if (stop) {
+      EXPECT_LT(shape.streamed, large / 4) << "the worker streamed on after the stop";
+      EXPECT_FALSE(fs::exists(folder.path() / "target" / "kv7_t.bmp"));
+    } else {
+      EXPECT_EQ(shape.streamed, large);
+      EXPECT_EQ(reported, large) << "each byte reported once";
+      EXPECT_EQ(ReadFile(folder.path() / "target" / "kv7_t.bmp").size(), large);
+    }
+  }
+}
+
 // The workers' buffers come from the system and go back to it: what the process holds stays
 // within the budget as the system counts it (resident pages), not only in the run's own
 // count. Buffers of the C library's heap would stay in the workers' arenas once freed.

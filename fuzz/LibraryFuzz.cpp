@@ -1,8 +1,8 @@
 // The unzip library on arbitrary archives, with the run's settings from the input's first three
 // bytes (passwords, test, freshen, update, overwrite and its question, the in-memory bound and
-// the threads): after each input nothing was written outside the target folder, no file is
-// left half-written, and every file written is one that the component's reading of the
-// archive lists, at its listed size.
+// the threads, the name pattern, and whether through its exported entry point): after each input
+// nothing was written outside the target folder, no file is left half-written, and every file
+// written is one that the component's reading of the archive lists, at its listed size.
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -40,9 +40,12 @@ enum PasswordFlags : std::uint8_t {
   kOneThread = 0x08,
 };
 constexpr std::uint8_t kFlatFolders = 0x01;
+constexpr std::uint8_t kExported = 0x02;  // through the entry point the component calls
+constexpr std::uint8_t kSpecMask = 0x0C;  // which name pattern chooses the entries
+// The patterns a caller gives: every name, an extension, a folder's names, one letter and more.
+const char* const kSpecs[] = {"*.*", "*.bmp", "texture\\*", "?*"};
 
 std::uint8_t gRun = 0;
-std::uint8_t gPassword = 0;
 
 std::int32_t UNZ_CALLCONV Answer(UnzipCallbackRecord* record) {
   if (record->ActionCode == kUnzOverwrite) record->SizeValue = (gRun & kKeepOnQuestion) ? 0 : 1;
@@ -59,11 +62,11 @@ std::int32_t UNZ_CALLCONV Answer(UnzipCallbackRecord* record) {
 void RunOnce(const std::string& archive, const std::string& root, std::uint8_t run,
              std::uint8_t password, std::uint8_t folders) {
   gRun = run;
-  char spec[] = "*.*";
+  std::string spec = kSpecs[(folders & kSpecMask) >> 2];
   char secret[] = "secret";
   char wrong[] = "wrong";
   FileSpecRecord record{};
-  record.Spec = spec;
+  record.Spec = spec.data();
   UnzipParamBlock block;
   std::memset(&block, 0, sizeof block);
   block.Header.CallerVersion = 160;
@@ -90,7 +93,11 @@ void RunOnce(const std::string& archive, const std::string& root, std::uint8_t r
   block.SpecRecords = &record;
   block.RootFolder = const_cast<char*>(root.c_str());
   block.CheckValue = kUnzCheckValue;
-  fuzzing::RunLibrary(block, (password & kStreamed) != 0, (password & kOneThread) != 0);
+  if (folders & kExported) {
+    fuzzing::RunExported(block);
+  } else {
+    fuzzing::RunLibrary(block, (password & kStreamed) != 0, (password & kOneThread) != 0);
+  }
 }
 
 // An entry's uncompressed size, from its Zip64 extra field where the header's word says so.
@@ -140,10 +147,11 @@ std::multimap<std::string, std::uint64_t> Listed(const std::string& archive, boo
     for (char& c : name) {
       if (c == '\\') c = '/';
     }
-    // UTF-8 when the entry says so, otherwise code page 437, as the library reads them. Code
-    // page 437 draws the control bytes and DEL as symbols, which the OEM conversion leaves: such a
-    // name is listed by its size alone.
-    bool oem = (entry.GeneralFlags & zipformat::kFlagUtf8) == 0;
+    // UTF-8 where the component takes the name for it (the flag, a Unicode Path field, a Unix
+    // host's UTF-8), otherwise code page 437, as the library reads them. Code page 437 draws the
+    // control bytes and DEL as symbols, which the OEM conversion leaves: such a name is listed
+    // by its size alone.
+    bool oem = !entry.Utf8Name;
     bool drawn = oem && std::any_of(name.begin(), name.end(), [](char c) {
                    return (c > 0 && static_cast<unsigned char>(c) < 0x20) || c == 0x7F;
                  });

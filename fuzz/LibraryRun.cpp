@@ -4,6 +4,9 @@
 
 #include "unzlib/Extraction.h"
 
+// The library's exported entry point, which the component finds by name.
+extern "C" std::int32_t UNZ_CALLCONV UnzLibExec(void* block) noexcept;
+
 namespace fuzzing {
 
 void RunLibrary(const UnzipParamBlock& block, bool streamed, bool oneThread) {
@@ -11,6 +14,10 @@ void RunLibrary(const UnzipParamBlock& block, bool streamed, bool oneThread) {
   if (streamed) limits.memoryBound = 0;
   if (oneThread) limits.threads = 1;
   unzlib::Extraction(block, limits).Run();
+}
+
+void RunExported(UnzipParamBlock& block) {
+  UnzLibExec(&block);
 }
 
 }  // namespace fuzzing

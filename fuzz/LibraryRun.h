@@ -7,5 +7,7 @@
 namespace fuzzing {
 
 void RunLibrary(const UnzipParamBlock& block, bool streamed, bool oneThread);
+// The same run through the entry point the component calls, as the component calls it.
+void RunExported(UnzipParamBlock& block);
 
 }  // namespace fuzzing

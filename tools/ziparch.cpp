@@ -16,6 +16,7 @@
 #include "os/PathTests.h"
 #include "os/Paths.h"
 #include "os/ProgramFolder.h"
+#include "os/TimeZone.h"
 #include "zip/ZipArch.h"
 #include "zip/ZipMessages.h"
 
@@ -426,6 +427,7 @@ int Extract(const std::vector<std::string>& argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  os::ReadTimeZoneOnce();
   const std::vector<std::string> args = os::CommandLineArguments(argc, argv);
   argc = static_cast<int>(args.size());
   if (argc == 2 && args[1] == "--help") {

@@ -206,9 +206,9 @@ bool LinkUnnamed(int fd, const Folder& folder, const std::string& name) {
 }  // namespace
 
 void PendingFile::Expect(std::uint64_t size) {
-  if (size > 0 && file_.valid()) {
-    ::fallocate(Fd(file_), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size));
-  }
+  if (size <= kReserveFrom || !file_.valid()) return;
+  reservations_.fetch_add(1, std::memory_order_relaxed);
+  ::fallocate(Fd(file_), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size));
 }
 
 bool PendingFile::Write(const void* data, std::size_t count) {

@@ -5,6 +5,8 @@
 // are chosen by the build.
 #pragma once
 
+#include <atomic>
+
 #include <cstdint>
 #include <ctime>
 #include <map>
@@ -111,8 +113,12 @@ class PendingFile {
   bool Write(const void* data, std::size_t count);
   // The file will hold this many bytes, known to be its own (decoded already): the system
   // takes their room at once instead of block by block as they are written. Its size stays
-  // what is written; where the system cannot, nothing changes.
+  // what is written; where the system cannot, nothing changes. A file of at most kReserveFrom
+  // bytes gets its room with its one write: it is not asked for.
   void Expect(std::uint64_t size);
+  static constexpr std::uint64_t kReserveFrom = std::uint64_t{1} << 20;
+  // How many times the process asked the system to reserve a file's room.
+  static std::size_t Reservations() { return reservations_.load(std::memory_order_relaxed); }
   // Starts the content anew, for another attempt at the same entry.
   bool Rewind();
   // Gives the file its modification time and its name. `replace`: what stands there goes;
@@ -126,6 +132,7 @@ class PendingFile {
   Folder folder_;
   Handle file_;
   std::string temporary_;  // empty for a file without a name
+  static inline std::atomic<std::size_t> reservations_{0};
 };
 
 // The temporary names a pending file takes (abi/UnzCodes.h).

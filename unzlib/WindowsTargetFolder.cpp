@@ -169,7 +169,8 @@ Handle CreateHeld(const Folder& folder, const std::string& name, bool& taken) {
 }
 
 void PendingFile::Expect(std::uint64_t size) {
-  if (size == 0 || !file_.valid()) return;
+  if (size <= kReserveFrom || !file_.valid()) return;
+  reservations_.fetch_add(1, std::memory_order_relaxed);
   FILE_ALLOCATION_INFO allocation{};
   allocation.AllocationSize.QuadPart = static_cast<LONGLONG>(size);
   ::SetFileInformationByHandle(Native(file_), FileAllocationInfo, &allocation, sizeof allocation);

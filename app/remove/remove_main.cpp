@@ -4,9 +4,11 @@
 #include "app/resources/Pictures.h"
 #include "os/Console.h"
 #include "os/ProgramRemoval.h"
+#include "os/TimeZone.h"
 #include "ui/Application.h"
 
 int main(int argc, char** argv) {
+  os::ReadTimeZoneOnce();
   std::vector<std::string> args = os::CommandLineArguments(argc, argv);
   // A temporary copy that takes out the remover's own file once it has ended.
   if (std::optional<int> code = os::TakeOutProgramIfAsked(args)) return *code;

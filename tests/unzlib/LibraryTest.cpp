@@ -137,6 +137,24 @@ TEST_F(Library, FoldersAreKeptWithDirNamesAndSpecsChooseEntries) {
   }
 }
 
+// Tiny files cost only the calls they need: none asks the system to reserve its room, which
+// its one write takes; a file larger than a write's piece is reserved once.
+TEST_F(Library, OnlyALargeFileHasItsRoomReservedAhead) {
+  ZipBuilder builder;
+  for (int i = 0; i < 30; ++i) builder.Add("t" + std::to_string(i) + ".cfg", std::string(40, 'x'));
+  builder.Add("kv7_t.bmp", std::string(3 << 20, 'k'));
+  std::string archive = Archive(builder);
+  for (unsigned threads : {1u, 4u}) {
+    SCOPED_TRACE(threads);
+    fs::remove_all(Target());
+    fs::create_directory(Target());
+    std::size_t before = unzlib::PendingFile::Reservations();
+    LibraryRun run = Run(archive);
+    EXPECT_EQ(run.ExecWith({.threads = threads}).result, 31);
+    EXPECT_EQ(unzlib::PendingFile::Reservations() - before, 1u);
+  }
+}
+
 // A file of the entry's name that appears in the folder while the entry is written (after the
 // folder was looked at) is asked about as one that was there before, and kept unless the
 // answer or the flag says to replace it.

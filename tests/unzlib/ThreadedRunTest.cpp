@@ -242,16 +242,18 @@ TEST_F(ThreadedRun, GivesWhatTheCallersThreadAloneGivesWhenLargeEntriesStream) {
 
 // While a worker streams an entry too large to be held whole, the run's thread reports its
 // progress as it comes, and a stop reaches the worker within a piece: it does not stream the
-// rest of the entry first (counted by the bytes streamed, not by time).
+// rest of the entry first (counted by the bytes streamed, not by time). BZip2, which a worker
+// decodes at tens of MB a second, leaves the stop a margin of a hundred times the wait.
 TEST_F(ThreadedRun, AStreamedEntryIsReportedAsItComesAndStopsWithinAPiece) {
-  const std::size_t large = 48 << 20;
+  const std::size_t large = 16 << 20;
   WriteFile(folder.path() / "kv7_t.bmp", Paint(large, 3));
   std::string names = "kv7_t.bmp";
   for (int i = 0; i < 3; ++i) {
     WriteFile(folder.path() / ("kv7_" + std::to_string(i) + "_t.bmp"), Paint(1 << 20, i));
     names += " kv7_" + std::to_string(i) + "_t.bmp";
   }
-  ASSERT_EQ(RunCommand("cd " + Quoted(folder.path().string()) + " && zip -q -0 large.zip " + names)
+  ASSERT_EQ(RunCommand("cd " + Quoted(folder.path().string()) +
+                       " && 7zz a -tzip -mx=1 -mm=BZip2 large.zip " + names + " >/dev/null")
                 .status,
             0);
   for (bool stop : {false, true}) {
@@ -271,11 +273,12 @@ TEST_F(ThreadedRun, AStreamedEntryIsReportedAsItComesAndStopsWithinAPiece) {
     };
     unzlib::Limits limits;
     limits.threads = 4;
+    limits.memoryBound = 2 << 20;  // the large entry is streamed, not held whole
     limits.prefetchBudget = 4 << 20;
     LibraryRun::Shape shape = run.ExecWith(limits);
     ASSERT_GT(shape.workers, 0u);
     if (stop) {
-      EXPECT_LT(shape.streamed, large / 4) << "the worker streamed on after the stop";
+      EXPECT_LT(shape.streamed, large / 2) << "the worker streamed on after the stop";
       EXPECT_FALSE(fs::exists(folder.path() / "target" / "kv7_t.bmp"));
     } else {
       EXPECT_EQ(shape.streamed, large);

@@ -40,8 +40,8 @@ std::string AsideTexture(const std::string& entry) {
 void RemoveTemporaryFiles(os::Env& env) {
   env.RemoveAbandonedCopies(kAircraftCfg);
   // The remover's copy, cut off before it took its name.
-  for (const char* name : {"kv7-VAL-Remove", "kv7-VAL-Remove.exe"}) {
-    env.RemoveAbandonedCopies(RemoverCopyPath(name));
+  for (const char* program : {"", ".exe"}) {
+    env.RemoveAbandonedCopies(RemoverCopyPath(RemoverCopyName(program)));
   }
   const std::string recordEnd =
       InstallRecordPath("").substr(std::string(kTexturePathPrefix).size());

@@ -43,7 +43,6 @@ std::optional<std::string> ChooseInstalledAircraft(os::Env& env) {
     return std::nullopt;
   }
   if (search.folders.size() == 1) return search.folders[0];
-  std::vector<std::string> shown;
   auto list = std::make_unique<TAircraftList>(
       nullptr, search.folders, "kv7-VAL-Remove",
       std::string("The ") + kVariationName +

@@ -183,6 +183,9 @@ class TMemo : public TControl {
   TScrollStyle ScrollBars() const { return scrollBars_; }
   void SetWordWrap(bool wrap);
   bool WordWrap() const;
+  // The width the box needs to show each of its lines on one line, in its font, with its
+  // margins and scroll bar: the layout's pixels, rounded up.
+  int UnbrokenWidth() const;
 
  private:
   TScrollStyle scrollBars_ = TScrollStyle::ssNone;

@@ -61,6 +61,11 @@ class TForm : public TControl {
   // What Enter and Esc press.
   TButton* DefaultButton() const;
   TButton* CancelButton() const;
+  // Esc closes the window as its close box does, where no button answers it.
+  void SetEscapeCloses(bool closes) { escapeCloses_ = closes; }
+  bool EscapeCloses() const { return escapeCloses_; }
+  // What Esc does in the window: presses its cancel button or closes it; false when neither.
+  bool AnswerEscape();
 
  protected:
   // Runs OnCreate through the handler guard.
@@ -87,6 +92,7 @@ class TForm : public TControl {
   TBorderIcons borderIcons_ = biSystemMenu | biMinimize | biMaximize;
   TPosition position_ = TPosition::poDesigned;
   bool autoSize_ = false;
+  bool escapeCloses_ = false;
   bool modal_ = false;
   TModalResult modalResult_ = mrNone;
   TBitmap icon_;

@@ -76,6 +76,16 @@ void TForm::CloseRequested() {
   RunGuarded([this] { Close(); });
 }
 
+bool TForm::AnswerEscape() {
+  if (TButton* cancel = CancelButton()) {
+    cancel->Click();
+    return true;
+  }
+  if (!escapeCloses_) return false;
+  CloseRequested();
+  return true;
+}
+
 TModalResult TForm::ShowModal() {
   ModalRequest request;
   request.kind = ModalKind::Window;

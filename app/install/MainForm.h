@@ -35,6 +35,9 @@ class TForm1 : public ui::TForm {
   // The remover the install copies beside Aircraft.cfg: the one beside the installer's own
   // file; none when it is not there.
   std::string RemoverFile;
+  // The aircraft's folder was found in the simulators or chosen, not the one the installer
+  // stands in.
+  bool AircraftChosen = false;
 
   void FormCreate(ui::TObject* Sender);
   void FormShow(ui::TObject* Sender);

@@ -96,6 +96,7 @@ void TForm1::FormCreate(ui::TObject*) {
     }
     SetDataFolder(env.FullPathName(*data));
     env.SetCurrentFolder(*chosen);
+    AircraftChosen = true;
   }
   if (std::optional<StartFailure> failure = CheckAircraftCfg(env, "installer")) {
     fail(failure->message, failure->status);

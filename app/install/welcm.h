@@ -26,7 +26,11 @@ class TForm2 : public ui::TForm {
 
 extern TForm2* Form2;
 
+// How the installer came to its aircraft folder: started in it, or the folder was found in
+// the simulators or chosen.
+enum class WelcomeStart { InTheAircraftFolder, AircraftChosen };
+
 // The 27 lines of the welcome text.
-const std::vector<std::string>& WelcomeText();
+std::vector<std::string> WelcomeText(WelcomeStart start);
 
 }  // namespace app

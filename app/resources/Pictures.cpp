@@ -54,12 +54,13 @@ ui::TBitmap WelcomeLogo() {
   canvas.BrushColor = ui::clYellow;
   canvas.PenColor = ui::clYellow;
   canvas.Ellipse(78, 4, 96, 22);
-  DrawAirliner(canvas, 2, 10, 96, ui::clWhite, ui::clRed);
+  // The airliner's wing ends above the lettering.
+  DrawAirliner(canvas, 2, 2, 96, ui::clWhite, ui::clRed);
   canvas.Font.Name = "Arial";
   canvas.Font.Height = 13;
   canvas.Font.Bold = true;
   canvas.Font.Color = ui::clWhite;
-  canvas.TextOut(6, 66, "KV-7 VAL");
+  canvas.TextOut(6, kLetteringTop, "KV-7 VAL");
   canvas.PenColor = ui::clBlack;
   canvas.BrushColor = ui::clBlack;
   canvas.MoveTo(0, 83);

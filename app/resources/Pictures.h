@@ -5,7 +5,8 @@
 
 namespace app {
 
-// 103 x 84, sixteen colours.
+// 103 x 84, sixteen colours: an airliner over a field, "KV-7 VAL" lettered from this row down.
+inline constexpr int kLetteringTop = 67;
 ui::TBitmap WelcomeLogo();
 // 32 x 32, a setup symbol: a package with an arrow going in.
 ui::TBitmap SetupIcon();

@@ -113,6 +113,7 @@ class StartAnywhere : public ::testing::Test {
     app::Form1 = new app::TForm1(&application, &env);
     application.CreateForm(app::Form2);
     status = app::Form1->Label2->Caption();
+    welcome = app::Form2->Memo1->Lines();
     if (app::Form1->Button1->Enabled()) app::Form1->Button1->Click();
     delete app::Form2;
     delete app::Form1;
@@ -141,7 +142,16 @@ class StartAnywhere : public ::testing::Test {
   SimulatorsEnv env;
   std::unique_ptr<ModalRecorder> boxes;
   std::string status;
+  std::vector<std::string> welcome;
 };
+
+// The welcome text's lines about where the installer must stand, which a start elsewhere
+// has no use for.
+bool SaysToCopyTheInstaller(const std::vector<std::string>& welcome) {
+  return std::any_of(welcome.begin(), welcome.end(), [](const std::string& line) {
+    return line.find("you must copy the install file") != std::string::npos;
+  });
+}
 
 TEST_F(StartAnywhere, FindsTheAircraftInEachSimulatorItsRegistryNames) {
   EXPECT_TRUE(app::AircraftFolders(env).empty());
@@ -274,6 +284,9 @@ TEST_F(StartAnywhere, OffersWhatItFindsAndInstallsIntoTheFolderChosen) {
         EXPECT_FALSE(InstalledIn(aircraft));
       }
     }
+    // The welcome says the folder was chosen and nothing must be copied.
+    EXPECT_EQ(welcome.size(), 27u);
+    EXPECT_FALSE(SaysToCopyTheInstaller(welcome));
     // The data stays where it was: nothing of it was copied, nothing written beside it.
     EXPECT_FALSE(fs::exists(Downloads() / "Aircraft.cfg"));
     EXPECT_FALSE(fs::exists(Downloads() / "texture.2"));
@@ -298,6 +311,7 @@ TEST_F(StartAnywhere, TheInstallersOwnAircraftFolderComesFirst) {
     app::Form1 = new app::TForm1(&application, &env, Backslashed(own.path()));
     application.CreateForm(app::Form2);
     EXPECT_TRUE(boxes->requests.empty()) << "no question, no chooser";
+    EXPECT_TRUE(SaysToCopyTheInstaller(app::Form2->Memo1->Lines())) << "it stands where it must";
     ASSERT_TRUE(app::Form1->Button1->Enabled());
     app::Form1->Button1->Click();
     delete app::Form2;

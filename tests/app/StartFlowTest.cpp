@@ -120,4 +120,13 @@ TEST_F(StartFlow, EnterInTheRealWelcomeWindowPressesNext) {
   EXPECT_FALSE(state.image23.Empty());
 }
 
+// Esc closes the welcome window as its close box does: the main window comes, without the icon.
+TEST_F(StartFlow, EscInTheRealWelcomeWindowClosesItAsItsCloseBox) {
+  WhenModal when([&](ui::TWindowHandle window) { PressKey(window, Key::Escape); });
+  MainWindowState state = RunAndCancel(application);
+  EXPECT_TRUE(when.acted);
+  EXPECT_TRUE(state.visible);
+  EXPECT_TRUE(state.image23.Empty());
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "Desktop.h"
 #include "WindowFixture.h"
+#include "app/resources/Pictures.h"
 
 namespace {
 
@@ -8,11 +9,17 @@ using testing_support::ExpectBounds;
 using namespace testing_support;
 using WelcomeWindow = testing_support::Windows;
 
+// The text box is as wide as its longest line needs, at least the layout's 297 pixels; what
+// stands to its right moves with it.
+int Wider(const app::TForm2& form) {
+  return form.Memo1->Width() - 297;
+}
+
 TEST_F(WelcomeWindow, CaptionSizeAndBorder) {
   app::TForm2& form = *app::Form2;
   EXPECT_EQ(form.Caption(), "Welcome to the KV-7 Veldmark Air Lines install program");
   EXPECT_TRUE(form.AutoSize());
-  EXPECT_EQ(form.ClientWidth(), 473);
+  EXPECT_EQ(form.ClientWidth(), 473 + Wider(form));
   EXPECT_EQ(form.ClientHeight(), 241);
   EXPECT_EQ(form.BorderStyle(), ui::TBorderStyle::bsSizeable);
   EXPECT_EQ(form.Position(), ui::TPosition::poScreenCenter);
@@ -26,12 +33,15 @@ TEST_F(WelcomeWindow, CaptionSizeAndBorder) {
 
 TEST_F(WelcomeWindow, ControlsStandWhereTheLayoutPutsThem) {
   app::TForm2& form = *app::Form2;
+  int wider = Wider(form);
+  EXPECT_GE(wider, 0);
+  EXPECT_LE(wider, 200) << "the longest line is one of some sixty characters";
   ExpectBounds(*form.Image1, {0, 0, 103, 84}, "Image1");
   ExpectBounds(*form.Image2, {120, 16, 32, 32}, "Image2");
-  ExpectBounds(*form.Memo1, {168, 0, 297, 193}, "Memo1");
-  ExpectBounds(*form.Bevel1, {0, 200, 473, 17}, "Bevel1");
-  ExpectBounds(*form.Button2, {304, 216, 75, 25}, "Button2");
-  ExpectBounds(*form.Button1, {392, 216, 75, 25}, "Button1");
+  ExpectBounds(*form.Memo1, {168, 0, 297 + wider, 193}, "Memo1");
+  ExpectBounds(*form.Bevel1, {0, 200, 473 + wider, 17}, "Bevel1");
+  ExpectBounds(*form.Button2, {304 + wider, 216, 75, 25}, "Button2");
+  ExpectBounds(*form.Button1, {392 + wider, 216, 75, 25}, "Button1");
   EXPECT_EQ(form.Bevel1->Shape(), ui::TBevelShape::bsTopLine);
   EXPECT_EQ(form.Button2->Caption(), "&Next >");
   EXPECT_TRUE(form.Button2->Default());
@@ -49,6 +59,13 @@ TEST_F(WelcomeWindow, ThePicturesAreRealOnes) {
   EXPECT_EQ(logo.Height(), 84);
   EXPECT_TRUE(form.Image1->AutoSize());
   EXPECT_EQ(form.Image1->Picture().PixelFormat(), ui::TPixelFormat::pf4bit);
+  // Nothing of the airliner's wing or engine over the lettering.
+  for (int y = app::kLetteringTop; y < logo.Height(); ++y) {
+    for (int x = 0; x < logo.Width(); ++x) {
+      ui::TColor colour = logo.Canvas().Pixel(x, y);
+      EXPECT_TRUE(colour != ui::clGray && colour != ui::clSilver) << x << "," << y;
+    }
+  }
   int logoColours = ColourCount(logo);
   EXPECT_GE(logoColours, 5);
   EXPECT_LE(logoColours, 16);
@@ -73,7 +90,11 @@ TEST_F(WelcomeWindow, TheTextBoxShowsTheWelcomeText) {
       {2, "Welcome to the KV-7 Veldmark Air Lines install program."},
       {3, "This program will install the Veldmark Air Lines on your "},
       {5, ""},
+#ifdef _WIN32
       {6, "It is strongly recommended that you exit all Windows "},
+#else
+      {6, "It is strongly recommended that you exit all other "},
+#endif
       {7, "programs before running this install program."},
       {8, ""},
       {9, "To install the Veldmark Air Lines on your Kestrow KV-7 "},
@@ -98,19 +119,32 @@ TEST_F(WelcomeWindow, TheTextBoxShowsTheWelcomeText) {
   for (int number : {19, 20, 21, 22, 24, 26, 27}) EXPECT_FALSE(lines[number - 1].empty());
 }
 
-TEST_F(WelcomeWindow, TheTextBreaksAtBlanksOnly) {
+// No line of the text is broken, so no word stands alone on a line, at any size of the screen
+// (the Windows tests run this at 150 % and 200 % too).
+TEST_F(WelcomeWindow, NoLineOfTheTextIsBroken) {
   app::TForm2& form = *app::Form2;
   form.Show();
-  std::vector<std::string> broken = BrokenLines(form.Memo1->Widget());
-  // A line that the box breaks ends at a blank, never inside "kv7-VAL-data".
-  for (const std::string& line : broken) EXPECT_EQ(line.back(), ' ') << line;
-  EXPECT_GT(broken.size(), 0u) << "the box is narrow enough to wrap some lines";
+  EXPECT_EQ(BrokenLines(form.Memo1->Widget()), std::vector<std::string>{});
   // What is copied is the text as written.
   std::string copied = CopiedText(form.Memo1->Widget());
   EXPECT_EQ(copied.find("\u2060"), std::string::npos);
   EXPECT_NE(copied.find("\"kv7-VAL-data\""), std::string::npos);
-  EXPECT_EQ(form.Memo1->Lines()[9],
-            "you must copy the install file and the folder \"kv7-VAL-data\" ");
+}
+
+// Both texts of where the installer stands keep the 27 lines and their empty ones.
+TEST(WelcomeText, EachStartHasItsWordsInTheSameLines) {
+  std::vector<std::string> standing = app::WelcomeText(app::WelcomeStart::InTheAircraftFolder);
+  std::vector<std::string> chosen = app::WelcomeText(app::WelcomeStart::AircraftChosen);
+  ASSERT_EQ(standing.size(), 27u);
+  ASSERT_EQ(chosen.size(), 27u);
+  for (std::size_t i = 0; i < 27; ++i) {
+    if (i >= 8 && i < 13) {
+      EXPECT_NE(standing[i], chosen[i]) << "line " << i + 1;
+      EXPECT_FALSE(chosen[i].empty()) << "line " << i + 1;
+    } else {
+      EXPECT_EQ(standing[i], chosen[i]) << "line " << i + 1;
+    }
+  }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The windows on a screen of 150 % (144 DPI): the test prefix's screen is set to it for one run
-# of the window tests that look at the layout, and given back whatever happens.
-# usage: high-dpi.sh WINDOW_TESTS_EXE
+# The windows on a screen of more DPI (144: 150 %, 192: 200 %): the test prefix's screen is set
+# to it for one run of the window tests that look at the layout, and given back whatever
+# happens.
+# usage: high-dpi.sh DPI WINDOW_TESTS_EXE
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 wine=$here/../../scripts/wine-run
@@ -15,6 +16,7 @@ restore() {
     "$wine" reg delete "$key" /v LogPixels /f >/dev/null 2>&1 || true
   fi
 }
+dpi=$1
 trap restore EXIT
-"$wine" reg add "$key" /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
-KV7_DPI=144 "$wine" "$1" --gtest_filter='MainWindow.GrowsWithTheScreensDpi:MainWindow.IsTheFirst*:MainWindow.TheWelcomeWindowsButtonsShowWhole'
+"$wine" reg add "$key" /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+KV7_DPI=$dpi "$wine" "$2" --gtest_filter='MainWindow.GrowsWithTheScreensDpi:MainWindow.IsTheFirst*:MainWindow.TheWelcomeWindowsButtonsShowWhole:WelcomeWindow.NoLineOfTheTextIsBroken:WelcomeWindow.ControlsStandWhereTheLayoutPutsThem'

@@ -1,6 +1,9 @@
 #include "ui/Controls.h"
 
+#include <algorithm>
+
 #include <QFont>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QIcon>
 #include <QLabel>
@@ -460,6 +463,21 @@ void TMemo::SetWordWrap(bool wrap) {
 }
 bool TMemo::WordWrap() const {
   return static_cast<QPlainTextEdit*>(Widget())->lineWrapMode() != QPlainTextEdit::NoWrap;
+}
+
+int TMemo::UnbrokenWidth() const {
+  auto* edit = static_cast<QPlainTextEdit*>(Widget());
+  QFontMetrics metrics(edit->document()->defaultFont());
+  int widest = 0;
+  for (const QString& line : edit->toPlainText().split('\n'))
+    widest = std::max(widest, metrics.horizontalAdvance(line));
+  // The text's own margins and the cursor's pixel, the frame, and the scroll bar when shown.
+  int around = 2 * static_cast<int>(edit->document()->documentMargin()) + 2 + 2 * edit->frameWidth();
+  if (edit->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn) {
+    around += edit->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
+                                         edit->verticalScrollBar());
+  }
+  return widest + around;
 }
 
 // TImage

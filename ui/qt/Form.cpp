@@ -38,7 +38,7 @@ class FormWidget : public QWidget {
       }
       target = form_->DefaultButton();
     } else if (event->key() == Qt::Key_Escape) {
-      target = form_->CancelButton();
+      if (form_->AnswerEscape()) return;
     } else if ((event->modifiers() & Qt::AltModifier) != 0 && PressMnemonic(event->key())) {
       return;
     }

@@ -500,6 +500,33 @@ bool TMemo::WordWrap() const {
   return (Style(Widget()) & ES_AUTOHSCROLL) == 0;
 }
 
+int TMemo::UnbrokenWidth() const {
+  HWND box = Widget();
+  HDC dc = ::GetDC(box);
+  HGDIOBJ previous =
+      ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(box, WM_GETFONT, 0, 0)));
+  int widest = 0;
+  for (const std::string& line : Lines()) {
+    std::wstring wide = os::Widen(line);
+    SIZE size{};
+    ::GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+    widest = std::max<int>(widest, size.cx);
+  }
+  ::SelectObject(dc, previous);
+  ::ReleaseDC(box, dc);
+  // The box's margins inside, its border and scroll bar, and a pixel for the caret.
+  LRESULT margins = ::SendMessageW(box, EM_GETMARGINS, 0, 0);
+  RECT window{};
+  RECT client{};
+  ::GetWindowRect(box, &window);
+  ::GetClientRect(box, &client);
+  int frame = (window.right - window.left) - client.right;
+  if ((Style(box) & WS_VSCROLL) != 0 && frame < ::GetSystemMetrics(SM_CXVSCROLL))
+    frame += ::GetSystemMetrics(SM_CXVSCROLL);
+  int screen = widest + LOWORD(margins) + HIWORD(margins) + frame + 2;
+  return win32::UnscaledUp(screen);
+}
+
 // TImage
 
 TImage::TImage(TComponent* owner, TControl* parent)

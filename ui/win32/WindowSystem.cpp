@@ -68,8 +68,11 @@ void KeepFocusOverActivation(HWND form, bool leaving) {
 void AnswerDialogKey(HWND window, int id) {
   TForm* form = FormOf(ControlOf(::GetAncestor(window, GA_ROOT)));
   if (form == nullptr) return;
-  TButton* target = id == IDOK ? form->DefaultButton() : form->CancelButton();
-  if (target != nullptr) target->Click();
+  if (id == IDCANCEL) {
+    form->AnswerEscape();
+    return;
+  }
+  if (TButton* target = form->DefaultButton()) target->Click();
 }
 
 LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -250,6 +253,10 @@ int Unscaled(int screenPixels) {
   return ::MulDiv(screenPixels, 96, ScreenDpi());
 }
 
+int UnscaledUp(int screenPixels) {
+  return (screenPixels * 96 + ScreenDpi() - 1) / ScreenDpi();
+}
+
 HFONT FontFor(const TFont& font) {
   static std::map<std::tuple<std::string, int, bool>, HFONT> fonts;
   auto key = std::make_tuple(font.Name, font.Height, font.Bold);
@@ -302,7 +309,7 @@ bool HandleWindowKeys(const MSG& message) {
     }
     target = form->DefaultButton();
   } else {
-    target = form->CancelButton();
+    return form->AnswerEscape();
   }
   if (target == nullptr) return false;
   target->Click();

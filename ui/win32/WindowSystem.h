@@ -44,6 +44,8 @@ void ClearPainter(HWND window);
 // once, when it is set, so text is drawn at its size instead of being stretched.
 int Scaled(int pixels);
 int Unscaled(int screenPixels);
+// Rounded up: a size that holds what it must at the screen's DPI.
+int UnscaledUp(int screenPixels);
 
 // The system's objects for our fonts and colours, made once and kept.
 HFONT FontFor(const TFont& font);

@@ -12,7 +12,7 @@ std::optional<StartFailure> CheckAircraftCfg(os::Env& env, const std::string& pr
   }
   TIniFile profile(kAircraftCfg, &env);
   if (profile.Encoding() == IniEncoding::Unreadable) {
-    return StartFailure{kUnreadableAircraftCfgMessage, kUnreadableAircraftCfgStatus};
+    return StartFailure{UnreadableAircraftCfgMessage(program), kUnreadableAircraftCfgStatus};
   }
   std::string sim = profile.ReadValue("fltsim.0", "sim");
   if (sim != kBaseModel) return StartFailure{WrongAircraftMessage(sim), kWrongAircraftStatus};

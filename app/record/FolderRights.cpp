@@ -4,6 +4,19 @@
 #include "ui/MessageBoxes.h"
 
 namespace app {
+namespace {
+
+// How a user gets the right to write a folder, in the system's own words.
+#ifdef _WIN32
+constexpr char kGetTheRight[] =
+    "Ask the computer's administrator to give you that right (the folder's Properties, "
+    "Security)";
+#else
+constexpr char kGetTheRight[] =
+    "Give yourself that right (chmod u+w on the folder) or ask its owner to";
+#endif
+
+}  // namespace
 
 FolderRights CheckFolderRights(os::Env& env, const std::string& program) {
   if (os::IsWritableFolder(env, ".")) return FolderRights::Writable;
@@ -11,7 +24,8 @@ FolderRights CheckFolderRights(os::Env& env, const std::string& program) {
     ui::ShowMessageBox(
         "Error: Cant write in this folder !!! The " + program +
             " needs the right to write Aircraft.cfg and the texture folder here, which "
-            "this user does not have. Nothing was changed.",
+            "this user does not have. " +
+            kGetTheRight + ", then start the " + program + " again. Nothing was changed.",
         "", ui::BoxButtons::Ok, ui::BoxIcon::Error);
     return FolderRights::NotWritable;
   }

@@ -58,10 +58,18 @@ inline std::string WrongAircraftMessage(const std::string& found) {
          found + "\" !)";
 }
 inline constexpr char kWrongAircraftStatus[] = "Error-Wrong Aircraft.cfg file !!!";
-inline constexpr char kUnreadableAircraftCfgMessage[] =
-    "Error: Cant read Aircraft.cfg: its text is in an encoding the installer cannot read (it "
-    "reads ANSI and UTF-8 text, and UTF-16 LE that begins with its byte-order mark). Nothing was "
-    "changed.";
+// What a simmer does about an Aircraft.cfg in an encoding the program cannot read: save it
+// again in one it reads, with the tool at hand.
+inline std::string UnreadableAircraftCfgMessage(const std::string& program) {
+#ifdef _WIN32
+  const char* advice =
+      "Open it in Notepad, choose File > Save As with the encoding UTF-8 or ANSI, and save it";
+#else
+  const char* advice = "Open it in a text editor and save it as UTF-8 text";
+#endif
+  return "Error: Cant read Aircraft.cfg: its text is in an encoding the " + program +
+         " cannot read. " + advice + ", then start the " + program + " again. Nothing was changed.";
+}
 inline constexpr char kUnreadableAircraftCfgStatus[] = "Error-Cant read Aircraft.cfg file !";
 // What a simmer does about a read-only Aircraft.cfg, in the system's own words.
 inline std::string ReadOnlyAircraftCfgMessage(const std::string& program) {

@@ -76,9 +76,17 @@ struct ProtectedRun {
 constexpr char kInstallerQuestion[] =
     "This folder is protected: the installer needs administrator rights to write Aircraft.cfg "
     "and the texture folder here.\n\nStart the installer again with administrator rights?";
+// Says how to get the right, in the platform's words.
 constexpr char kNoRightsMessage[] =
     "Error: Cant write in this folder !!! The installer needs the right to write Aircraft.cfg "
-    "and the texture folder here, which this user does not have. Nothing was changed.";
+    "and the texture folder here, which this user does not have. "
+#ifdef _WIN32
+    "Ask the computer's administrator to give you that right (the folder's Properties, "
+    "Security)"
+#else
+    "Give yourself that right (chmod u+w on the folder) or ask its owner to"
+#endif
+    ", then start the installer again. Nothing was changed.";
 
 TEST(FolderRights, TheInstallerAsksBeforeAnyWriteAndDecliningWritesNothing) {
   for (const Case& c : kCases) {

@@ -176,9 +176,7 @@ TEST_F(Remover, RefusalsChangeNothing) {
        std::string("[\0f\0l\0t\0s\0i\0m\0.\0000\0]\0", 20),
        false,
        ui::mrYes,
-       {"Error: Cant read Aircraft.cfg: its text is in an encoding the installer cannot read (it "
-        "reads ANSI and UTF-8 text, and UTF-16 LE that begins with its byte-order mark). Nothing "
-        "was changed."}},
+       {app::UnreadableAircraftCfgMessage("remover")}},
       {"a read-only Aircraft.cfg, found before the question",
        std::string(kBase) + kCopy,
        true,

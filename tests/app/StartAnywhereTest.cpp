@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Desktop.h"
 #include "ModalRecorder.h"
 #include "TempFolder.h"
 #include "TestApplication.h"
@@ -426,9 +427,14 @@ TEST(AircraftList, EachLineNamesItsSimulatorAndTheWholePath) {
       deep + "FSX\\SimObjects\\Airplanes\\Kestrow KV-7",
       deep + "Prepar3D v4\\SimObjects\\Airplanes\\Kestrow KV-7 Freighter"};
   app::TAircraftList list(&application, folders);
-  EXPECT_EQ(list.Folders->Items(),
-            (std::vector<std::string>{"FSX:  " + os::ToNativePath(folders[0]),
-                                      "Prepar3D v4:  " + os::ToNativePath(folders[1])}));
+  std::vector<std::string> lines = {"FSX:  " + os::ToNativePath(folders[0]),
+                                    "Prepar3D v4:  " + os::ToNativePath(folders[1])};
+  EXPECT_EQ(list.Folders->Items(), lines);
+  // The mouse resting over a line shows it whole, wider than the box as it is.
+  list.Show();
+  EXPECT_EQ(testing_support::TipOverLine(list.Folders->Widget(), 1), lines[1]);
+  EXPECT_EQ(testing_support::TipOverLine(list.Folders->Widget(), 0), lines[0]);
+  list.Hide();
 }
 
 // Thousands of aircraft (a prefix full of them) in a window that fits a 768-pixel screen: the

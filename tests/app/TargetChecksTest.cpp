@@ -46,10 +46,17 @@ const std::string kNoDataFolderMessage =
 const std::string kNoDataFolderStatus =
     os::ToNativePath("Error-Cant find Folder: ...\\kv7-VAL-data !");
 
+// Says how to save it again, with the platform's own tool.
 constexpr char kUnreadableMessage[] =
-    "Error: Cant read Aircraft.cfg: its text is in an encoding the installer cannot read (it reads "
-    "ANSI and UTF-8 text, and UTF-16 LE that begins with its byte-order mark). Nothing was "
+#ifdef _WIN32
+    "Error: Cant read Aircraft.cfg: its text is in an encoding the installer cannot read. Open "
+    "it in Notepad, choose File > Save As with the encoding UTF-8 or ANSI, and save it, then "
+    "start the installer again. Nothing was changed.";
+#else
+    "Error: Cant read Aircraft.cfg: its text is in an encoding the installer cannot read. Open "
+    "it in a text editor and save it as UTF-8 text, then start the installer again. Nothing was "
     "changed.";
+#endif
 
 TEST(StartChecks, EachFailureIsReportedOnceAndDisablesInstall) {
   struct Case {

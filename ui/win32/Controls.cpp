@@ -1,11 +1,14 @@
 #include "ui/Controls.h"
 
 #include <algorithm>
+#include <string>
 
 #include "os/WindowsText.h"
 #include "ui/Form.h"
 #include "ui/win32/GraphicsData.h"
 #include "ui/win32/WindowSystem.h"
+
+#include <commctrl.h>
 
 namespace ui {
 namespace {
@@ -392,11 +395,79 @@ void TBevel::SetShape(TBevelShape shape) {
 
 // TListBox: the system's list box.
 
+namespace {
+
+// The line under the mouse shown whole in a tooltip, as the text is (an & is no Alt letter).
+// The tip is made when the mouse first comes, owned by the box's window then, and goes with
+// the box.
+struct LineTip {
+  HWND tip = nullptr;
+  LRESULT line = -1;
+};
+
+constexpr UINT_PTR kLineTipId = 1;
+
+void ShowLineTip(HWND box, LineTip& shown, LPARAM at) {
+  LRESULT hit = ::SendMessageW(box, LB_ITEMFROMPOINT, 0, at);
+  LRESULT line = HIWORD(hit) == 0 ? LOWORD(hit) : -1;
+  if (line == shown.line) return;
+  shown.line = line;
+  if (shown.tip == nullptr) {
+    shown.tip = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                                  WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                  ::GetAncestor(box, GA_ROOT), nullptr, nullptr, nullptr);
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = box;
+    tool.uId = reinterpret_cast<UINT_PTR>(box);
+    tool.lpszText = const_cast<wchar_t*>(L"");
+    ::SendMessageW(shown.tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    // A long path on several lines rather than past the screen's edge.
+    ::SendMessageW(shown.tip, TTM_SETMAXTIPWIDTH, 0, win32::Scaled(600));
+  }
+  std::wstring text;
+  if (line >= 0) {
+    text.resize(static_cast<std::size_t>(
+                    ::SendMessageW(box, LB_GETTEXTLEN, static_cast<WPARAM>(line), 0)) +
+                1);
+    LRESULT length = ::SendMessageW(box, LB_GETTEXT, static_cast<WPARAM>(line),
+                                    reinterpret_cast<LPARAM>(text.data()));
+    text.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
+  }
+  TOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.hwnd = box;
+  tool.uId = reinterpret_cast<UINT_PTR>(box);
+  tool.lpszText = text.data();
+  ::SendMessageW(shown.tip, TTM_POP, 0, 0);
+  ::SendMessageW(shown.tip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+  ::SendMessageW(shown.tip, TTM_ACTIVATE, line >= 0 ? TRUE : FALSE, 0);
+}
+
+LRESULT CALLBACK LineTipProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam,
+                                  UINT_PTR id, DWORD_PTR data) {
+  auto* shown = reinterpret_cast<LineTip*>(data);
+  if (message == WM_MOUSEMOVE) ShowLineTip(box, *shown, lParam);
+  if (message == WM_NCDESTROY) {
+    ::RemoveWindowSubclass(box, &LineTipProcedure, id);
+    if (shown->tip != nullptr) ::DestroyWindow(shown->tip);
+    delete shown;
+  }
+  return ::DefSubclassProc(box, message, wParam, lParam);
+}
+
+}  // namespace
+
 TListBox::TListBox(TComponent* owner, TControl* parent)
     : TControl(owner, parent,
                MakeChild(L"LISTBOX",
                          LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP,
-                         WS_EX_CLIENTEDGE)) {}
+                         WS_EX_CLIENTEDGE)) {
+  ::SetWindowSubclass(Widget(), &LineTipProcedure, kLineTipId,
+                      reinterpret_cast<DWORD_PTR>(new LineTip));
+}
 
 void TListBox::SetItems(const std::vector<std::string>& items) {
   ::SendMessageW(Widget(), LB_RESETCONTENT, 0, 0);

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -17,6 +18,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTimer>
+#include <QToolTip>
 #include <QWidget>
 #include <functional>
 #include <string>
@@ -186,6 +188,18 @@ inline std::vector<std::string> BrokenLines(ui::TWindowHandle memo) {
     }
   }
   return broken;
+}
+
+// The tip a list box shows with the mouse resting over a line of it; empty when none comes.
+inline std::string TipOverLine(ui::TWindowHandle box, int line) {
+  auto* list = qobject_cast<QListWidget*>(box);
+  QRect place = list->visualItemRect(list->item(line));
+  QPoint at(place.left() + 4, place.center().y());
+  QHelpEvent rest(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+  QCoreApplication::sendEvent(list->viewport(), &rest);
+  std::string shown = QToolTip::isVisible() ? QToolTip::text().toStdString() : "";
+  QToolTip::hideText();
+  return shown;
 }
 
 // Selects a text box's whole text and copies it, as the user does; what the clipboard holds.

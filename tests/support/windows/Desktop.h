@@ -245,6 +245,44 @@ inline std::vector<std::string> BrokenLines(ui::TWindowHandle memo) {
   return broken;
 }
 
+// The tip a list box shows with the mouse resting over a line of it, as the system's tip window
+// of this thread shows it; empty when none comes within five seconds.
+inline std::string TipOverLine(ui::TWindowHandle box, int line) {
+  RECT item{};
+  ::SendMessageW(box, LB_GETITEMRECT, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(&item));
+  POINT inside{item.left + 4, (item.top + item.bottom) / 2};
+  POINT at = inside;
+  ::ClientToScreen(box, &at);
+  // The pointer there, and the move that the box is told of as the mouse's.
+  ::SetCursorPos(at.x, at.y);
+  ::PostMessageW(box, WM_MOUSEMOVE, 0, MAKELPARAM(inside.x, inside.y));
+  struct TipSearch {
+    HWND tip = nullptr;
+  } search;
+  for (DWORD start = ::GetTickCount(); ::GetTickCount() - start < 5000 && !search.tip;) {
+    MSG message;
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      ::TranslateMessage(&message);
+      ::DispatchMessageW(&message);
+    }
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND window, LPARAM data) -> BOOL {
+          wchar_t name[64] = {};
+          ::GetClassNameW(window, name, 64);
+          if (std::wstring(name) != L"tooltips_class32" || !::IsWindowVisible(window)) return TRUE;
+          reinterpret_cast<TipSearch*>(data)->tip = window;
+          return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    if (!search.tip) ::Sleep(20);
+  }
+  if (!search.tip) return "";
+  std::string shown = WindowText(search.tip);
+  ::ShowWindow(search.tip, SW_HIDE);
+  return shown;
+}
+
 // Selects a text box's whole text and copies it, as the user does; what the clipboard holds.
 inline std::string CopiedText(ui::TWindowHandle memo) {
   ::SendMessageW(memo, EM_SETSEL, 0, -1);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "ui/Controls.h"
@@ -44,6 +45,9 @@ class TForm : public TControl {
 
   TNotifyEvent OnCreate;
   TNotifyEvent OnShow;
+  // The window was laid out again for a screen of another DPI (Windows): what fits its text
+  // is fitted again.
+  std::function<void(TObject* sender, int oldDpi, int newDpi)> OnAfterMonitorDpiChanged;
 
   // Runs OnShow, places the window and makes it visible; focus goes to the first enabled
   // control in tab order.

@@ -106,16 +106,23 @@ TForm2::TForm2(ui::TComponent* owner) : ui::TForm(owner) {
   Button1->SetTabOrder(1);
   Button1->OnClick = [this](ui::TObject* sender) { Button1Click(sender); };
 
-  // The box as wide as its longest line in the font it shows: no line breaks, so no word is
-  // left alone on a line at any size of the screen; what stands to its right moves with it.
-  int wider = std::max(0, Memo1->UnbrokenWidth() - Memo1->Width());
+  FitTheText();
+  OnAfterMonitorDpiChanged = [this](ui::TObject*, int, int) { FitTheText(); };
+
+  SetAutoSize(true);
+  DoCreate();
+}
+
+// The box as wide as its longest line in the font it shows: no line breaks, so no word is left
+// alone on a line at any size of the screen; what stands to its right moves with it.
+void TForm2::FitTheText() {
+  Memo1->SetBounds(168, 0, 297, 193);
+  int wider = std::max(0, Memo1->UnbrokenWidth() - 297);
   Memo1->SetBounds(168, 0, 297 + wider, 193);
   Bevel1->SetBounds(0, 200, 473 + wider, 17);
   Button2->SetBounds(304 + wider, 216, 75, 25);
   Button1->SetBounds(392 + wider, 216, 75, 25);
-
-  SetAutoSize(true);
-  DoCreate();
+  if (AutoSize()) SetClientSize(473 + wider, 241);
 }
 
 void TForm2::Button1Click(ui::TObject*) {

@@ -22,6 +22,9 @@ class TForm2 : public ui::TForm {
 
   void Button1Click(ui::TObject* Sender);
   void Button2Click(ui::TObject* Sender);
+
+ private:
+  void FitTheText();
 };
 
 extern TForm2* Form2;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Desktop.h"
 #include "WindowFixture.h"
 #include "os/WindowsText.h"
 
@@ -116,6 +117,47 @@ TEST_F(MainWindow, GrowsWithTheScreensDpi) {
   ::SelectObject(dc, previous);
   ::ReleaseDC(form.Label2->Widget(), dc);
   EXPECT_GE(WindowSize(form.Label2->Widget()).cx, text.cx);
+}
+
+// Moved to a screen of another DPI, every window is laid out again for it, as the per-monitor
+// manifest promises: sizes, fonts, the welcome text still unbroken; and back again.
+TEST_F(MainWindow, IsLaidOutAgainOnAScreenOfAnotherDpi) {
+  app::TForm1& form = *app::Form1;
+  // Per monitor: version 2 on Windows 10 and later, the first one where the system (Wine 8)
+  // has no other.
+  EXPECT_EQ(::GetAwarenessFromDpiAwarenessContext(::GetWindowDpiAwarenessContext(form.Widget())),
+            DPI_AWARENESS_PER_MONITOR_AWARE);
+  const int start = ScreenDpi();
+  for (int dpi : {start == 192 ? 144 : 192, start}) {
+    SCOPED_TRACE(dpi);
+    auto scaled = [dpi](int pixels) { return ::MulDiv(pixels, dpi, 96); };
+    RECT suggested{40, 30, 40 + scaled(380), 30 + scaled(180)};
+    ::SendMessageW(form.Widget(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                   reinterpret_cast<LPARAM>(&suggested));
+    RECT client;
+    ::GetClientRect(form.Widget(), &client);
+    EXPECT_EQ(client.right, scaled(371));
+    EXPECT_EQ(client.bottom, scaled(147));
+    RECT outer;
+    ::GetWindowRect(form.Widget(), &outer);
+    EXPECT_EQ(outer.left, 40);
+    EXPECT_EQ(outer.top, 30);
+    EXPECT_EQ(form.ClientWidth(), 371);
+    EXPECT_EQ(form.Button1->Left(), 288);
+    SIZE button = WindowSize(form.Button1->Widget());
+    EXPECT_EQ(button.cx, scaled(75));
+    EXPECT_EQ(button.cy, scaled(25));
+    EXPECT_EQ(WindowSize(form.Gauge1->Widget()).cx, scaled(321));
+    LOGFONTW font{};
+    ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(form.Label1->Widget(), WM_GETFONT, 0, 0)),
+                 sizeof font, &font);
+    EXPECT_EQ(font.lfHeight, -(11 * dpi / 96));
+    // The welcome window, made before and hidden, is laid out for it too.
+    app::TForm2& welcome = *app::Form2;
+    EXPECT_EQ(WindowSize(welcome.Button1->Widget()).cx, scaled(75));
+    EXPECT_EQ(testing_support::BrokenLines(welcome.Memo1->Widget()), std::vector<std::string>{});
+    EXPECT_EQ(welcome.ClientWidth(), welcome.Button1->Left() + 75 + 6);
+  }
 }
 
 }  // namespace

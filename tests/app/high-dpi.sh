@@ -19,4 +19,4 @@ restore() {
 dpi=$1
 trap restore EXIT
 "$wine" reg add "$key" /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
-KV7_DPI=$dpi "$wine" "$2" --gtest_filter='MainWindow.GrowsWithTheScreensDpi:MainWindow.IsTheFirst*:MainWindow.TheWelcomeWindowsButtonsShowWhole:WelcomeWindow.NoLineOfTheTextIsBroken:WelcomeWindow.ControlsStandWhereTheLayoutPutsThem'
+KV7_DPI=$dpi "$wine" "$2" --gtest_filter='MainWindow.GrowsWithTheScreensDpi:MainWindow.IsTheFirst*:MainWindow.TheWelcomeWindowsButtonsShowWhole:MainWindow.IsLaidOutAgainOnAScreenOfAnotherDpi:WelcomeWindow.NoLineOfTheTextIsBroken:WelcomeWindow.ControlsStandWhereTheLayoutPutsThem'

@@ -1,6 +1,7 @@
 #include "ui/win32/WindowSystem.h"
 
 #include <map>
+#include <vector>
 #include <tuple>
 #include <unordered_map>
 
@@ -111,6 +112,12 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_ACTIVATE:
       if (dynamic_cast<TForm*>(ControlOf(window)) != nullptr) {
         KeepFocusOverActivation(window, LOWORD(wParam) == WA_INACTIVE);
+        return 0;
+      }
+      break;
+    case WM_DPICHANGED:
+      if (dynamic_cast<TForm*>(ControlOf(window)) != nullptr) {
+        LayOutForDpi(window, LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return 0;
       }
       break;
@@ -233,8 +240,10 @@ void ClearPainter(HWND window) {
 
 namespace {
 
-int ScreenDpi() {
-  static const int dpi = [] {
+// The DPI the windows are laid out for: the screen's at the start, then the one a window was
+// moved to.
+int& CurrentDpi() {
+  static int dpi = [] {
     HDC screen = ::GetDC(nullptr);
     int found = screen != nullptr ? ::GetDeviceCaps(screen, LOGPIXELSY) : 96;
     if (screen != nullptr) ::ReleaseDC(nullptr, screen);
@@ -243,7 +252,15 @@ int ScreenDpi() {
   return dpi;
 }
 
+int ScreenDpi() {
+  return CurrentDpi();
+}
+
 }  // namespace
+
+int LayoutDpi() {
+  return CurrentDpi();
+}
 
 int Scaled(int pixels) {
   return ::MulDiv(pixels, ScreenDpi(), 96);
@@ -258,8 +275,8 @@ int UnscaledUp(int screenPixels) {
 }
 
 HFONT FontFor(const TFont& font) {
-  static std::map<std::tuple<std::string, int, bool>, HFONT> fonts;
-  auto key = std::make_tuple(font.Name, font.Height, font.Bold);
+  static std::map<std::tuple<std::string, int, bool, int>, HFONT> fonts;
+  auto key = std::make_tuple(font.Name, font.Height, font.Bold, ScreenDpi());
   auto found = fonts.find(key);
   if (found != fonts.end()) return found->second;
   // The height in pixels of the characters, without the leading, as the windows were designed;
@@ -327,6 +344,70 @@ void DispatchOne(MSG& message) {
 void SetShownCursor(bool hourGlass) {
   hourGlassShown = hourGlass;
   ::SetCursor(::LoadCursorW(nullptr, hourGlass ? IDC_WAIT : IDC_ARROW));
+}
+
+namespace {
+
+// A control's place in the layout's pixels, taken before the DPI changes.
+struct LaidOut {
+  TControl* control;
+  int left, top, width, height;
+};
+
+void TakeLayout(TControl& control, std::vector<LaidOut>& layout) {
+  for (TControl* child : control.Controls()) {
+    layout.push_back({child, child->Left(), child->Top(), child->Width(), child->Height()});
+    TakeLayout(*child, layout);
+  }
+}
+
+struct FormLayout {
+  TForm* form;
+  int width, height;
+  std::vector<LaidOut> controls;
+};
+
+BOOL CALLBACK CollectForm(HWND window, LPARAM data) {
+  if (auto* form = dynamic_cast<TForm*>(ControlOf(window))) {
+    FormLayout taken{form, form->ClientWidth(), form->ClientHeight(), {}};
+    TakeLayout(*form, taken.controls);
+    reinterpret_cast<std::vector<FormLayout>*>(data)->push_back(std::move(taken));
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+void LayOutForDpi(HWND changed, int dpi, const RECT& suggested) {
+  if (dpi <= 0 || dpi == CurrentDpi()) return;
+  std::vector<FormLayout> before;
+  ::EnumThreadWindows(::GetCurrentThreadId(), &CollectForm, reinterpret_cast<LPARAM>(&before));
+  int from = CurrentDpi();
+  CurrentDpi() = dpi;
+  for (FormLayout& laid : before) {
+    for (const LaidOut& placed : laid.controls) {
+      placed.control->SetBounds(placed.left, placed.top, placed.width, placed.height);
+      placed.control->SetFont(placed.control->Font());
+      // A list's sideways extent is measured in its font.
+      if (auto* list = dynamic_cast<TListBox*>(placed.control)) {
+        int picked = list->ItemIndex();
+        list->SetItems(list->Items());
+        list->SetItemIndex(picked);
+      }
+    }
+    TForm& form = *laid.form;
+    form.SetFont(form.Font());
+    HWND window = form.Widget();
+    if (window == changed) {
+      ::SetWindowPos(window, nullptr, suggested.left, suggested.top, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    form.SetClientSize(laid.width, laid.height);
+    if (form.OnAfterMonitorDpiChanged) {
+      RunGuarded([&form, from, dpi] { form.OnAfterMonitorDpiChanged(&form, from, dpi); });
+    }
+    ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+  }
 }
 
 }  // namespace ui::win32

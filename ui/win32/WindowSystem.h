@@ -39,13 +39,18 @@ TForm* FormOf(TControl* control);
 void SetPainter(HWND window, std::function<void(HDC, const RECT&)> painter);
 void ClearPainter(HWND window);
 
-// The windows are laid out in the pixels of a 96-DPI screen. The program is system DPI aware
-// (its manifest says so): on a screen of more DPI every position, size and font is scaled
-// once, when it is set, so text is drawn at its size instead of being stretched.
+// The windows are laid out in the pixels of a 96-DPI screen. The program is per-monitor DPI
+// aware (its manifest says so): every position, size and font is scaled for the DPI of the
+// screen the windows are on, so text is drawn at its size instead of being stretched; when a
+// window moves to a screen of another DPI, all are laid out again for it.
 int Scaled(int pixels);
 int Unscaled(int screenPixels);
 // Rounded up: a size that holds what it must at the screen's DPI.
 int UnscaledUp(int screenPixels);
+int LayoutDpi();
+// Every form of the program laid out again for a screen of `dpi`; `window`, which the screen
+// changed for, at the place the system suggests.
+void LayOutForDpi(HWND window, int dpi, const RECT& suggested);
 
 // The system's objects for our fonts and colours, made once and kept.
 HFONT FontFor(const TFont& font);

@@ -472,10 +472,11 @@ int TMemo::UnbrokenWidth() const {
   for (const QString& line : edit->toPlainText().split('\n'))
     widest = std::max(widest, metrics.horizontalAdvance(line));
   // The text's own margins and the cursor's pixel, the frame, and the scroll bar when shown.
-  int around = 2 * static_cast<int>(edit->document()->documentMargin()) + 2 + 2 * edit->frameWidth();
+  int around =
+      2 * static_cast<int>(edit->document()->documentMargin()) + 2 + 2 * edit->frameWidth();
   if (edit->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn) {
-    around += edit->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
-                                         edit->verticalScrollBar());
+    around +=
+        edit->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, edit->verticalScrollBar());
   }
   return widest + around;
 }

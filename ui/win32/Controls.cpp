@@ -429,9 +429,9 @@ void ShowLineTip(HWND box, LineTip& shown, LPARAM at) {
   }
   std::wstring text;
   if (line >= 0) {
-    text.resize(static_cast<std::size_t>(
-                    ::SendMessageW(box, LB_GETTEXTLEN, static_cast<WPARAM>(line), 0)) +
-                1);
+    text.resize(
+        static_cast<std::size_t>(::SendMessageW(box, LB_GETTEXTLEN, static_cast<WPARAM>(line), 0)) +
+        1);
     LRESULT length = ::SendMessageW(box, LB_GETTEXT, static_cast<WPARAM>(line),
                                     reinterpret_cast<LPARAM>(text.data()));
     text.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
@@ -446,8 +446,8 @@ void ShowLineTip(HWND box, LineTip& shown, LPARAM at) {
   ::SendMessageW(shown.tip, TTM_ACTIVATE, line >= 0 ? TRUE : FALSE, 0);
 }
 
-LRESULT CALLBACK LineTipProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam,
-                                  UINT_PTR id, DWORD_PTR data) {
+LRESULT CALLBACK LineTipProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                  DWORD_PTR data) {
   auto* shown = reinterpret_cast<LineTip*>(data);
   if (message == WM_MOUSEMOVE) ShowLineTip(box, *shown, lParam);
   if (message == WM_NCDESTROY) {

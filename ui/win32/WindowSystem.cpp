@@ -1,9 +1,9 @@
 #include "ui/win32/WindowSystem.h"
 
 #include <map>
-#include <vector>
 #include <tuple>
 #include <unordered_map>
+#include <vector>
 
 #include "os/TextCut.h"
 #include "os/WindowsText.h"

@@ -60,7 +60,9 @@ enum class Decoding {
 
 // What a decoder knows of the entry besides its data.
 struct PackedFacts {
-  std::uint64_t size = 0;  // the declared uncompressed size
+  std::uint64_t size = 0;    // the declared uncompressed size
+  std::uint16_t flags = 0;   // the general purpose flags (Implode's dictionary and trees)
+  std::uint64_t packed = 0;  // the compressed size, which bounds what its data can make
 };
 
 using StreamDecoder = Decoding (*)(PackedInput& in, UnpackedOutput& out, const PackedFacts& facts,

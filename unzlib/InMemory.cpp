@@ -22,7 +22,7 @@ Decoded DecodeInMemory(const Handle& archive, const EntrySpan& span, const Metho
   }
   decoded.data = in;
   if (!method.stored()) {
-    if (!DecodeWhole(method, decoders, in, packedSize, out, unpackedSize, decoded.why)) {
+    if (!DecodeWhole(method, decoders, in, packedSize, out, FactsOf(span, size), decoded.why)) {
       return decoded;
     }
     decoded.data = out;

@@ -154,6 +154,7 @@ bool ReadRecord(Pieces& central, ArchiveLayout& layout, EntrySpan& span, Record&
   std::uint16_t commentLength = Get16(header + kCentralCommentLengthOfs);
   span.crc = Get32(header + kCentralCrcOfs);
   record.flags = Get16(header + kCentralFlagsOfs);
+  span.flags = record.flags;
   record.host = header[kCentralHostOfs];
   span.method = Get16(header + kCentralMethodOfs);
   const std::uint8_t* name = central.Next(nameLength);

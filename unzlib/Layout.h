@@ -24,6 +24,8 @@ struct EntrySpan {
   std::uint16_t aesVersion = 0;
   // The compression method: for WinZip AES, the one its extra field names.
   std::uint16_t method = 0;
+  // The general purpose flags: Implode's dictionary and trees are told there.
+  std::uint16_t flags = 0;
 };
 
 struct ArchiveLayout {

@@ -71,7 +71,7 @@ Outcome ReadThroughLibzip(zip_t* zip, ArchiveSource& source, zip_uint64_t index,
   // Without a method of its own, libzip's bytes are the entry's.
   const Method& decoder = method != nullptr ? *method : *MethodOf(kStored);
   Decoding how = Decoding::Ended;
-  Outcome outcome = DecodeInto(decoder, in, sink.declared(), sink, why, &how);
+  Outcome outcome = DecodeInto(decoder, in, FactsOf(span, sink.declared()), sink, why, &how);
   // The password passed its check value: data that fails the code was changed.
   if (outcome == Outcome::Ok && !in.ReadToTheEnd()) {
     why = "its data fails its authentication code";

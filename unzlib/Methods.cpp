@@ -8,17 +8,32 @@ namespace unzlib {
 namespace {
 
 constexpr std::size_t kKiB = 1024;
-// zlib's state and window; 7-Zip's decoder with its 64 KiB window and bit buffers; libbz2's
-// tables for blocks of 900 kB.
+// zlib's state and window; 7-Zip's decoders with their windows and bit buffers (Deflate64's
+// 64 KiB window, Implode's, Shrink's tables); libbz2's tables for blocks of 900 kB. The ratios:
+// Deflate's 258 bytes from two bits; Deflate64's 65,538; bzip2's runs of a block of 900 kB;
+// LZMA, xz and Zstandard's long matches at a fraction of a bit; PPMd's sure symbols; Implode's
+// 321 bytes from nine bits; Shrink's strings of up to 8,192 bytes from nine bits.
 constexpr Method kMethods[] = {
-    {kStored, CopyStored, nullptr, 0},
-    {kDeflated, InflateStream, InflateWhole, 48 * kKiB},
-    {kDeflate64, Inflate64Stream, nullptr, 1024 * kKiB},
-    {kBzip2, Bunzip2Stream, nullptr, 4096 * kKiB},
-    {kLzma, UnlzmaStream, nullptr, kStateOfTheData},
-    {kZstandard, UnzstdStream, nullptr, kStateOfTheData},
-    {kXz, UnxzStream, nullptr, kStateOfTheData},
+    {kStored, CopyStored, nullptr, 0, 1},
+    {kShrink, UnshrinkStream, nullptr, 64 * kKiB, 8 * kKiB},
+    {kImplode, ExplodeStream, nullptr, 320 * kKiB, 1 * kKiB},
+    {kDeflated, InflateStream, InflateWhole, 48 * kKiB, 1032},
+    {kDeflate64, Inflate64Stream, nullptr, 1024 * kKiB, 32 * kKiB},
+    {kBzip2, Bunzip2Stream, nullptr, 4096 * kKiB, 4096 * kKiB},
+    {kLzma, UnlzmaStream, nullptr, kStateOfTheData, 128 * kKiB},
+    {kZstandard, UnzstdStream, nullptr, kStateOfTheData, 128 * kKiB},
+    {kXz, UnxzStream, nullptr, kStateOfTheData, 128 * kKiB},
+    {kPpmd, UnppmdStream, nullptr, kStateOfTheData, 64 * kKiB},
 };
+
+// Room for the headers, tables and blocks' ends of a small entry.
+constexpr std::uint64_t kRatioAllowance = 64 * kKiB;
+
+// What the method's data of that packed size can make at most.
+std::uint64_t MostMade(const Method& method, std::uint64_t packed) {
+  if (packed > (UINT64_MAX - kRatioAllowance) / method.largestRatio) return UINT64_MAX;
+  return packed * method.largestRatio + kRatioAllowance;
+}
 
 // The entry's data where its span places it, in pieces.
 class ArchiveInput : public PackedInput {
@@ -41,13 +56,24 @@ class ArchiveInput : public PackedInput {
   std::vector<std::uint8_t> piece_;
 };
 
+// The sink, up to what the packed data can make.
 class SinkOutput : public UnpackedOutput {
  public:
-  explicit SinkOutput(EntrySink& sink) : sink_(sink) {}
-  bool Put(const std::uint8_t* data, std::size_t size) override { return sink_.Put(data, size); }
+  SinkOutput(EntrySink& sink, std::uint64_t most) : sink_(sink), left_(most) {}
+  bool Put(const std::uint8_t* data, std::size_t size) override {
+    if (size > left_) {
+      beyond_ = true;
+      return false;
+    }
+    left_ -= size;
+    return sink_.Put(data, size);
+  }
+  bool beyond() const { return beyond_; }
 
  private:
   EntrySink& sink_;
+  std::uint64_t left_;
+  bool beyond_ = false;
 };
 
 }  // namespace
@@ -74,12 +100,19 @@ std::size_t StreamCost(const Method& method) {
   return kReadPiece + kStreamPiece + method.streamState;
 }
 
-Outcome DecodeInto(const Method& method, PackedInput& in, std::uint64_t size, EntrySink& sink,
+PackedFacts FactsOf(const EntrySpan& span, std::uint64_t size) {
+  return {size, span.flags, span.dataSize};
+}
+
+Outcome DecodeInto(const Method& method, PackedInput& in, const PackedFacts& facts, EntrySink& sink,
                    std::string& why, Decoding* how) {
-  SinkOutput out(sink);
+  const std::uint64_t size = facts.size;
+  SinkOutput out(sink, MostMade(method, facts.packed));
   std::string reason;
-  Decoding decoding = method.stream(in, out, {size}, reason);
+  Decoding decoding = method.stream(in, out, facts, reason);
   if (how != nullptr) *how = decoding;
+  if (out.beyond())
+    return sink.Failed("its data grows past what its compressed data can make", why);
   switch (decoding) {
     case Decoding::Ended:
       if (sink.written() != size) return sink.Failed("its data is shorter than it says", why);
@@ -102,16 +135,18 @@ Outcome ReadFromArchive(const Handle& archive, const EntrySpan& span, const Meth
     return sink.Failed("its stored data is not the size it says", why);
   }
   ArchiveInput in(archive, span);
-  return DecodeInto(method, in, size, sink, why);
+  return DecodeInto(method, in, FactsOf(span, size), sink, why);
 }
 
 bool DecodeWhole(const Method& method, const Decoders& decoders, const std::uint8_t* in,
-                 std::size_t inSize, std::uint8_t* out, std::size_t outSize, std::string& why) {
+                 std::size_t inSize, std::uint8_t* out, const PackedFacts& facts,
+                 std::string& why) {
+  const std::size_t outSize = static_cast<std::size_t>(facts.size);
   if (method.whole != nullptr) return method.whole(decoders, in, inSize, out, outSize, why);
   MemoryInput input(in, inSize);
   MemoryOutput output(out, outSize);
   std::string reason;
-  Decoding decoding = method.stream(input, output, {outSize}, reason);
+  Decoding decoding = method.stream(input, output, facts, reason);
   if (output.grown()) {
     why = "its data grows past its size";
   } else if (decoding == Decoding::Damaged) {

@@ -20,11 +20,14 @@ namespace unzlib {
 // The zip format's numbers of the methods decoded here.
 inline constexpr std::uint16_t kStored = zipformat::kStoredMethod;
 inline constexpr std::uint16_t kDeflated = zipformat::kDeflatedMethod;
+inline constexpr std::uint16_t kShrink = 1;
+inline constexpr std::uint16_t kImplode = 6;
 inline constexpr std::uint16_t kDeflate64 = 9;
 inline constexpr std::uint16_t kBzip2 = 12;
 inline constexpr std::uint16_t kLzma = 14;
 inline constexpr std::uint16_t kZstandard = 93;
 inline constexpr std::uint16_t kXz = 95;
+inline constexpr std::uint16_t kPpmd = 98;
 
 // What a thread decodes with: made once per thread, for every entry it decodes.
 struct Decoders {
@@ -47,6 +50,9 @@ struct Method {
   WholeDecoder whole;
   // What the stream decoder holds at most besides its pieces.
   std::size_t streamState;
+  // The most bytes one compressed byte of the method can make (the format's best case, with
+  // room): data that makes more is damaged, whatever size its entry declares.
+  std::uint64_t largestRatio;
   // The data are the entry's bytes themselves: nothing to decode them into.
   bool stored() const { return id == kStored; }
 };
@@ -54,16 +60,21 @@ struct Method {
 // The library's own decoder of that method; null when only libzip might read it.
 const Method* MethodOf(std::uint16_t id);
 
+// What the entry's span tells its decoder; `size` is the declared one.
+PackedFacts FactsOf(const EntrySpan& span, std::uint64_t size);
+
 // Reads the entry's data where its span places it through the method's decoder into the
 // sink, in pieces; `size` is the declared one. Fails through the sink's mapping.
 Outcome ReadFromArchive(const Handle& archive, const EntrySpan& span, const Method& method,
                         std::uint64_t size, EntrySink& sink, std::string& why);
-// Decodes the data, read whole, into `out`, which it must fill exactly.
+// Decodes the data, read whole, into `out` of the declared size (facts.size), which it must
+// fill exactly.
 bool DecodeWhole(const Method& method, const Decoders& decoders, const std::uint8_t* in,
-                 std::size_t inSize, std::uint8_t* out, std::size_t outSize, std::string& why);
+                 std::size_t inSize, std::uint8_t* out, const PackedFacts& facts, std::string& why);
 // Decodes from `in` into the sink and maps how it ended to the entry's outcome; `how`, when
-// given, tells how the decoder itself ended.
-Outcome DecodeInto(const Method& method, PackedInput& in, std::uint64_t size, EntrySink& sink,
+// given, tells how the decoder itself ended. Output past what the packed size can make ends
+// the entry as damaged.
+Outcome DecodeInto(const Method& method, PackedInput& in, const PackedFacts& facts, EntrySink& sink,
                    std::string& why, Decoding* how = nullptr);
 
 // The decoders, one per method.
@@ -83,6 +94,12 @@ Decoding UnxzStream(PackedInput& in, UnpackedOutput& out, const PackedFacts& fac
                     std::string& why);
 Decoding UnzstdStream(PackedInput& in, UnpackedOutput& out, const PackedFacts& facts,
                       std::string& why);
+Decoding UnppmdStream(PackedInput& in, UnpackedOutput& out, const PackedFacts& facts,
+                      std::string& why);
+Decoding ExplodeStream(PackedInput& in, UnpackedOutput& out, const PackedFacts& facts,
+                       std::string& why);
+Decoding UnshrinkStream(PackedInput& in, UnpackedOutput& out, const PackedFacts& facts,
+                        std::string& why);
 
 // Streamed entries are read in pieces of this size, and come out in pieces of this size.
 inline constexpr std::size_t kReadPiece = 256 * 1024;

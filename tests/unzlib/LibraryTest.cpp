@@ -851,12 +851,12 @@ TEST_F(Library, AnEntryOfAMethodItCannotUnpackIsNamed) {
     std::uint16_t method;
     const char* said;
   } cases[] = {
-      {98,
-       "odd.bmp: compressed with PPMd, which this installer cannot unpack: pack the repaint "
+      {2,
+       "odd.bmp: compressed with Reduce, which this installer cannot unpack: pack the repaint "
        "with Deflate"},
-      {6,
-       "odd.bmp: compressed with Implode, which this installer cannot unpack: pack the "
-       "repaint with Deflate"},
+      {10,
+       "odd.bmp: compressed with PKWARE DCL Implode, which this installer cannot unpack: pack "
+       "the repaint with Deflate"},
       {200,
        "odd.bmp: compressed with method 200, which this installer cannot unpack: pack the "
        "repaint with Deflate"},

@@ -9,6 +9,7 @@
 
 #include "Commands.h"
 #include "LibraryRun.h"
+#include "OldMethods.h"
 #include "TempFolder.h"
 #include "TextureBytes.h"
 #include "ZipBuilder.h"
@@ -112,6 +113,9 @@ TEST_F(Methods, EachToolsArchiveComesOutAsItWentIn) {
       {"7-Zip BZip2", SevenZip("-mm=BZip2"), nullptr},
       {"7-Zip xz", SevenZip("-mm=xz"), nullptr},
       {"7-Zip Deflate64", SevenZip("-mm=Deflate64"), nullptr},
+      {"7-Zip PPMd", SevenZip("-mm=PPMd"), nullptr},
+      // Ultra: a model of the memory that the file's size asks, up to the format's 256 MiB.
+      {"7-Zip PPMd, Ultra", SevenZip("-mm=PPMd -mx=9"), nullptr},
       {"Python LZMA", Python("ZIP_LZMA"), nullptr},
       {"Python bzip2", Python("ZIP_BZIP2"), nullptr},
   };
@@ -125,6 +129,7 @@ TEST_F(Methods, EachMethodUnderAesOpensWithItsPassword) {
       {"7-Zip LZMA, AES-256", SevenZip("-mm=LZMA -mem=AES256 -psecret"), "secret"},
       {"7-Zip stored, AES-256", SevenZip("-mm=Copy -mem=AES256 -psecret"), "secret"},
       {"7-Zip BZip2, AES-128", SevenZip("-mm=BZip2 -mem=AES128 -psecret"), "secret"},
+      {"7-Zip PPMd, AES-256", SevenZip("-mm=PPMd -mem=AES256 -psecret"), "secret"},
   };
   for (const Written& c : cases) ExpectAsWritten(c);
 }
@@ -235,6 +240,7 @@ TEST_F(Methods, DamagedOrCutDataOfEachMethodWritesNoFile) {
       {"BZip2", "7zz a -tzip -mx=1 -mm=BZip2 out.zip kv7_fuselage_t.bmp texture.cfg"},
       {"xz", "7zz a -tzip -mx=1 -mm=xz out.zip kv7_fuselage_t.bmp texture.cfg"},
       {"Deflate64", "7zz a -tzip -mx=1 -mm=Deflate64 out.zip kv7_fuselage_t.bmp texture.cfg"},
+      {"PPMd", "7zz a -tzip -mx=1 -mm=PPMd out.zip kv7_fuselage_t.bmp texture.cfg"},
       {"Zstandard", ""},
   };
   for (const Case& c : cases) {
@@ -348,19 +354,57 @@ TEST_F(Methods, AHeaderThatAsksTooMuchMemoryIsRefusedByName) {
   }
 }
 
-// A method nobody's decoder here reads is named, with what to pack with instead.
-TEST_F(Methods, PpmdIsRefusedWithItsName) {
-  ASSERT_EQ(Shell("7zz a -tzip -mx=1 -mm=PPMd out.zip kv7_fuselage_t.bmp >/dev/null").status, 0);
+// PKZIP 1.x's Shrink and Implode, as the format writes them: each entry byte for byte, read
+// whole and streamed; Implode's window (flag bit 1) told by the entry's flags.
+TEST_F(Methods, ShrinkAndImplodeEntriesComeOutByteForByte) {
+  const std::string texture = Paint(200'000, 3);
+  const std::string words = "Veldmark Air Lines, KV-7 D; ";
+  const std::string twice = words + words;
+  ZipBuilder builder;
+  builder.Add("shrunk.bmp", texture).Add("small.cfg", twice);
+  builder.entries[0].method = 1;
+  builder.entries[0].packed = testing_support::ShrinkBytes(texture);
+  builder.entries[1].method = 1;
+  builder.entries[1].packed = testing_support::ShrinkBytes(twice);
+  for (bool big : {false, true}) {
+    builder.Add(big ? "imploded8k.cfg" : "imploded4k.cfg", twice);
+    builder.entries.back().method = 6;
+    builder.entries.back().flags = big ? 2 : 0;
+    builder.entries.back().packed =
+        testing_support::ImplodeBytes(twice, words.size(), words.size(), big);
+  }
+  WriteFile(folder.path() / "pkzip1.zip", builder.Build());
+  const std::map<std::string, std::string> files = {{"shrunk.bmp", texture},
+                                                    {"small.cfg", twice},
+                                                    {"imploded4k.cfg", twice},
+                                                    {"imploded8k.cfg", twice}};
+  EXPECT_EQ(Extract("pkzip1.zip", {.threads = 4}), files);
+  EXPECT_EQ(Extract("pkzip1.zip", {.memoryBound = 0, .threads = 1}), files);
+}
+
+// Data that makes more than its compressed size can (an Implode entry that declares 4 GiB and
+// whose data has run out makes zeros without end): stopped there as damaged, no file written.
+TEST_F(Methods, OutputPastWhatTheDataCanMakeIsDamaged) {
+  const std::string words = "Veldmark Air Lines, KV-7 D; ";
+  ZipBuilder builder;
+  builder.Add("bomb.cfg", words).Add("texture.cfg", "[fltsim]\n");
+  builder.entries[0].method = 6;
+  builder.entries[0].packed = testing_support::ImplodeBytes(words, words.size(), 0, false);
+  builder.entries[0].declaredSize = 0xFFFFFFF0u;
+  WriteFile(folder.path() / "bomb.zip", builder.Build());
+  std::vector<LibraryCall> skipped;
+  EXPECT_EQ(Extract("bomb.zip", {.memoryBound = 0, .threads = 1}, nullptr, &skipped),
+            (std::map<std::string, std::string>{{"texture.cfg", "[fltsim]\n"}}));
+  ASSERT_EQ(skipped.size(), 1u);
+  EXPECT_EQ(skipped[0].aux, 7);
   fs::path target = folder.path() / "target";
-  fs::create_directory(target);
-  LibraryRun run((folder.path() / "out.zip").string(), target.string());
-  EXPECT_EQ(run.Exec(), 0);
-  std::vector<LibraryCall> messages = run.Of(kUnzMessage);
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(
-      messages[0].text,
-      "kv7_fuselage_t.bmp: compressed with PPMd, which this installer cannot unpack: pack the "
-      "repaint with Deflate");
+  LibraryRun run((folder.path() / "bomb.zip").string(), target.string());
+  run.Exec();
+  std::string said;
+  for (const LibraryCall& message : run.calls) said += message.text + "|";
+  EXPECT_NE(said.find("bomb.cfg: its data grows past what its compressed data can make"),
+            std::string::npos)
+      << said;
 }
 
 }  // namespace

@@ -152,8 +152,11 @@ bool Extraction::SameView() const {
     const EntrySpan& span = layout_.entries[i];
     zip_stat_t stat;
     if (zip_stat_index(zip_, i, ZIP_FL_ENC_RAW, &stat) != 0) return false;
-    constexpr zip_uint64_t kFigures = ZIP_STAT_NAME | ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE;
-    if ((stat.valid & kFigures) != kFigures || span.name != stat.name || span.size != stat.size ||
+    if ((stat.valid & ZIP_STAT_NAME) == 0 || span.name != stat.name) return false;
+    // An entry the library refuses is never read through libzip: its record was set aside.
+    if (!span.sound) continue;
+    constexpr zip_uint64_t kFigures = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE;
+    if ((stat.valid & kFigures) != kFigures || span.size != stat.size ||
         span.dataSize != stat.comp_size ||
         ((stat.valid & ZIP_STAT_CRC) != 0 && span.crc != stat.crc)) {
       return false;

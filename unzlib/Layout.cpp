@@ -218,6 +218,37 @@ void PlaceData(const Handle& file, const ArchiveLayout& layout, std::uint64_t st
   span.sound = EndsBy(span.dataStart, span.dataSize, start);
 }
 
+// An extra field's id that no writer uses: a Zip64 field of an entry the library refuses is
+// renamed to it in the kept directory.
+constexpr std::uint16_t kSetAsideExtraId = 0x4B56;
+
+// The record of an entry whose figures place it nowhere (an offset past the archive, a Zip64
+// field cut short), made harmless in the kept directory: no data, at the start, no Zip64
+// field; libzip opens the archive and the library refuses that entry alone.
+void SetRecordAside(ArchiveLayout& layout, const Record& record) {
+  auto* header = reinterpret_cast<std::uint8_t*>(&layout.directory[record.kept]);
+  Put32(header + kCentralPackedSizeOfs, 0);
+  Put32(header + kCentralSizeOfs, 0);
+  Put16(header + kCentralDiskStartOfs, 0);
+  Put32(header + kCentralLocalHeaderOfs, 0);
+  auto* extra = reinterpret_cast<std::uint8_t*>(&layout.directory[record.extraAt]);
+  std::size_t walked =
+      WalkExtraFields(extra, record.extraLength,
+                      [&](std::uint16_t id, const std::uint8_t*, std::size_t, std::size_t at) {
+                        if (id == kZip64ExtraId) Put16(extra + at, kSetAsideExtraId);
+                        return true;
+                      });
+  // A field cut short, and what follows it, become one field of that id (or zeros, where no
+  // field header fits).
+  std::size_t left = record.extraLength - walked;
+  if (left >= kExtraHeaderSize) {
+    Put16(extra + walked, kSetAsideExtraId);
+    Put16(extra + walked + kExtraSizeOfs, static_cast<std::uint16_t>(left - kExtraHeaderSize));
+  } else {
+    std::fill(extra + walked, extra + record.extraLength, std::uint8_t{0});
+  }
+}
+
 // No entry's data may run into the next entry's header. Entries already refused have no place
 // to be checked against.
 void RefuseOverlaps(ArchiveLayout& layout) {
@@ -261,6 +292,7 @@ ArchiveLayout ReadLayout(const Handle& file) {
     EntryFigures figures;
     ReadExtraFields(layout, record, span, figures);
     PlaceData(file, layout, start, figures, span);
+    if (!span.sound) SetRecordAside(layout, record);
     layout.entries.push_back(std::move(span));
   }
   // A count that is low would leave entries out without a word: no directory to be trusted.

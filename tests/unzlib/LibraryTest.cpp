@@ -716,6 +716,31 @@ TEST_F(Library, SizesWhoseSumsWrapAreDamagedAndTheNextEntryIsExtracted) {
   }
 }
 
+// One entry's Zip64 figures that place it nowhere (an offset of 2^63, a field that claims more
+// bytes than the record holds): that entry is damaged, the entries beside it come out.
+TEST_F(Library, OneEntrysBadZip64FieldRefusesThatEntryOnly) {
+  for (bool torn : {false, true}) {
+    SCOPED_TRACE(torn ? "a field cut short" : "an offset of 2^63");
+    ZipBuilder builder;
+    builder.Add("before.cfg", "before", 3).Add("lost.bmp", "paint", 3).Add("after.cfg", "after", 3);
+    builder.entries[1].zip64Offset = torn ? 0 : std::uint64_t{1} << 63;
+    std::string bytes = builder.Build();
+    if (torn) {
+      std::size_t field = bytes.find(std::string("\x01\x00\x08\x00", 4), bytes.find("PK\x01\x02"));
+      ASSERT_NE(field, std::string::npos);
+      bytes[field + 2] = 12;
+    }
+    fs::remove_all(Target());
+    fs::create_directory(Target());
+    WriteFile(folder.path() / "zip64.zip", bytes);
+    LibraryRun run = Run((folder.path() / "zip64.zip").string());
+    EXPECT_EQ(run.Exec(), 2);
+    EXPECT_EQ(run.Of(kUnzSkipped), (std::vector<LibraryCall>{{kUnzSkipped, "lost.bmp", 7, 7}}));
+    EXPECT_EQ(Files(Target()), (std::map<std::string, std::string>{{"before.cfg", "before"},
+                                                                   {"after.cfg", "after"}}));
+  }
+}
+
 // Each folder is read once in a run, however many files go into it; letter case still
 // matches what was there.
 TEST_F(Library, EachFolderIsReadOnceAndNamesStillMatchInAnyCase) {

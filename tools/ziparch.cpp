@@ -32,7 +32,9 @@ constexpr char kUsage[] =
     "\n"
     "  list ARCHIVE   reads the archive's central directory and prints \"entries: N\", then\n"
     "                 one line per entry: name, compressed size, uncompressed size, CRC-32\n"
-    "                 (eight hex digits) and method, separated by tabs.\n"
+    "                 (eight hex digits) and method, separated by tabs; then, when the\n"
+    "                 directory holds records without a file name (folders, or no name at\n"
+    "                 all), which extraction makes no file of, \"without a file name: N\".\n"
     "  join ARCHIVE FOLDER\n"
     "                 joins a disk set into one new archive in FOLDER and prints its path.\n"
     "                 On a terminal a progress line shows how far the join has come.\n"
@@ -208,6 +210,11 @@ int List(const std::string& archive) {
     out.Number(entry.Crc32, 16, 8);
     out.Char('\t');
     out.Number(entry.Method);
+    out.Char('\n');
+  }
+  // No record is left out without a word.
+  if (archiver->DirOnlyCount > 0) {
+    out.Text("without a file name: " + std::to_string(archiver->DirOnlyCount));
     out.Char('\n');
   }
   out.Flush();

@@ -22,16 +22,18 @@ using testing_support::TempFolder;
 using testing_support::WriteFile;
 
 // The listing ziparch prints, made from Python's reading of the archive: files only, names
-// with backslashes.
+// with backslashes; then the count of the records without a file name, when there are any.
 std::string ExpectedListing(const std::filesystem::path& archive) {
   std::string script =
       "import sys, zipfile\n"
       "z = zipfile.ZipFile(sys.argv[1])\n"
-      "files = [i for i in z.infolist() if not i.filename.endswith('/')]\n"
+      "files = [i for i in z.infolist() if i.filename and not i.filename.endswith('/')]\n"
       "print('entries: %d' % len(files))\n"
       "for i in files:\n"
       "    print('%s\\t%d\\t%d\\t%08x\\t%d' % (i.filename.replace('/', '\\\\'), i.compress_size,"
-      " i.file_size, i.CRC, i.compress_type))\n";
+      " i.file_size, i.CRC, i.compress_type))\n"
+      "if len(z.infolist()) > len(files):\n"
+      "    print('without a file name: %d' % (len(z.infolist()) - len(files)))\n";
   WriteFile(archive.parent_path() / "list.py", script);
   CommandRun run = RunCommand("python3 '" + (archive.parent_path() / "list.py").string() + "' '" +
                               archive.string() + "'");
@@ -167,6 +169,18 @@ TEST_F(PeerArchives, TheToolFailsForWhatIsNoArchiveWithAMessageToActOn) {
   EXPECT_NE(aFolder.out.find("is a folder, not an archive"), std::string::npos) << aFolder.out;
   EXPECT_EQ(RunCommand(std::string("'") + ZIPARCH + "' --help").status, 0);
   EXPECT_EQ(RunCommand(std::string("'") + ZIPARCH + "' 2>/dev/null").status, 2);
+}
+
+// An entry with no name at all, which extraction refuses by name, and a folder entry: the
+// listing counts both, as Python reads them.
+TEST_F(PeerArchives, RecordsWithoutAFileNameAreCountedInTheListing) {
+  testing_support::ZipBuilder builder;
+  builder.Add("a.txt", "alpha").Add("", "nameless").Add("texture/", "").Add("c.txt", "gamma");
+  WriteFile(folder.path() / "nameless.zip", builder.Build());
+  CommandRun listed = Ziparch(folder.path() / "nameless.zip");
+  EXPECT_EQ(listed.status, 0);
+  EXPECT_EQ(listed.out, ExpectedListing(folder.path() / "nameless.zip"));
+  EXPECT_NE(listed.out.find("without a file name: 2\n"), std::string::npos) << listed.out;
 }
 
 TEST_F(PeerArchives, TheNamesOfASetMatchInAnyLetterCase) {

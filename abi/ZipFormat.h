@@ -23,6 +23,8 @@ inline constexpr std::uint16_t kMax16 = 0xFFFF;
 // General purpose flags.
 inline constexpr std::uint16_t kFlagEncrypted = 0x0001;
 inline constexpr std::uint16_t kFlagDescriptor = 0x0008;
+// PKWARE's strong encryption (with kFlagEncrypted).
+inline constexpr std::uint16_t kFlagStrongEncryption = 0x0040;
 inline constexpr std::uint16_t kFlagUtf8 = 0x0800;
 
 // Local file header, followed by the name and the extra field.

@@ -339,10 +339,12 @@ bool Extraction::Screen(const ChosenEntry& entry) {
   }
   bool methodSupported =
       MethodOf(entry.method) != nullptr || zip_compression_method_supported(entry.method, 0) != 0;
-  if (!methodSupported ||
+  const bool strong = (entry.span->flags & zipformat::kFlagStrongEncryption) != 0;
+  if (!methodSupported || strong ||
       (entry.encrypted && !zip_encryption_method_supported(entry.stat.encryption_method, 0))) {
     Skip(name, kSkipUnsupported,
-         UnsupportedReason(entry.method, methodSupported, entry.stat.encryption_method), true);
+         UnsupportedReason(entry.method, methodSupported, entry.stat.encryption_method, strong),
+         true);
     return false;
   }
   if (entry.encrypted && passwords_.cancelled()) {

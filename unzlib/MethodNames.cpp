@@ -43,8 +43,12 @@ std::string CompressionMethodName(std::uint16_t method) {
   return "method " + std::to_string(method);
 }
 
-std::string UnsupportedReason(std::uint16_t method, bool methodSupported,
-                              std::uint16_t encryption) {
+std::string UnsupportedReason(std::uint16_t method, bool methodSupported, std::uint16_t encryption,
+                              bool strong) {
+  if (strong) {
+    return "encrypted with PKWARE's strong encryption, which only PKWARE's own programs read: "
+           "encrypt the repaint with AES (7-Zip and WinZip offer AES-256) or ZipCrypto";
+  }
   if (!methodSupported) {
     return "compressed with " + CompressionMethodName(method) +
            ", which this installer cannot unpack: pack the repaint with Deflate";

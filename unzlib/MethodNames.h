@@ -12,7 +12,9 @@ std::string CompressionMethodName(std::uint16_t method);
 
 // Why an entry is not extracted when neither the library nor libzip reads its method, or its
 // encryption: "compressed with PPMd, which this installer cannot unpack: pack the repaint with
-// Deflate".
-std::string UnsupportedReason(std::uint16_t method, bool methodSupported, std::uint16_t encryption);
+// Deflate". `strong`: the entry is flagged for PKWARE's strong encryption (bit 6), which only
+// PKWARE's own tools read.
+std::string UnsupportedReason(std::uint16_t method, bool methodSupported, std::uint16_t encryption,
+                              bool strong = false);
 
 }  // namespace unzlib

@@ -910,6 +910,31 @@ TEST_F(Library, AnEntryOfAMethodItCannotUnpackIsNamed) {
   }
 }
 
+// An entry under PKWARE's strong encryption (flag bit 6, its decryption header field 0x0017)
+// is named for it, with what to encrypt with instead; the entry beside it comes out.
+TEST_F(Library, AnEntryUnderStrongEncryptionIsNamed) {
+  ZipBuilder builder;
+  builder.Add("strong.bmp", "paint", 3).Add("even.bmp", "paint", 3);
+  builder.entries[0].flags = 0x41;
+  builder.entries[0].version = 50;
+  std::string field;
+  testing_support::Put16(field, 0x0017);
+  testing_support::Put16(field, 8);
+  for (std::uint32_t word : {2u, 0x6610u, 256u, 1u}) testing_support::Put16(field, word);
+  builder.entries[0].extra = field;
+  LibraryRun run = Run(Archive(builder));
+  run.password = "secret";
+  EXPECT_EQ(run.Exec(), 1);
+  std::vector<LibraryCall> messages = run.Of(kUnzMessage);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text,
+            "strong.bmp: encrypted with PKWARE's strong encryption, which only PKWARE's own "
+            "programs read: encrypt the repaint with AES (7-Zip and WinZip offer AES-256) or "
+            "ZipCrypto");
+  EXPECT_EQ(run.Of(kUnzSkipped).at(0).size, 10);  // unsupported
+  EXPECT_TRUE(std::filesystem::exists(Target() / "even.bmp"));
+}
+
 // A directory of several MiB of long names: it is read in pieces, and every header that a
 // piece ends in the middle of its name comes through whole.
 TEST_F(Library, ADirectoryOfSeveralMebibytesOfNamesIsReadWhole) {

@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """What Explorer reads of the shipped Windows files: each carries a version resource with
 product, description, version and author; the programs an application manifest (asInvoker,
-Windows 7 to 11, common controls 6, system DPI awareness); the installer and the remover each
-an icon of its own (the remover's with its removal mark) at every size Windows asks for (16,
+Windows 7 to 11, common controls 6, per-monitor DPI awareness); the installer and the remover
+each an icon of its own (the remover's with its removal mark) at every size Windows asks for (16,
 20, 24, 32, 40, 48, 64 and 256 pixels), with smooth edges (alpha between clear and opaque),
 the 256-pixel image as PNG.
 
@@ -80,10 +80,15 @@ def check_manifest(file, pe):
                 and e.get("name") == "Microsoft.Windows.Common-Controls"]
     if not controls or controls[0].get("version") != "6.0.0.0":
         fail(file, "no dependency on common controls 6")
+    # Per monitor: version 2 where Windows 10 has it, then version 1; "true/pm" for 8.1.
     dpi = local.get("dpiAware")
-    if dpi is None or dpi.text.strip() != "true":
-        fail(file, "not DPI aware")
-    print(f"manifest: {file}: asInvoker, 7 to 11, common controls 6, system DPI aware")
+    awareness = local.get("dpiAwareness")
+    if dpi is None or dpi.text.strip() != "true/pm":
+        fail(file, "not per-monitor DPI aware for Windows 8.1")
+    if awareness is None or [a.strip() for a in awareness.text.split(",")] != ["PerMonitorV2",
+                                                                              "PerMonitor"]:
+        fail(file, "not per-monitor DPI aware (v2, then v1)")
+    print(f"manifest: {file}: asInvoker, 7 to 11, common controls 6, per-monitor DPI aware")
 
 
 def check_icon(file, pe):

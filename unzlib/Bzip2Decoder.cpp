@@ -4,12 +4,20 @@
 
 #include <vector>
 
+#include "unzlib/DecoderMemory.h"
 #include "unzlib/Methods.h"
 
 namespace unzlib {
 
 Decoding Bunzip2Stream(PackedInput& in, UnpackedOutput& out, const PackedFacts&, std::string& why) {
   bz_stream stream{};
+  // Its tables for blocks of 900 kB from the decoders' own memory.
+  stream.bzalloc = [](void*, int count, int size) -> void* {
+    return count < 0 || size < 0 ? nullptr
+                                 : TakeDecoderMemory(static_cast<std::size_t>(count) *
+                                                     static_cast<std::size_t>(size));
+  };
+  stream.bzfree = [](void*, void* block) { GiveDecoderMemory(block); };
   if (int made = BZ2_bzDecompressInit(&stream, 0, 0); made != BZ_OK) {
     why = made == BZ_MEM_ERROR ? kNoMemoryReason : "it cannot be decompressed";
     return Decoding::Damaged;

@@ -3,7 +3,8 @@
 namespace unzlib {
 
 std::size_t InMemoryCost(const Method& method, std::uint64_t packedSize, std::uint64_t size) {
-  return static_cast<std::size_t>(packedSize + (!method.stored() ? size : 0));
+  if (method.stored()) return static_cast<std::size_t>(packedSize);
+  return static_cast<std::size_t>(packedSize + size + DecoderStateFor(method, size));
 }
 
 Decoded DecodeInMemory(const Handle& archive, const EntrySpan& span, const Method& method,

@@ -24,7 +24,8 @@ struct Decoded {
   std::uint32_t crc = 0;
 };
 
-// What an entry of this method and these sizes holds in the two buffers while it is decoded.
+// What an entry of this method and these sizes holds while it is decoded: the two buffers, and
+// what its decoder fills besides.
 std::size_t InMemoryCost(const Method& method, std::uint64_t packedSize, std::uint64_t size);
 
 struct DecodeOptions {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "unzlib/DecoderMemory.h"
 #include "unzlib/Methods.h"
 
 namespace unzlib {
@@ -21,6 +22,13 @@ struct End {
   lzma_stream& s;
   ~End() { lzma_end(&s); }
 };
+
+// liblzma's dictionaries and tables from the decoders' own memory.
+const lzma_allocator kDecoderAllocator = {
+    [](void*, std::size_t count, std::size_t size) -> void* {
+      return size != 0 && count > SIZE_MAX / size ? nullptr : TakeDecoderMemory(count * size);
+    },
+    [](void*, void* block) { GiveDecoderMemory(block); }, nullptr};
 
 // Feeds the stream from `in` until the coder ends; `data`/`size` is input taken already.
 Decoding Run(lzma_stream& stream, PackedInput& in, UnpackedOutput& out, const std::uint8_t* data,
@@ -99,6 +107,7 @@ Decoding UnlzmaStream(PackedInput& in, UnpackedOutput& out, const PackedFacts& f
   options->ext_flags = LZMA_LZMA1EXT_ALLOW_EOPM;
   lzma_set_ext_size(*options, facts.size);
   lzma_stream stream = LZMA_STREAM_INIT;
+  stream.allocator = &kDecoderAllocator;
   lzma_ret made = lzma_raw_decoder(&stream, filters);
   free(options);
   if (made != LZMA_OK) {
@@ -111,6 +120,7 @@ Decoding UnlzmaStream(PackedInput& in, UnpackedOutput& out, const PackedFacts& f
 
 Decoding UnxzStream(PackedInput& in, UnpackedOutput& out, const PackedFacts&, std::string& why) {
   lzma_stream stream = LZMA_STREAM_INIT;
+  stream.allocator = &kDecoderAllocator;
   // A block whose dictionary passes the limit stops with LZMA_MEMLIMIT_ERROR.
   if (lzma_ret made = lzma_stream_decoder(&stream, kDecoderMemoryLimit, 0); made != LZMA_OK) {
     why = made == LZMA_MEM_ERROR ? kNoMemoryReason : "it cannot be decompressed";

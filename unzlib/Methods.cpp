@@ -104,6 +104,18 @@ PackedFacts FactsOf(const EntrySpan& span, std::uint64_t size) {
   return {size, span.flags, span.dataSize};
 }
 
+std::size_t DecoderStateFor(const Method& method, std::uint64_t size) {
+  if (method.streamState != kStateOfTheData) return method.streamState;
+  // A dictionary or window is written as the data come out: no more of it is filled than the
+  // entry's size. A PPMd model grows by a few contexts a byte, up to the memory its header
+  // names (at most 256 MiB).
+  constexpr std::uint64_t kPpmdGrowth = 16;
+  constexpr std::uint64_t kPpmdLargest = std::uint64_t{256} << 20;
+  std::uint64_t state = method.id == kPpmd ? std::min(kPpmdLargest, size * kPpmdGrowth)
+                                           : std::min<std::uint64_t>(size, kDecoderMemoryLimit);
+  return static_cast<std::size_t>(state);
+}
+
 Outcome DecodeInto(const Method& method, PackedInput& in, const PackedFacts& facts, EntrySink& sink,
                    std::string& why, Decoding* how) {
   const std::uint64_t size = facts.size;

@@ -108,5 +108,9 @@ inline constexpr std::size_t kStreamPiece = 256 * 1024;
 // What streaming an entry of the method holds at once: its two pieces and the decoder's state;
 // kStateOfTheData when the data decide.
 std::size_t StreamCost(const Method& method);
+// What the method's decoder holds besides the buffers while it decodes an entry of that size
+// whole: its fixed state, or for a method whose data decide (a dictionary, a window, a model)
+// what it fills at most, which the entry's size bounds.
+std::size_t DecoderStateFor(const Method& method, std::uint64_t size);
 
 }  // namespace unzlib

@@ -6,12 +6,16 @@
 
 #include <vector>
 
+#include "unzlib/DecoderMemory.h"
 #include "unzlib/Methods.h"
 
 namespace unzlib {
 
 Decoding UnzstdStream(PackedInput& in, UnpackedOutput& out, const PackedFacts&, std::string& why) {
-  ZSTD_DStream* stream = ZSTD_createDStream();
+  // Its window from the decoders' own memory.
+  ZSTD_customMem memory = {[](void*, std::size_t size) { return TakeDecoderMemory(size); },
+                           [](void*, void* block) { GiveDecoderMemory(block); }, nullptr};
+  ZSTD_DStream* stream = ZSTD_createDStream_advanced(memory);
   if (stream == nullptr) {
     why = kNoMemoryReason;
     return Decoding::Damaged;

@@ -323,6 +323,38 @@ TEST_F(ThreadedRun, HoldsNoMoreMemoryThanItsBudgetAsTheSystemCountsIt) {
   EXPECT_LE(after - before, (24 + 24 / 16 + 2) * 1024) << "KiB more than before the run";
 }
 
+// LZMA entries, whose decoders' dictionaries the workers fill besides their buffers (7-Zip
+// asks 32 MiB here; each is filled up to its entry's size): the budget holds them too.
+TEST_F(ThreadedRun, HoldsItsDecodersDictionariesInItsBudgetAsTheSystemCountsIt) {
+#if defined(KV7_CHECKED_BUILD)
+  GTEST_SKIP() << "the checkers' own memory is resident too";
+#endif
+  fs::create_directory(folder.path() / "paint");
+  std::uint32_t state = 54321;
+  for (int i = 0; i < 24; ++i) {
+    state = state * 1664525u + 1013904223u;
+    std::size_t size = 200'000 + (state >> 8) % 5'000'000;
+    WriteFile(folder.path() / "paint" / ("t" + std::to_string(i) + ".bmp"), Paint(size, i));
+  }
+  ASSERT_EQ(RunCommand("cd " + Quoted(folder.path().string()) +
+                       " && 7zz a -tzip -mm=LZMA -mx=1 -md=32m paint.zip paint >/dev/null")
+                .status,
+            0);
+  fs::create_directory(folder.path() / "target");
+  LibraryRun run((folder.path() / "paint.zip").string(), (folder.path() / "target").string());
+  run.block.Header.DirNamesFlag = kUnzTrue;
+  unzlib::Limits limits;
+  limits.threads = 4;
+  limits.prefetchBudget = 24 << 20;
+  testing_support::ForgetPeakResident();
+  long before = testing_support::ResidentKiB();
+  LibraryRun::Shape shape = run.ExecWith(limits);
+  long after = testing_support::PeakResidentKiB();
+  ASSERT_EQ(shape.result, 24);
+  ASSERT_EQ(shape.workers, 3u);
+  EXPECT_LE(after - before, (24 + 24 / 16 + 2) * 1024) << "KiB more than before the run";
+}
+
 }  // namespace
 
 // Left to itself a run starts one worker per processor it may use (at most kMaxThreads): the

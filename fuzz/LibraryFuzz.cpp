@@ -1,6 +1,7 @@
 // The unzip library on arbitrary archives, with the run's settings from the input's first three
 // bytes (passwords, test, freshen, update, overwrite and its question, the in-memory bound and
-// the threads, the name pattern, and whether through its exported entry point): after each input
+// the threads, the name pattern, pending files named from the start as where the system makes
+// no unnamed ones, and whether through its exported entry point): after each input
 // nothing was written outside the target folder, no file is left half-written, and every file
 // written is one that the component's reading of the archive lists, at its listed size.
 #include <algorithm>
@@ -40,8 +41,9 @@ enum PasswordFlags : std::uint8_t {
   kOneThread = 0x08,
 };
 constexpr std::uint8_t kFlatFolders = 0x01;
-constexpr std::uint8_t kExported = 0x02;  // through the entry point the component calls
-constexpr std::uint8_t kSpecMask = 0x0C;  // which name pattern chooses the entries
+constexpr std::uint8_t kExported = 0x02;      // through the entry point the component calls
+constexpr std::uint8_t kSpecMask = 0x0C;      // which name pattern chooses the entries
+constexpr std::uint8_t kNamedPending = 0x10;  // pending files named from the start
 // The patterns a caller gives: every name, an extension, a folder's names, one letter and more.
 const char* const kSpecs[] = {"*.*", "*.bmp", "texture\\*", "?*"};
 
@@ -93,6 +95,7 @@ void RunOnce(const std::string& archive, const std::string& root, std::uint8_t r
   block.SpecRecords = &record;
   block.RootFolder = const_cast<char*>(root.c_str());
   block.CheckValue = kUnzCheckValue;
+  unzlib::UseNamedPendingFilesOnly((folders & kNamedPending) != 0);
   if (folders & kExported) {
     fuzzing::RunExported(block);
   } else {

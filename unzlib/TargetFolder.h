@@ -93,6 +93,9 @@ Handle CreateHeld(const Folder& folder, const std::string& name, bool& taken);
 // such files (Linux's O_TMPFILE): nothing of it is seen before, and nothing is left when the
 // run dies. Invalid where it makes none; the named pending file is made then.
 Handle CreateUnnamed(const Folder& folder);
+// Pending files take a temporary name from the start, as where the system makes no unnamed
+// ones: for the tests and the fuzz targets of that way on Linux. For the whole process.
+void UseNamedPendingFilesOnly(bool only);
 
 // What stands under a name in a folder, a link not followed.
 struct Existing {

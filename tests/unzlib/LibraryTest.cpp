@@ -20,11 +20,13 @@
 #include "TextureBytes.h"
 #include "ZipBuilder.h"
 #include "unzlib/Names.h"
+#include "unzlib/TargetFolder.h"
 
 namespace {
 
 using testing_support::LibraryCall;
 using testing_support::LibraryRun;
+using testing_support::Paint;
 using testing_support::Quoted;
 using testing_support::ReadFile;
 using testing_support::RunCommand;
@@ -240,6 +242,40 @@ TEST_F(Library, AnExistingFileIsKeptUnlessTheComponentOrTheFlagSaysOverwrite) {
                 (std::vector<LibraryCall>{{kUnzSkipped, "texture/wing.bmp", 2, 2}}));
     }
   }
+}
+
+// Where no unnamed file can be made (no O_TMPFILE on the file system, as on Windows), each
+// pending file takes a temporary name: new files and replaced ones come out, on workers too, a
+// damaged one replaces nothing, and no temporary name stays.
+TEST_F(Library, PendingFilesNamedFromTheStartComeOutAndNoneStays) {
+  struct NamedOnly {
+    NamedOnly() { unzlib::UseNamedPendingFilesOnly(true); }
+    ~NamedOnly() { unzlib::UseNamedPendingFilesOnly(false); }
+  } named;
+  fs::create_directories(Target() / "texture");
+  WriteFile(Target() / "texture" / "wing.bmp", "old wing");
+  WriteFile(Target() / "texture" / "tail.bmp", "old tail");
+  ZipBuilder builder;
+  builder.Add("texture/wing.bmp", "wing", 3)
+      .Add("texture/tail.bmp", "tail", 3)
+      .Add("texture/fuselage.bmp", Paint(3 << 20, 4), 3)
+      .Add("texture.cfg", "[fltsim]", 3);
+  std::string bytes = builder.Build();
+  bytes[bytes.find("tail", bytes.find("texture/tail.bmp") + 16)] = 'T';
+  WriteFile(folder.path() / "named.zip", bytes);
+  LibraryRun run = Run((folder.path() / "named.zip").string());
+  run.block.Header.OverwriteFlag = kUnzTrue;
+  run.block.Header.DirNamesFlag = kUnzTrue;
+  run.answer = [](UnzipCallbackRecord& record) {
+    if (record.ActionCode == kUnzCrcError) record.AuxValue = 0;
+    return 0;
+  };
+  EXPECT_EQ(run.ExecWith({.threads = 3}).result, 3);
+  std::map<std::string, std::string> files = Files(Target());
+  EXPECT_EQ(files["texture/wing.bmp"], "wing");
+  EXPECT_EQ(files["texture/tail.bmp"], "old tail");
+  EXPECT_EQ(files["texture/fuselage.bmp"], Paint(3 << 20, 4));
+  EXPECT_EQ(files.size(), 4u) << "no temporary name stays";
 }
 
 TEST_F(Library, ACrcMismatchNeverReplacesTheFileThereUnlessTheComponentKeepsIt) {

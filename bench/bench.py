@@ -105,6 +105,38 @@ def write_textures(folder, count, size, seed):
             out.write(texture_like(seed + index, size))
 
 
+def write_mixed(folder, count, total, seed):
+    """A repaint of another shape: sizes spread 1 to 16, a third of the files noise (as
+    compressed DDS textures are), the rest texture-like; in two folders."""
+    random_source = random.Random(seed)
+    weights = [16 ** (index / (count - 1)) for index in range(count)]
+    random_source.shuffle(weights)
+    unit = total / sum(weights)
+    for index, weight in enumerate(weights):
+        size = max(1, int(weight * unit))
+        sub = os.path.join(folder, "texture" if index % 2 == 0 else os.path.join("texture", "panel"))
+        os.makedirs(sub, exist_ok=True)
+        data = (random.Random(seed + index).randbytes(size) if index % 3 == 0
+                else texture_like(seed + index, size))
+        with open(os.path.join(sub, f"kv7_mixed{index:02d}_t.dds"), "wb") as out:
+            out.write(data)
+
+
+def write_tiny(folder, count, seed):
+    """Many small files (texture.cfg, panel and sound configs) of 4 to 256 bytes, in folders."""
+    random_source = random.Random(seed)
+    for index in range(count):
+        sub = os.path.join(folder, f"part{index % 20:02d}")
+        os.makedirs(sub, exist_ok=True)
+        with open(os.path.join(sub, f"f{index:05d}.cfg"), "wb") as out:
+            out.write(random_source.randbytes(random_source.randint(4, 256)))
+
+
+def zip_tree(folder, archive, *options):
+    """The folder's files with their folders, as an author zips a repaint."""
+    subprocess.run(["zip", "-q", "-r", *options, archive, "."], cwd=folder, check=True)
+
+
 def zip_folder(folder, archive, *options):
     subprocess.run(["zip", "-q", "-j", *options, archive] + sorted(
         os.path.join(folder, name) for name in os.listdir(folder)), check=True)
@@ -142,6 +174,7 @@ def main():
     PAIRS = arguments.pairs
     build = arguments.build or os.path.join(top, "build-bench")
     ziparch = os.path.join(build, "tools", "ziparch")
+    reference = os.path.join(build, "bench", "reference_extract")
     installer_run = os.path.join(build, "bench", "install_run")
     scratch = arguments.scratch or tempfile.mkdtemp(prefix="kv7-bench.")
     os.makedirs(scratch, exist_ok=True)
@@ -176,6 +209,14 @@ def main():
         row(f"list {entries}", "ziparch list", "python zipfile",
             pair(ours, [sys.executable, list_script, archive]))
 
+    # A million entries: the memory of the listing against bsdtar's.
+    entries = 1000000 // scale
+    archive = os.path.join(scratch, "list-million.zip")
+    make_listing_archive(archive, entries)
+    row(f"list {entries}", "ziparch list", "bsdtar -tf",
+        pair([ziparch, "list", archive], ["bsdtar", "-tf", archive]))
+    os.remove(archive)
+
     # 2. Span join of three numbered parts, about 1 GiB.
     textures = os.path.join(scratch, "join-textures")
     write_textures(textures, 8, (128 << 20) // scale, 1000)
@@ -201,35 +242,78 @@ def main():
     for part in part_files:
         os.remove(part)
 
-    # 3. Extraction: 40 texture-like files, 512 MiB, deflated.
+    # 3. Extraction, of two shapes: 40 texture-like files (512 MiB), and 80 of sizes spread 1 to
+    # 16 with a third noise (400 MiB), in folders. Each against the reference extractor (the
+    # machine's measure: bench/reference_extract.cpp) on the same processors and on one, then
+    # against the peers.
+    out = os.path.join(scratch, "out")
     textures = os.path.join(scratch, "extract-textures")
     write_textures(textures, 40, (512 << 20) // 40 // scale, 2000)
     archive = os.path.join(scratch, "textures.zip")
     zip_folder(textures, archive)
     shutil.rmtree(textures)
-    out = os.path.join(scratch, "out")
-    ours = [ziparch, "extract", archive, out, "--overwrite"]
-    bsdtar = ["bsdtar", "-xf", archive, "-C", out]
-    # Ours on every core it is given, bsdtar as it runs (on one).
-    row("extract 40 files", "ziparch extract", "bsdtar -xf",
-        pair(ours, bsdtar, emptied(out)))
-    row("extract 40 files, one core", "ziparch extract", "bsdtar -xf",
-        pair(ours, bsdtar, emptied(out), cpus=one_core))
+    mixed_files = os.path.join(scratch, "mixed-textures")
+    write_mixed(mixed_files, 80, (400 << 20) // scale, 5000)
+    mixed = os.path.join(scratch, "mixed.zip")
+    zip_tree(mixed_files, mixed)
+    shutil.rmtree(mixed_files)
+    for shape, shaped, dirnames in (("40 files", archive, []), ("mixed 80", mixed, ["--dirnames"])):
+        ours = [ziparch, "extract", shaped, out, "--overwrite", *dirnames]
+        row(f"extract {shape}", "ziparch extract", "reference",
+            pair(ours, [reference, shaped, out, str(len(chosen))], emptied(out)))
+        row(f"extract {shape}, one core", "ziparch extract", "reference",
+            pair(ours, [reference, shaped, out, "1"], emptied(out), cpus=one_core))
+        bsdtar = ["bsdtar", "-xf", shaped, "-C", out]
+        # Ours on every core it is given, bsdtar as it runs (on one).
+        row(f"extract {shape}", "ziparch extract", "bsdtar -xf", pair(ours, bsdtar, emptied(out)))
+        row(f"extract {shape}, one core", "ziparch extract", "bsdtar -xf",
+            pair(ours, bsdtar, emptied(out), cpus=one_core))
+        row(f"extract {shape}", "ziparch extract", "7zz x",
+            pair(ours, ["7zz", "x", "-y", "-bd", f"-o{out}", shaped], emptied(out)))
     row("extract 40 files", "ziparch extract", "unzip -o -q",
-        pair(ours, ["unzip", "-o", "-q", archive, "-d", out], emptied(out)))
+        pair([ziparch, "extract", archive, out, "--overwrite"],
+             ["unzip", "-o", "-q", archive, "-d", out], emptied(out)))
+    os.remove(mixed)
+
+    # 3a. The 40 textures under AES-256, as 7-Zip encrypts them.
+    encrypted = os.path.join(scratch, "aes.zip")
+    unpacked = os.path.join(scratch, "aes-textures")
+    subprocess.run(["unzip", "-q", archive, "-d", unpacked], check=True)
+    subprocess.run(["7zz", "a", "-tzip", "-mx=1", "-mem=AES256", "-psecret", "-bd", encrypted,
+                    "."], cwd=unpacked, check=True, stdout=subprocess.DEVNULL)
+    shutil.rmtree(unpacked)
+    password = os.path.join(scratch, "password")
+    with open(password, "w") as secret:
+        secret.write("secret\n")
+    row("extract 40 files, AES-256", "ziparch extract", "7zz x",
+        pair([ziparch, "extract", encrypted, out, "--overwrite", "--password-file", password],
+             ["7zz", "x", "-y", "-bd", "-psecret", f"-o{out}", encrypted], emptied(out)))
+    os.remove(encrypted)
     os.remove(archive)
 
     # 3b. A repaint of big textures, 40 of 51 MiB (2 GiB): ours on every core it is given
-    # against ours on one; each entry is past the in-memory bound.
+    # against ours on one; each entry is past the in-memory bound. Flat, and in folders.
     textures = os.path.join(scratch, "big-textures")
-    write_textures(textures, 40, (51 << 20) // scale, 4000)
+    write_textures(os.path.join(textures, "texture"), 40, (51 << 20) // scale, 4000)
     archive = os.path.join(scratch, "big.zip")
-    zip_folder(textures, archive)
+    zip_tree(textures, archive)
     shutil.rmtree(textures)
-    ours = [ziparch, "extract", archive, out, "--overwrite"]
-    row("extract 40 x 51 MiB", f"{len(chosen)} cores", "one core",
-        pair(ours, ours, emptied(out), peer_cpus=one_core))
+    for shape, dirnames in (("", []), (", folders", ["--dirnames"])):
+        ours = [ziparch, "extract", archive, out, "--overwrite", *dirnames]
+        row(f"extract 40 x 51 MiB{shape}", f"{len(chosen)} cores", "one core",
+            pair(ours, ours, emptied(out), peer_cpus=one_core))
     os.remove(archive)
+
+    # 3c. Tiny files: 20,000 of 4 to 256 bytes in 20 folders.
+    tiny_files = os.path.join(scratch, "tiny")
+    write_tiny(tiny_files, 20000 // scale, 6000)
+    tiny = os.path.join(scratch, "tiny.zip")
+    zip_tree(tiny_files, tiny)
+    shutil.rmtree(tiny_files)
+    row(f"extract {20000 // scale} tiny files", "ziparch extract", "unzip -o -q",
+        pair([ziparch, "extract", tiny, out, "--overwrite", "--dirnames"],
+             ["unzip", "-o", "-q", tiny, "-d", out], emptied(out)))
+    os.remove(tiny)
 
     # 4. Many files in one folder: 20,000 empty files, every name looked up in any case.
     files = 20000 // scale
@@ -279,6 +363,32 @@ def main():
         print(f"{workload:28} {ours:16} {peer:16} {result['wall']:7.3f} {spread:>13} "
               f"{result['cpu']:7.3f} {result['ours_ms']:9.1f} {result['peer_ms']:9.1f} "
               f"{result['ours_mib']:9.1f} {result['peer_mib']:9.1f}")
+    # The goals, each from its row: the ratio and whether it is met.
+    found = {(workload, peer): result for workload, _, peer, result in rows}
+
+    def goal(text, value, met):
+        print(f"goal: {text}: {value} ({'met' if met else 'not met'})")
+
+    for shape in ("40 files", "mixed 80"):
+        for where in ("", ", one core"):
+            result = found.get((f"extract {shape}{where}", "reference"))
+            if result:
+                goal(f"extract {shape}{where} within 1.15 of the reference",
+                     f"{result['wall']:.3f}", result["wall"] <= 1.15)
+    folders = found.get(("extract 40 x 51 MiB, folders", "one core"))
+    if folders:
+        goal("the 2 GiB repaint with folders at least 2.2 times faster on three processors",
+             f"{1 / folders['wall']:.2f} times", 1 / folders["wall"] >= 2.2)
+    aes = found.get(("extract 40 files, AES-256", "7zz x"))
+    if aes:
+        goal("AES-256 at most 1.0 of 7zz x", f"{aes['wall']:.3f}", aes["wall"] <= 1.0)
+    for (workload, peer), result in found.items():
+        if workload.endswith("tiny files"):
+            goal("tiny files at most 1.0 of unzip", f"{result['wall']:.3f}", result["wall"] <= 1.0)
+        if peer == "bsdtar -tf":
+            goal(f"the listing of {workload[5:]} entries within bsdtar's peak",
+                 f"{result['ours_mib']:.1f} MiB against {result['peer_mib']:.1f}",
+                 result["ours_mib"] <= result["peer_mib"])
     # A process that does nothing (`true`) gives what starting one costs here.
     extra = install["ours_ms"] - install["peer_ms"]
     started = start["ours_ms"] - start["peer_ms"]

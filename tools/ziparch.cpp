@@ -11,6 +11,7 @@
 
 #include "ProgressLine.h"
 #include "abi/UnzCodes.h"
+#include "os/CodePages.h"
 #include "os/Console.h"
 #include "os/Env.h"
 #include "os/PathTests.h"
@@ -191,6 +192,18 @@ class Output {
   std::string buffer_;
 };
 
+// The name as extraction names the entry's file: one the component keeps as its host wrote it
+// (a Unix zipper's), with bytes of the upper half that are not UTF-8 as written, is read in the
+// OEM code page, as the library reads it.
+std::string ShownName(const zip::TZipArchiver& archiver, const zip::ZipDirEntry& entry) {
+  std::string name(entry.Name);
+  bool kept = !zip::TZipArchiver::ConvertsTextOf(entry.VersionMadeBy >> 8,
+                                                 entry.VersionMadeBy & 0xFF, archiver.CodePage);
+  bool upper = std::any_of(name.begin(), name.end(),
+                           [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  return kept && upper && !entry.Utf8Name ? os::OemToAnsi(name) : name;
+}
+
 int List(const std::string& archive) {
   std::string path;
   if (!ArchivePath(archive, path)) return 1;
@@ -201,7 +214,7 @@ int List(const std::string& archive) {
   out.Text("entries: " + std::to_string(archiver->EntryCount()));
   out.Char('\n');
   for (const zip::ZipDirEntry& entry : archiver->Entries) {
-    out.Name(entry.Name);
+    out.Name(ShownName(*archiver, entry));
     out.Char('\t');
     out.Number(entry.FullPackedSize);
     out.Char('\t');

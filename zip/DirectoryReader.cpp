@@ -59,9 +59,13 @@ int LabelNumber(const std::string& volumeName) {
 
 }  // namespace
 
+bool TZipArchiver::ConvertsTextOf(std::int32_t host, std::int32_t version, CodePageOpts codePage) {
+  return (codePage == cpAuto && host == 0) || host == 6 || (host == 11 && version == 50) ||
+         codePage == cpOEM;
+}
+
 bool TZipArchiver::ConvertsEntryText() const {
-  return (CodePage == cpAuto && EntryHost == 0) || EntryHost == 6 ||
-         (EntryHost == 11 && EntryVersion == 50) || CodePage == cpOEM;
+  return ConvertsTextOf(EntryHost, EntryVersion, CodePage);
 }
 
 std::string TZipArchiver::ConvertEntryText(const std::string& text, bool toOem) const {

@@ -488,6 +488,9 @@ class TZipArchiver : public ui::TComponent {
   std::string ConvertEntryText(const std::string& text, bool toOem) const;
   // Whether the entry just read has its texts in the OEM code page.
   bool ConvertsEntryText() const;
+  // Whether an entry of that host and version has its texts converted from the OEM code page
+  // under the CodePage setting; the others keep their bytes as written.
+  static bool ConvertsTextOf(std::int32_t host, std::int32_t version, CodePageOpts codePage);
 
   // Joining a disk set into one archive in the temporary folder. Target comes back as the
   // joined archive's path, or empty after a failure; 0 on success, -7 after a failure of the

@@ -152,7 +152,11 @@ TEST_F(PeerArchives, TheToolPrintsNoControlCharactersOfNames) {
     }
     EXPECT_EQ(count, 4u) << "at " << at << ": " << each.out;
   }
-  EXPECT_NE(each.out.find("keep \x7e\x80\xc3\xa9 twenty and more bytes.bmp\t"), std::string::npos);
+  // Its bytes are no UTF-8 (0x80 stands alone): read in the OEM code page, as its file is
+  // named, the tilde kept.
+  EXPECT_NE(each.out.find("keep ~\xC3\x87\xE2\x94\x9C\xE2\x8C\x90 twenty and more bytes.bmp\t"),
+            std::string::npos)
+      << each.out;
 }
 
 TEST_F(PeerArchives, TheToolFailsForWhatIsNoArchiveWithAMessageToActOn) {
@@ -181,6 +185,27 @@ TEST_F(PeerArchives, RecordsWithoutAFileNameAreCountedInTheListing) {
   EXPECT_EQ(listed.status, 0);
   EXPECT_EQ(listed.out, ExpectedListing(folder.path() / "nameless.zip"));
   EXPECT_NE(listed.out.find("without a file name: 2\n"), std::string::npos) << listed.out;
+}
+
+// A Unix zipper's name that is not UTF-8 (a byte of the OEM code page, as an old zip tool
+// on Linux leaves it): listed as extraction names its file, not as raw bytes.
+TEST_F(PeerArchives, AUnixNameIsListedAsItIsExtracted) {
+  testing_support::ZipBuilder builder;
+  builder.Add("caf\x82.txt", "alpha", 3).Add("caf\xC3\xA9s.txt", "beta", 3);
+  WriteFile(folder.path() / "unix.zip", builder.Build());
+  CommandRun listed = Ziparch(folder.path() / "unix.zip");
+  EXPECT_EQ(listed.status, 0);
+  std::filesystem::create_directory(folder.path() / "out");
+  CommandRun extracted = RunCommand(std::string("'") + ZIPARCH + "' extract '" +
+                                    (folder.path() / "unix.zip").string() + "' '" +
+                                    (folder.path() / "out").string() + "' 2>&1");
+  EXPECT_EQ(extracted.status, 0) << extracted.out;
+  for (const auto& file : std::filesystem::directory_iterator(folder.path() / "out")) {
+    std::string name = file.path().filename().string();
+    EXPECT_NE(listed.out.find("\n" + name + "\t"), std::string::npos)
+        << name << " in " << listed.out;
+  }
+  EXPECT_NE(listed.out.find("\ncaf\xC3\xA9.txt\t"), std::string::npos) << listed.out;
 }
 
 TEST_F(PeerArchives, TheNamesOfASetMatchInAnyLetterCase) {

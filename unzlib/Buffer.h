@@ -36,19 +36,20 @@ class Buffer {
   // `headroom` more is made when the buffer is made anew, so that an entry of about the same
   // size finds room in it later. Throws std::bad_alloc when the system has no room.
   std::uint8_t* Room(std::size_t size, std::size_t headroom = 0) {
-    if (size > capacity_ || capacity_ - size > kSlack + headroom) {
-      if (data_ != nullptr && size + headroom > 0) {
-        if (std::uint8_t* resized = ResizePages(data_, capacity_, size + headroom)) {
+    std::size_t wanted = Whole(size + headroom);
+    if (size > capacity_ || capacity_ - size > kSlack + (wanted - size)) {
+      if (data_ != nullptr && wanted > 0) {
+        if (std::uint8_t* resized = ResizePages(data_, capacity_, wanted)) {
           data_ = resized;
-          capacity_ = size + headroom;
+          capacity_ = wanted;
           return data_;
         }
       }
       Free();  // the old bytes go before the new ones come
-      if (size + headroom > 0) {
-        data_ = MapPages(size + headroom);
+      if (wanted > 0) {
+        data_ = MapPages(wanted);
         if (data_ == nullptr) throw std::bad_alloc();
-        capacity_ = size + headroom;
+        capacity_ = wanted;
       }
     }
     return data_;
@@ -61,6 +62,14 @@ class Buffer {
   std::size_t capacity() const { return capacity_; }
 
  private:
+  // A buffer of megabytes is made of whole huge pages (2 MiB): the system then places it on
+  // their bounds and faults it in huge pages, hundreds of faults fewer for each.
+  static constexpr std::size_t kHugePage = 2 << 20;
+  static std::size_t Whole(std::size_t size) {
+    if (size < kHugePage || size > SIZE_MAX - kHugePage) return size;
+    return (size + kHugePage - 1) & ~(kHugePage - 1);
+  }
+
   std::uint8_t* data_ = nullptr;
   std::size_t capacity_ = 0;
 };

@@ -33,8 +33,9 @@ TEST(Buffer, EntriesOfVaryingSizesReuseItsPages) {
   EXPECT_TRUE(Holds(data, 8 * kMiB, 0x5A));
 #endif
   std::memset(data, 0x33, 12 * kMiB);
+  // Of whole huge pages (2 MiB), which the system faults in one each.
   data = buffer.Room(3 * kMiB);
-  EXPECT_EQ(buffer.capacity(), 3 * kMiB);
+  EXPECT_EQ(buffer.capacity(), 4 * kMiB);
 #if defined(__linux__)
   EXPECT_TRUE(Holds(data, 3 * kMiB, 0x33));
 #endif

@@ -862,7 +862,8 @@ TEST_F(Library, InMemoryBuffersStayWithinTheBoundWhateverTheEntries) {
     EXPECT_EQ(shape.result, 3);
     EXPECT_EQ(shape.workers, threads == 1 ? 0u : 3u);  // one for each entry
     EXPECT_GE(shape.peakBuffered, (16u << 20) - 70'000);
-    EXPECT_LE(shape.peakBuffered, kBound + (2u << 20));
+    // The buffers are of whole huge pages: up to 2 MiB more each.
+    EXPECT_LE(shape.peakBuffered, kBound + (4u << 20));
     EXPECT_EQ(ReadFile(Target() / "streamed.cfg"), std::string(9 << 20, 'c'));
   }
 }

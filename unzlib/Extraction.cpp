@@ -242,12 +242,11 @@ void Extraction::StartWorkers(const std::vector<ChosenEntry>& chosen) {
   threads = std::min(threads, kMaxThreads + 1);
   if (threads < 2) return;
   std::vector<PrefetchEntry> entries(chosen.size());
-  bool flat = !IsSet(block_.Header.DirNamesFlag);
   for (const ChosenEntry& entry : chosen) {
     if (entry.name.empty() || entry.folder || entry.stat.size < kPrefetchFrom) continue;
-    // Written ahead where the file goes straight into the target: no folder is made for it.
-    bool intoRoot = !test_ && entry.safe && (flat || entry.path.folders.empty());
-    const Folder* folder = intoRoot ? &root_ : nullptr;
+    // Written ahead in the target folder: a file of a folder the run's thread makes when it
+    // comes to the entry takes its name there at the commit.
+    const Folder* folder = !test_ && entry.safe ? &root_ : nullptr;
     if (entry.inMemory != nullptr) {
       entries[entry.place] = {entry.span, entry.inMemory, entry.stat.size, folder};
       continue;
@@ -297,6 +296,16 @@ void Extraction::Entry(const ChosenEntry& entry) {
     });
   }
   std::unique_ptr<PendingFile> file = std::move(handover.file);
+  if (file) {
+    if (OnOneFileSystem(root_, target.folder)) {
+      file->GoesInto(target.folder);
+    } else {
+      // Its folder is another file system's (one mounted inside the target): the file
+      // written ahead cannot move there by name, and the run's thread writes it itself.
+      file.reset();
+      handover = Handover();
+    }
+  }
   if (!file) {
     file = std::make_unique<PendingFile>();
     if (!test_ && !file->Create(target.folder)) {

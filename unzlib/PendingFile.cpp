@@ -19,6 +19,7 @@ void UseNamedPendingFilesOnly(bool only) {
 bool PendingFile::Create(const Folder& folder) {
   Discard();
   folder_ = folder;
+  into_ = folder;
   file_ = namedOnly.load(std::memory_order_relaxed) ? Handle() : CreateUnnamed(folder);
   if (file_.valid()) return true;
   // Seeded once: a run makes a temporary name for every file it writes.

@@ -129,6 +129,13 @@ std::string IdentityOf(const Folder& folder) {
   return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
 }
 
+bool OnOneFileSystem(const Folder& a, const Folder& b) {
+  struct stat first {};
+  struct stat second {};
+  return ::fstat(a.native(), &first) == 0 && ::fstat(b.native(), &second) == 0 &&
+         first.st_dev == second.st_dev;
+}
+
 std::vector<std::string> ReadEntries(const Folder& folder) {
   std::vector<std::string> names;
   int copy = ::openat(folder.native(), ".", kFolderFlags);
@@ -233,19 +240,21 @@ PendingFile::Committed PendingFile::Commit(const std::string& name, std::time_t 
   bool named = !temporary_.empty();
   bool ok = (!named || ::fchmod(Fd(file_), FileMode()) == 0) && ::futimens(Fd(file_), times) == 0;
   if (ok && !named) {
-    if (LinkUnnamed(Fd(file_), folder_, name)) {
+    if (LinkUnnamed(Fd(file_), into_, name)) {
       file_ = Handle();
       return Committed::Done;
     }
     // A file stands there that was not there when the name was looked for.
     if (errno == EEXIST && !replace) return Committed::Appeared;
-    // A file stands there: the new one takes a temporary name, held, and replaces it whole.
+    // A file stands there: the new one takes a temporary name beside it, held, and replaces it
+    // whole.
     static thread_local std::mt19937 random{std::random_device{}()};
     ok = errno == EEXIST && ::flock(Fd(file_), LOCK_EX) == 0;
     for (int attempt = 0; ok && temporary_.empty() && attempt < 64; ++attempt) {
       std::string candidate = TemporaryName(static_cast<std::uint32_t>(random()));
-      if (LinkUnnamed(Fd(file_), folder_, candidate)) {
+      if (LinkUnnamed(Fd(file_), into_, candidate)) {
         temporary_ = candidate;
+        folder_ = into_;
       } else {
         ok = errno == EEXIST;
       }
@@ -254,7 +263,7 @@ PendingFile::Committed PendingFile::Commit(const std::string& name, std::time_t 
   }
   // Still held while it moves: a pending file is never taken for abandoned.
   if (ok && !replace) {
-    if (::renameat2(folder_.native(), temporary_.c_str(), folder_.native(), name.c_str(),
+    if (::renameat2(folder_.native(), temporary_.c_str(), into_.native(), name.c_str(),
                     RENAME_NOREPLACE) == 0) {
       temporary_.clear();
       Discard();
@@ -263,7 +272,7 @@ PendingFile::Committed PendingFile::Commit(const std::string& name, std::time_t 
     if (errno == EEXIST) return Committed::Appeared;
     // A file system without it: a link refuses a name that is taken as well.
     if (errno == EINVAL || errno == ENOSYS) {
-      if (::linkat(folder_.native(), temporary_.c_str(), folder_.native(), name.c_str(), 0) == 0) {
+      if (::linkat(folder_.native(), temporary_.c_str(), into_.native(), name.c_str(), 0) == 0) {
         Discard();
         return Committed::Done;
       }
@@ -271,7 +280,7 @@ PendingFile::Committed PendingFile::Commit(const std::string& name, std::time_t 
     }
     ok = false;
   }
-  ok = ok && ::renameat(folder_.native(), temporary_.c_str(), folder_.native(), name.c_str()) == 0;
+  ok = ok && ::renameat(folder_.native(), temporary_.c_str(), into_.native(), name.c_str()) == 0;
   file_ = Handle();
   if (ok) temporary_.clear();
   Discard();

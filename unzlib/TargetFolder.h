@@ -85,6 +85,9 @@ Folder OpenFolders(const Folder& folder, const std::vector<std::string>& parts, 
 // which are removed).
 bool SystemMatchesAnyCase();
 std::string IdentityOf(const Folder& folder);
+// Whether two folders are on one file system, where a file moves from one to the other by
+// name.
+bool OnOneFileSystem(const Folder& a, const Folder& b);
 std::vector<std::string> ReadEntries(const Folder& folder);
 // A new file of that name in the folder, held as a pending file is; invalid, with taken set
 // when the name is someone else's, otherwise when no file can be made there.
@@ -124,6 +127,10 @@ class PendingFile {
   static std::size_t Reservations() { return reservations_.load(std::memory_order_relaxed); }
   // Starts the content anew, for another attempt at the same entry.
   bool Rewind();
+  // The folder its name goes into when it is committed, on the file system of the one it was
+  // made in (a worker writes ahead in the target folder, for a file of a folder the run's
+  // thread makes later); the one it was made in unless told.
+  void GoesInto(const Folder& folder) { into_ = folder; }
   // Gives the file its modification time and its name. `replace`: what stands there goes;
   // otherwise a file that appeared under that name since it was looked for stays, and the
   // pending file too, for the caller to ask about it and commit again.
@@ -132,7 +139,8 @@ class PendingFile {
   void Discard();
 
  private:
-  Folder folder_;
+  Folder folder_;  // where its temporary name is, if it has one
+  Folder into_;    // where it takes its name
   Handle file_;
   std::string temporary_;  // empty for a file without a name
   static inline std::atomic<std::size_t> reservations_{0};

@@ -120,6 +120,14 @@ std::string IdentityOf(const Folder& folder) {
          std::to_string(static_cast<std::uint64_t>(info.nFileIndexHigh) << 32 | info.nFileIndexLow);
 }
 
+bool OnOneFileSystem(const Folder& a, const Folder& b) {
+  BY_HANDLE_FILE_INFORMATION first;
+  BY_HANDLE_FILE_INFORMATION second;
+  return ::GetFileInformationByHandle(reinterpret_cast<HANDLE>(a.native()), &first) &&
+         ::GetFileInformationByHandle(reinterpret_cast<HANDLE>(b.native()), &second) &&
+         first.dwVolumeSerialNumber == second.dwVolumeSerialNumber;
+}
+
 std::vector<std::string> ReadEntries(const Folder& folder) {
   std::vector<std::string> names;
   WIN32_FIND_DATAW found;
@@ -202,7 +210,7 @@ PendingFile::Committed PendingFile::Commit(const std::string& name, std::time_t 
   // Closed to move: it is held without sharing.
   file_ = Handle();
   std::wstring from = Widen(folder_.path() + "\\" + temporary_);
-  std::wstring to = Widen(folder_.path() + "\\" + name);
+  std::wstring to = Widen(into_.path() + "\\" + name);
   if (ok && !replace) {
     if (::MoveFileExW(from.c_str(), to.c_str(), 0) != 0) {
       temporary_.clear();

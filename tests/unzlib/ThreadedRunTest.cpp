@@ -157,13 +157,12 @@ void ThreadedRun::CompareWithTheCallersThreadAlone(std::uint64_t bound) {
     std::string archive;
     std::function<void(LibraryRun&)> prepare;
     std::function<void(const fs::path&)> before;
-    bool foldersKept = false;
     // A message the run must give, where the case is about one.
     const char* says = nullptr;
   } cases[] = {
     {"stored and deflated, flat", mixed, nullptr, nullptr},
     {"stored and deflated, with folders", mixed,
-     [](LibraryRun& run) { run.block.Header.DirNamesFlag = kUnzTrue; }, nullptr, true},
+     [](LibraryRun& run) { run.block.Header.DirNamesFlag = kUnzTrue; }, nullptr},
     {"tested only", mixed, [](LibraryRun& run) { run.block.Header.TestFlag = kUnzTrue; }, nullptr},
     {"damaged, CRC failures kept and dropped by turns", broken,
      [](LibraryRun& run) {
@@ -196,7 +195,7 @@ void ThreadedRun::CompareWithTheCallersThreadAlone(std::uint64_t bound) {
        limit.rlim_cur = 700'000;
        setrlimit(RLIMIT_FSIZE, &limit);
      },
-     nullptr, false, "the file cannot be written (is the disk full?)"},
+     nullptr, "the file cannot be written (is the disk full?)"},
 #endif
     {"a stop in the middle", mixed,
      [&entryStarts](LibraryRun& run) {
@@ -213,9 +212,8 @@ void ThreadedRun::CompareWithTheCallersThreadAlone(std::uint64_t bound) {
     SCOPED_TRACE(c.name);
     Outcome alone = Extract(c.archive, 1, bound, c.prepare, c.before);
     Outcome threaded = Extract(c.archive, 4, bound, c.prepare, c.before);
-    // Where its folders are made first, the run's thread streams an entry itself.
-    bool streamedAlone = bound != unzlib::kMemoryBound && c.foldersKept;
-    EXPECT_EQ(threaded.workers > 0, !streamedAlone) << threaded.workers << " workers";
+    // Workers stream the large entries too, those of folders the run's thread makes as well.
+    EXPECT_GT(threaded.workers, 0u);
     EXPECT_EQ(threaded.result, alone.result);
     EXPECT_EQ(threaded.calls, alone.calls);
     EXPECT_EQ(threaded.files, alone.files);

@@ -94,6 +94,7 @@ inline constexpr std::uint16_t kDeflatedMethod = 8;
 // WinZip AES: its field begins with the vendor version, 1 (AE-1) or 2 (AE-2).
 inline constexpr std::uint16_t kWinZipAesExtraId = 0x9901;
 // After the version: the vendor "AE" (2 bytes), the key's strength (1), the entry's method (2).
+inline constexpr int kWinZipAesStrengthOfs = 4;  // 1, 2, 3: AES-128, -192, -256
 inline constexpr int kWinZipAesMethodOfs = 5;
 inline constexpr int kWinZipAesSize = 7;
 

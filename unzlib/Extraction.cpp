@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "abi/UnzCodes.h"
+#include "unzlib/AesReader.h"
 #include "unzlib/LibzipReader.h"
 #include "unzlib/MethodNames.h"
 #include "unzlib/Names.h"
@@ -424,6 +425,23 @@ Outcome Extraction::Obtain(const ChosenEntry& entry, Handover& handover, EntrySi
   const Method* method = MethodOf(entry.method);
   if (entry.encrypted) {
     outcome = passwords_.Read(entry.name, sink, [&](const char* password) {
+      // WinZip AES of a method of the library's own: decrypted and checked here, in bulk;
+      // held whole where it fits the bound.
+      if (span.aesVersion != 0 && method != nullptr) {
+        if (SaturatingSum(entry.stat.comp_size, entry.stat.size) > limits_.memoryBound) {
+          return ReadAesEntry(archive_, span, *method, entry.stat.size, password, sink, why);
+        }
+        bool wrong = false;
+        Decoded own = DecodeAesInMemory(archive_, span, *method, entry.stat.size, password,
+                                        decoders_, packed_, unpacked_, wrong);
+        peakBuffered_ = std::max(peakBuffered_, packed_.capacity() + unpacked_.capacity());
+        if (wrong) return Outcome::WrongPassword;
+        if (!own.ok) return sink.Failed(own.why, why);
+        sink.Expect(own.size);
+        Outcome put = PutInPieces(sink, own.data, own.size, false, why);
+        sink.SetCrc(own.crc);
+        return put;
+      }
       return ReadThroughLibzip(zip_, *source_, entry.index, span, password, method, sink, why);
     });
   } else if (handover.kind != Handover::Kind::None) {

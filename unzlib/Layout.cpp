@@ -191,6 +191,7 @@ void ReadExtraFields(ArchiveLayout& layout, const Record& record, EntrySpan& spa
                   [&](std::uint16_t id, const std::uint8_t* field, std::size_t size, std::size_t) {
                     if (id != kWinZipAesExtraId || size < kWinZipAesSize) return true;
                     span.aesVersion = Get16(field);
+                    span.aesStrength = field[kWinZipAesStrengthOfs];
                     span.method = Get16(field + kWinZipAesMethodOfs);
                     if (span.aesVersion == 2 && span.method == kStoredMethod) {
                       Put16(const_cast<std::uint8_t*>(field) + kWinZipAesMethodOfs,

@@ -22,6 +22,7 @@ struct EntrySpan {
   bool sound = false;  // the local header is there and the data overlaps nothing
   // WinZip AES's vendor version: 2 (AE-2) keeps no CRC, its authentication code is the check.
   std::uint16_t aesVersion = 0;
+  std::uint8_t aesStrength = 0;  // 1, 2, 3: AES-128, -192, -256
   // The compression method: for WinZip AES, the one its extra field names.
   std::uint16_t method = 0;
   // The general purpose flags: Implode's dictionary and trees are told there.

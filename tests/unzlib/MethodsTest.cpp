@@ -166,12 +166,16 @@ TEST_F(Methods, AChangedBitOfAnAesEntryIsNeverExtracted) {
       std::string changed = archive;
       changed[data + offset] = static_cast<char>(changed[data + offset] ^ (1 << (offset % 8)));
       WriteFile(folder.path() / "changed.zip", changed);
-      std::map<std::string, std::string> out = Extract("changed.zip", {.threads = 1}, "secret");
-      ++flips;
-      if (out.empty()) {
-        ++refused;
-      } else {
-        EXPECT_EQ(out, original) << "byte " << offset << " of " << packed;
+      // Held whole, and streamed in pieces.
+      for (std::uint64_t bound : {unzlib::kMemoryBound, std::uint64_t{0}}) {
+        std::map<std::string, std::string> out =
+            Extract("changed.zip", {.memoryBound = bound, .threads = 1}, "secret");
+        ++flips;
+        if (out.empty()) {
+          ++refused;
+        } else {
+          EXPECT_EQ(out, original) << "byte " << offset << " of " << packed << ", bound " << bound;
+        }
       }
     }
     EXPECT_GT(refused, flips / 2);

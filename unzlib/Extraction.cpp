@@ -186,6 +186,7 @@ std::int32_t Extraction::Run() {
       prefetch_->Stop();
       prefetchPeak_ = prefetch_->peakBuffered();
       streamed_ = prefetch_->streamed();
+      decodedAhead_ = prefetch_->decoded();
     }
     prefetch_.reset();
   }
@@ -250,6 +251,15 @@ void Extraction::StartWorkers(const std::vector<ChosenEntry>& chosen) {
     const Folder* folder = !test_ && entry.safe ? &root_ : nullptr;
     if (entry.inMemory != nullptr) {
       entries[entry.place] = {entry.span, entry.inMemory, entry.stat.size, folder};
+      continue;
+    }
+    // WinZip AES held whole, with the caller's password.
+    const Method* own = MethodOf(entry.method);
+    if (entry.encrypted && entry.span != nullptr && entry.span->sound &&
+        entry.span->aesVersion != 0 && own != nullptr && !passwords_.callerPassword().empty() &&
+        SaturatingSum(entry.stat.comp_size, entry.stat.size) <= limits_.memoryBound) {
+      entries[entry.place] = {entry.span, own,   entry.stat.size,
+                              folder,     false, &passwords_.callerPassword()};
       continue;
     }
     // Too large to be held whole: streamed by a worker into its pending file, or into its CRC
@@ -423,7 +433,9 @@ Outcome Extraction::Obtain(const ChosenEntry& entry, Handover& handover, EntrySi
   const EntrySpan& span = *entry.span;
   Outcome outcome;
   const Method* method = MethodOf(entry.method);
-  if (entry.encrypted) {
+  if (handover.kind != Handover::Kind::None) {
+    outcome = TakeOver(handover, sink, why);
+  } else if (entry.encrypted) {
     outcome = passwords_.Read(entry.name, sink, [&](const char* password) {
       // WinZip AES of a method of the library's own: decrypted and checked here, in bulk;
       // held whole where it fits the bound.
@@ -444,8 +456,6 @@ Outcome Extraction::Obtain(const ChosenEntry& entry, Handover& handover, EntrySi
       }
       return ReadThroughLibzip(zip_, *source_, entry.index, span, password, method, sink, why);
     });
-  } else if (handover.kind != Handover::Kind::None) {
-    outcome = TakeOver(handover, sink, why);
   } else if (entry.inMemory != nullptr) {
     outcome = ReadInMemory(entry, sink, why);
   } else if (method != nullptr) {

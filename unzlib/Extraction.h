@@ -86,6 +86,8 @@ class Extraction {
   unsigned workers() const { return workers_; }
   // The bytes workers streamed, of entries too large to be held whole.
   std::uint64_t streamed() const { return streamed_; }
+  // How many entries workers decoded ahead of the run.
+  std::size_t decodedAhead() const { return decodedAhead_; }
   // How many times the run read a folder's entries.
   std::size_t folderReads() const { return names_.reads(); }
   std::size_t folderOpens() const { return folderOpens_; }
@@ -159,6 +161,7 @@ class Extraction {
   std::unique_ptr<Prefetch> prefetch_;
   std::size_t prefetchPeak_ = 0;
   std::uint64_t streamed_ = 0;
+  std::size_t decodedAhead_ = 0;
   unsigned workers_ = 0;
 };
 

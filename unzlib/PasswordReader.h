@@ -22,6 +22,8 @@ class PasswordReader {
                const std::function<Outcome(const char* password)>& read);
   // Whether the user cancelled the passwords of the whole run.
   bool cancelled() const { return cancelled_; }
+  // The caller's password, which the first attempt at every entry takes: empty when none.
+  const std::string& callerPassword() const { return callerPassword_; }
 
  private:
   Reporter& reporter_;

@@ -1,5 +1,7 @@
 #include "unzlib/Prefetch.h"
 
+#include "unzlib/AesReader.h"
+
 #include <algorithm>
 
 namespace unzlib {
@@ -124,6 +126,11 @@ std::uint64_t Prefetch::streamed() const {
   return streamed_;
 }
 
+std::size_t Prefetch::decoded() const {
+  MutexLock lock(mutex_);
+  return decoded_;
+}
+
 void Prefetch::Work() {
   Decoders decoders{libdeflate_alloc_decompressor()};
   MutexLock lock(mutex_);
@@ -179,8 +186,18 @@ Prefetch::State Prefetch::Decode(Job& job, const Decoders& decoders) {
   const PrefetchEntry& entry = job.entry;
   try {
     if (entry.streamed) return Stream(job);
-    job.decoded = DecodeInMemory(archive_, *entry.span, *entry.method, entry.size, decoders,
-                                 job.packed, job.unpacked, {.spare = true, .checksum = true});
+    if (entry.password != nullptr) {
+      bool wrong = false;
+      job.decoded = DecodeAesInMemory(archive_, *entry.span, *entry.method, entry.size,
+                                      *entry.password, decoders, job.packed, job.unpacked, wrong);
+      if (wrong) {
+        job.decoded = Decoded();
+        return State::Failed;
+      }
+    } else {
+      job.decoded = DecodeInMemory(archive_, *entry.span, *entry.method, entry.size, decoders,
+                                   job.packed, job.unpacked, {.spare = true, .checksum = true});
+    }
     if (!job.decoded.ok) return State::Damaged;
     if (entry.folder != nullptr && WriteAhead(job)) return State::File;
     return State::Bytes;
@@ -241,6 +258,7 @@ Prefetch::State Prefetch::Stream(Job& job) {
 
 void Prefetch::Settle(Job& job, State state) {
   if (job.entry.streamed) streamed_ += job.written;
+  if (state == State::File || state == State::Bytes) ++decoded_;
   if (job.entry.folder != nullptr && !job.file) --filesAhead_;
   // The most the buffers held: all of this job's at once, before any goes back.
   budget_.Holds(job.share, job.packed.capacity() + job.unpacked.capacity());

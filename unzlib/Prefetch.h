@@ -36,6 +36,9 @@ struct PrefetchEntry {
   const Folder* folder = nullptr;
   // Decoded in pieces straight into its pending file (none when the run tests), not whole.
   bool streamed = false;
+  // A WinZip AES entry, held whole, opened with the caller's password; one it does not open is
+  // left to the run's thread, which asks for another.
+  const std::string* password = nullptr;
 };
 
 // What the run's thread is handed of an entry.
@@ -95,6 +98,8 @@ class Prefetch {
   std::size_t peakBuffered() const KV7_EXCLUDES(mutex_);
   // The bytes the workers streamed, of entries too large to be held whole.
   std::uint64_t streamed() const KV7_EXCLUDES(mutex_);
+  // How many entries the workers decoded, into their buffers or their pending files.
+  std::size_t decoded() const KV7_EXCLUDES(mutex_);
   unsigned workers() const { return static_cast<unsigned>(threads_.size()); }
 
  private:
@@ -155,6 +160,7 @@ class Prefetch {
   BufferBudget budget_ KV7_GUARDED_BY(mutex_);
   bool stop_ KV7_GUARDED_BY(mutex_) = false;
   std::uint64_t streamed_ KV7_GUARDED_BY(mutex_) = 0;
+  std::size_t decoded_ KV7_GUARDED_BY(mutex_) = 0;
   std::vector<std::thread> threads_;
 };
 

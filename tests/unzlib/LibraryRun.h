@@ -61,13 +61,21 @@ class LibraryRun {
     std::size_t folderOpens;
     std::size_t lookUps;
     std::uint64_t streamed;
+    std::size_t decodedAhead;
   };
   Shape ExecWith(unzlib::Limits limits) {
     Prepare();
     unzlib::Extraction run(block, limits);
     std::int32_t result = run.Run();
-    return {result,        run.folderReads(), run.peakBuffered(), run.directoryKept(),
-            run.workers(), run.folderOpens(), run.lookUps(),      run.streamed()};
+    return {result,
+            run.folderReads(),
+            run.peakBuffered(),
+            run.directoryKept(),
+            run.workers(),
+            run.folderOpens(),
+            run.lookUps(),
+            run.streamed(),
+            run.decodedAhead()};
   }
 
   // The calls of one action, or all of them but progress.

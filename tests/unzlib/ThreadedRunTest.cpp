@@ -2,6 +2,7 @@
 // run with workers gives the same result, the same callbacks in the same order with the same
 // answers, and the same files with the same times as a run on the caller's thread alone.
 #include <gtest/gtest.h>
+#include <cstring>
 
 #if !defined(_WIN32)
 #include <sys/resource.h>
@@ -236,6 +237,42 @@ TEST_F(ThreadedRun, GivesWhatTheCallersThreadAloneGives) {
 // The larger entries past a bound of 100,000 bytes: streamed by the workers.
 TEST_F(ThreadedRun, GivesWhatTheCallersThreadAloneGivesWhenLargeEntriesStream) {
   CompareWithTheCallersThreadAlone(100'000);
+}
+
+// WinZip AES entries with the caller's password: the workers open them ahead of the run, with
+// folders kept; an entry of another password is left to the run's thread, which asks for it.
+TEST_F(ThreadedRun, WorkersOpenAesEntriesWithTheCallersPassword) {
+  fs::create_directories(folder.path() / "paint" / "texture");
+  std::string names;
+  for (int i = 0; i < 8; ++i) {
+    WriteFile(folder.path() / "paint" / "texture" / ("t" + std::to_string(i) + ".bmp"),
+              Paint(300'000 + i * 1000, i));
+  }
+  WriteFile(folder.path() / "paint" / "other.bmp", Paint(200'000, 9));
+  ASSERT_EQ(RunCommand("cd " + Quoted((folder.path() / "paint").string()) +
+                       " && 7zz a -tzip -mx=1 -mem=AES256 -psecret ../aes.zip texture >/dev/null"
+                       " && 7zz a -tzip -mx=1 -mem=AES256 -pother ../aes.zip other.bmp >/dev/null")
+                .status,
+            0);
+  fs::create_directory(folder.path() / "target");
+  LibraryRun run((folder.path() / "aes.zip").string(), (folder.path() / "target").string());
+  run.block.Header.DirNamesFlag = kUnzTrue;
+  run.password = "secret";
+  int asked = 0;
+  run.answer = [&asked](UnzipCallbackRecord& record) {
+    if (record.ActionCode == kUnzPassword) {
+      ++asked;
+      std::strcpy(record.TextBuffer, "other");
+      record.AuxValue = 1;
+    }
+    return 0;
+  };
+  LibraryRun::Shape shape = run.ExecWith({.threads = 4});
+  EXPECT_EQ(shape.result, 9);
+  EXPECT_GE(shape.decodedAhead, 6u) << "the workers opened the entries of the caller's password";
+  EXPECT_EQ(asked, 1) << "the other password is asked once, by the run's thread";
+  EXPECT_EQ(ReadFile(folder.path() / "target" / "texture" / "t7.bmp"), Paint(307'000, 7));
+  EXPECT_EQ(ReadFile(folder.path() / "target" / "other.bmp"), Paint(200'000, 9));
 }
 
 // While a worker streams an entry too large to be held whole, the run's thread reports its

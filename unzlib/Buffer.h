@@ -34,10 +34,12 @@ class Buffer {
   Buffer& operator=(const Buffer&) = delete;
 
   // `headroom` more is made when the buffer is made anew, so that an entry of about the same
-  // size finds room in it later. Throws std::bad_alloc when the system has no room.
-  std::uint8_t* Room(std::size_t size, std::size_t headroom = 0) {
+  // size finds room in it later. `shrink`: a buffer much larger than the entry gives pages
+  // back; one kept at its largest faults no page twice. Throws std::bad_alloc when the system
+  // has no room.
+  std::uint8_t* Room(std::size_t size, std::size_t headroom = 0, bool shrink = true) {
     std::size_t wanted = Whole(size + headroom);
-    if (size > capacity_ || capacity_ - size > kSlack + (wanted - size)) {
+    if (size > capacity_ || (shrink && capacity_ - size > kSlack + (wanted - size))) {
       if (data_ != nullptr && wanted > 0) {
         if (std::uint8_t* resized = ResizePages(data_, capacity_, wanted)) {
           data_ = resized;

@@ -24,7 +24,7 @@ void* TakeDecoderMemory(std::size_t size) {
   if (size > SIZE_MAX - sizeof(Header)) return nullptr;
   std::size_t whole = size + sizeof(Header);
   bool pages = whole >= kPagesFrom;
-  void* block = pages ? static_cast<void*>(MapPages(whole)) : std::malloc(whole);
+  void* block = pages ? static_cast<void*>(MapPages(whole, false)) : std::malloc(whole);
   if (block == nullptr) return nullptr;
   auto* header = new (block) Header{whole, pages};
   return header + 1;

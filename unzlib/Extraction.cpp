@@ -504,9 +504,18 @@ Outcome Extraction::TakeOver(const Handover& handover, EntrySink& sink, std::str
 }
 
 Outcome Extraction::ReadInMemory(const ChosenEntry& entry, EntrySink& sink, std::string& why) {
-  Decoded own = DecodeInMemory(archive_, *entry.span, *entry.inMemory, entry.stat.size, decoders_,
-                               packed_, unpacked_, {});
-  peakBuffered_ = std::max(peakBuffered_, packed_.capacity() + unpacked_.capacity());
+  // The buffers stay at their largest while both fit the bound together: entries of varying
+  // sizes fault no page twice.
+  const Method& method = *entry.inMemory;
+  std::size_t packedSize = static_cast<std::size_t>(entry.span->dataSize);
+  std::size_t unpackedSize = method.stored() ? 0 : static_cast<std::size_t>(entry.stat.size);
+  bool keep =
+      std::max(packed_.capacity(), packedSize) + std::max(unpacked_.capacity(), unpackedSize) <=
+      limits_.memoryBound;
+  Decoded own = DecodeInMemory(archive_, *entry.span, method, entry.stat.size, decoders_, packed_,
+                               unpacked_, {.keep = keep});
+  peakBuffered_ = std::max(peakBuffered_, packed_.capacity() + unpacked_.capacity() +
+                                              DecoderStateFor(method, entry.stat.size));
   if (!own.ok) {
     why = own.why;
     return Outcome::Damaged;

@@ -15,8 +15,9 @@ Decoded DecodeInMemory(const Handle& archive, const EntrySpan& span, const Metho
   std::size_t unpackedSize = static_cast<std::size_t>(size);
   // Both views agree on the sizes, and the memory bound holds them together.
   std::size_t unpackedRoom = !method.stored() ? unpackedSize : 0;
-  std::uint8_t* in = packed.Room(packedSize, options.spare ? packedSize / 16 : 0);
-  std::uint8_t* out = unpacked.Room(unpackedRoom, options.spare ? unpackedRoom / 16 : 0);
+  std::uint8_t* in = packed.Room(packedSize, options.spare ? packedSize / 16 : 0, !options.keep);
+  std::uint8_t* out =
+      unpacked.Room(unpackedRoom, options.spare ? unpackedRoom / 16 : 0, !options.keep);
   if (!ReadAt(archive, span.dataStart, in, packedSize)) {
     decoded.why = "its data is cut short";
     return decoded;

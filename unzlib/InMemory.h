@@ -35,6 +35,9 @@ struct DecodeOptions {
   // The CRC is taken here; without, it is left to whoever writes the bytes out (in pieces that
   // are still in the cache).
   bool checksum = false;
+  // The buffers stay at their largest (the run's own, which the bound holds): entries of
+  // varying sizes fault no page twice.
+  bool keep = false;
 };
 
 // Reads the entry's data where the layout placed it, decodes it into `unpacked` (a stored

@@ -4,7 +4,7 @@
 
 namespace unzlib {
 
-std::uint8_t* MapPages(std::size_t size) {
+std::uint8_t* MapPages(std::size_t size, bool) {
   return static_cast<std::uint8_t*>(
       ::VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
 }

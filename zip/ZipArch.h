@@ -162,21 +162,24 @@ static_assert(offsetof(ZipDirHeader, LocalHeaderOffset) == zipformat::kCentralLo
 
 // One central-directory entry as the component keeps it. Its texts and its extra field are
 // kept by the list that holds it (EntryList), as long as the list keeps its records.
+// The small members come first, in the header's last bytes' alignment: a directory of a
+// million entries keeps 112 bytes a record, not 128.
 struct ZipDirEntry : ZipDirHeader {
-  std::string_view Name;
-  std::string_view Comment;
   bool IsEncrypted = false;
   // The name is UTF-8 as written: flagged so (bit 11), or from a Unicode Path field.
   bool Utf8Name = false;
   // The figures in full: from the Zip64 extra field where the header's word reads 0xFFFFFFFF
   // (0xFFFF for the disk), the header's own otherwise.
+  std::uint32_t FullDiskNumberStart = 0;
+  std::string_view Name;
+  std::string_view Comment;
   std::uint64_t FullPackedSize = 0;
   std::uint64_t FullUnpackedSize = 0;
   std::uint64_t FullLocalHeaderOffset = 0;
-  std::uint32_t FullDiskNumberStart = 0;
   // A copy of the extra field; none when ExtraLength is 0.
   const std::uint8_t* ExtraField = nullptr;
 };
+static_assert(sizeof(ZipDirEntry) <= 112, "a record of a large directory stays small");
 
 // The directory's records in one array, in central-directory order, and what they point to in
 // a few large blocks: a directory of 65,535 entries costs a handful of allocations, not one or

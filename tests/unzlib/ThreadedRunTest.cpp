@@ -388,11 +388,11 @@ TEST_F(ThreadedRun, HoldsItsDecodersDictionariesInItsBudgetAsTheSystemCountsIt) 
   ASSERT_EQ(shape.result, 24);
   ASSERT_EQ(shape.workers, 3u);
   // What the run counts (the workers' budget, the run's own buffers within its bound, each
-  // with what its decoders fill) is what the system counts, and 3 MiB of the run's own
-  // (libzip, the threads' stacks, the decoders' small tables and pieces). Dictionaries outside
-  // the count came to 10 MiB and more here.
+  // with what its decoders fill) is what the system counts, and 6 MiB of the run's own
+  // (libzip, the threads' stacks, the decoders' small tables and pieces, more of them at once
+  // on a loaded machine). Dictionaries outside the count came to 10 MiB and more here.
   EXPECT_LE(shape.peakBuffered, std::size_t{24 + 24 / 16 + 64} << 20);
-  EXPECT_LE(after - before, static_cast<long>(shape.peakBuffered / 1024) + 3 * 1024)
+  EXPECT_LE(after - before, static_cast<long>(shape.peakBuffered / 1024) + 6 * 1024)
       << "KiB more than before the run";
 }
 

@@ -147,10 +147,14 @@ void ThreadedRun::CompareWithTheCallersThreadAlone(std::uint64_t bound) {
     WriteFile(folder.path() / ("e" + std::to_string(i)), Paint(200'000 * i, i));
   }
   ASSERT_EQ(RunCommand("cd " + Quoted(folder.path().string()) +
-                       " && zip -q -P secret enc.zip e0 e1 e2 && zip -q enc.zip e3 e4 e5")
+                       " && zip -q -P secret enc.zip e0 e1 e2 && zip -q enc.zip e3 e4 e5" +
+                       " && 7zz a -tzip -mx=1 -mem=AES256 -psecret aes.zip e1 e5 >/dev/null" +
+                       " && 7zz a -tzip -mx=1 -mem=AES256 -pother aes.zip e2 >/dev/null" +
+                       " && 7zz a -tzip -mx=1 aes.zip e3 e4 >/dev/null")
                 .status,
             0);
   std::string encrypted = (folder.path() / "enc.zip").string();
+  std::string aes = (folder.path() / "aes.zip").string();
 
   int entryStarts = 0;
   struct Case {
@@ -174,6 +178,18 @@ void ThreadedRun::CompareWithTheCallersThreadAlone(std::uint64_t bound) {
      },
      nullptr},
     {"encrypted among plain", encrypted, [](LibraryRun& run) { run.password = "secret"; }, nullptr},
+    {"AES-256, one entry of another password", aes,
+     [](LibraryRun& run) {
+       run.password = "secret";
+       run.answer = [](UnzipCallbackRecord& record) {
+         if (record.ActionCode == kUnzPassword) {
+           std::strcpy(record.TextBuffer, "other");
+           record.AuxValue = 1;
+         }
+         return 0;
+       };
+     },
+     nullptr},
     {"files there, replaced by turns", mixed,
      [](LibraryRun& run) {
        run.answer = [](UnzipCallbackRecord& record) {

@@ -339,26 +339,24 @@ TEST_F(ThreadedRun, AStreamedEntryIsReportedAsItComesAndStopsWithinAPiece) {
   }
 }
 
-// The workers' buffers come from the system and go back to it: what the process holds stays
-// within the budget as the system counts it (resident pages), not only in the run's own
-// count. Buffers of the C library's heap would stay in the workers' arenas once freed.
-TEST_F(ThreadedRun, HoldsNoMoreMemoryThanItsBudgetAsTheSystemCountsIt) {
-#if defined(KV7_CHECKED_BUILD)
-  GTEST_SKIP() << "the checkers' own memory is resident too";
-#endif
-  // Stored entries of 0.2 to 6 MiB in a shuffled order, as textures come.
-  fs::create_directory(folder.path() / "paint");
-  std::uint32_t state = 12345;
-  for (int i = 0; i < 36; ++i) {
+// Textures of 0.2 MiB and more in a shuffled order, as they come, zipped into paint.zip by
+// `zipper` (a command run in the folder), extracted with their folders by four threads within a
+// budget of 24 MiB: the run's shape, and the KiB the process held at its peak over before.
+struct ResidentRun {
+  LibraryRun::Shape shape;
+  long kib;
+};
+ResidentRun RunForResidentMemory(const fs::path& folder, int count, std::uint32_t state,
+                                 std::size_t spread, const std::string& zipper) {
+  fs::create_directory(folder / "paint");
+  for (int i = 0; i < count; ++i) {
     state = state * 1664525u + 1013904223u;
-    std::size_t size = 200'000 + (state >> 8) % 6'000'000;
-    WriteFile(folder.path() / "paint" / ("t" + std::to_string(i) + ".bmp"), Paint(size, i));
+    std::size_t size = 200'000 + (state >> 8) % spread;
+    WriteFile(folder / "paint" / ("t" + std::to_string(i) + ".bmp"), Paint(size, i));
   }
-  ASSERT_EQ(RunCommand("cd " + Quoted(folder.path().string()) + " && zip -q -0 -r paint.zip paint")
-                .status,
-            0);
-  fs::create_directory(folder.path() / "target");
-  LibraryRun run((folder.path() / "paint.zip").string(), (folder.path() / "target").string());
+  EXPECT_EQ(RunCommand("cd " + Quoted(folder.string()) + " && " + zipper).status, 0);
+  fs::create_directory(folder / "target");
+  LibraryRun run((folder / "paint.zip").string(), (folder / "target").string());
   run.block.Header.DirNamesFlag = kUnzTrue;
   unzlib::Limits limits;
   limits.threads = 4;
@@ -366,12 +364,24 @@ TEST_F(ThreadedRun, HoldsNoMoreMemoryThanItsBudgetAsTheSystemCountsIt) {
   testing_support::ForgetPeakResident();
   long before = testing_support::ResidentKiB();
   LibraryRun::Shape shape = run.ExecWith(limits);
-  long after = testing_support::PeakResidentKiB();
-  ASSERT_EQ(shape.result, 36);
-  ASSERT_EQ(shape.workers, 3u);
+  return {shape, testing_support::PeakResidentKiB() - before};
+}
+
+// The workers' buffers come from the system and go back to it: what the process holds stays
+// within the budget as the system counts it (resident pages), not only in the run's own
+// count. Buffers of the C library's heap would stay in the workers' arenas once freed.
+TEST_F(ThreadedRun, HoldsNoMoreMemoryThanItsBudgetAsTheSystemCountsIt) {
+#if defined(KV7_CHECKED_BUILD)
+  GTEST_SKIP() << "the checkers' own memory is resident too";
+#endif
+  // Stored entries of 0.2 to 6 MiB.
+  ResidentRun run =
+      RunForResidentMemory(folder.path(), 36, 12345, 6'000'000, "zip -q -0 -r paint.zip paint");
+  ASSERT_EQ(run.shape.result, 36);
+  ASSERT_EQ(run.shape.workers, 3u);
   // The budget with its sixteenth of spare room, and 2 MiB of the run's own (libzip, the
   // threads' stacks). Buffers of the heap come to 35 MiB and more here.
-  EXPECT_LE(after - before, (24 + 24 / 16 + 2) * 1024) << "KiB more than before the run";
+  EXPECT_LE(run.kib, (24 + 24 / 16 + 2) * 1024) << "KiB more than before the run";
 }
 
 // LZMA entries, whose decoders' dictionaries the workers fill besides their buffers (7-Zip
@@ -380,35 +390,18 @@ TEST_F(ThreadedRun, HoldsItsDecodersDictionariesInItsBudgetAsTheSystemCountsIt) 
 #if defined(KV7_CHECKED_BUILD)
   GTEST_SKIP() << "the checkers' own memory is resident too";
 #endif
-  fs::create_directory(folder.path() / "paint");
-  std::uint32_t state = 54321;
-  for (int i = 0; i < 24; ++i) {
-    state = state * 1664525u + 1013904223u;
-    std::size_t size = 200'000 + (state >> 8) % 5'000'000;
-    WriteFile(folder.path() / "paint" / ("t" + std::to_string(i) + ".bmp"), Paint(size, i));
-  }
-  ASSERT_EQ(RunCommand("cd " + Quoted(folder.path().string()) +
-                       " && 7zz a -tzip -mm=LZMA -mx=1 -md=32m paint.zip paint >/dev/null")
-                .status,
-            0);
-  fs::create_directory(folder.path() / "target");
-  LibraryRun run((folder.path() / "paint.zip").string(), (folder.path() / "target").string());
-  run.block.Header.DirNamesFlag = kUnzTrue;
-  unzlib::Limits limits;
-  limits.threads = 4;
-  limits.prefetchBudget = 24 << 20;
-  testing_support::ForgetPeakResident();
-  long before = testing_support::ResidentKiB();
-  LibraryRun::Shape shape = run.ExecWith(limits);
-  long after = testing_support::PeakResidentKiB();
-  ASSERT_EQ(shape.result, 24);
-  ASSERT_EQ(shape.workers, 3u);
+  ResidentRun run =
+      RunForResidentMemory(folder.path(), 24, 54321, 5'000'000,
+                           "7zz a -tzip -mm=LZMA -mx=1 -md=32m paint.zip paint >/dev/null");
+  ASSERT_EQ(run.shape.result, 24);
+  ASSERT_EQ(run.shape.workers, 3u);
+  LibraryRun::Shape& shape = run.shape;
   // What the run counts (the workers' budget, the run's own buffers within its bound, each
   // with what its decoders fill) is what the system counts, and 6 MiB of the run's own
   // (libzip, the threads' stacks, the decoders' small tables and pieces, more of them at once
   // on a loaded machine). Dictionaries outside the count came to 10 MiB and more here.
   EXPECT_LE(shape.peakBuffered, std::size_t{24 + 24 / 16 + 64} << 20);
-  EXPECT_LE(after - before, static_cast<long>(shape.peakBuffered / 1024) + 6 * 1024)
+  EXPECT_LE(run.kib, static_cast<long>(shape.peakBuffered / 1024) + 6 * 1024)
       << "KiB more than before the run";
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "unzlib/AesCrypto.h"
+#include "unzlib/StoredBlocks.h"
 
 namespace unzlib {
 namespace {
@@ -199,13 +200,18 @@ Decoded DecodeAesInMemory(const Handle& archive, const EntrySpan& span, const Me
     }
   }
   decoded.data = in;
+  decoded.inPacked = true;
   if (method.stored()) {
     if (encrypted != size) decoded.why = "its stored data is not the size it says";
+  } else if (method.id == kDeflated &&
+             JoinStoredBlocks(in, encrypted, static_cast<std::size_t>(size))) {
+    // Noise kept in stored blocks, joined where it was decrypted.
   } else {
     std::uint8_t* out = unpacked.Room(static_cast<std::size_t>(size));
     if (DecodeWhole(method, decoders, in, encrypted, out, {size, span.flags, encrypted},
                     decoded.why)) {
       decoded.data = out;
+      decoded.inPacked = false;
     } else if (!authentic) {
       // A wrong password past its check value: its data makes no sense.
       wrongPassword = true;

@@ -5,26 +5,21 @@
 namespace unzlib {
 
 Buffer BufferBudget::Take(std::size_t size) {
-  // One that fits without much slack, the smallest such; else, where the system resizes pages
-  // in place, the one nearest in size, which the entry resizes keeping its pages: entries of
-  // varying sizes then do not fault and clear a new buffer each, and fewer spares are kept.
-  auto fits = [size](const Buffer& spare) {
-    return spare.capacity() >= size && spare.capacity() - size <= Buffer::kSlack + size / 16;
-  };
-  auto distance = [size](const Buffer& spare) {
-    return spare.capacity() > size ? spare.capacity() - size : size - spare.capacity();
-  };
+  // The smallest spare that holds the entry; else, where the system resizes pages in place,
+  // the largest, which the entry grows keeping its pages. Spares are never shrunk for a
+  // smaller entry: a page faulted once serves every entry after it.
   auto best = spares_.end();
   for (auto it = spares_.begin(); it != spares_.end(); ++it) {
-    if (best == spares_.end()) {
+    if (it->capacity() >= size &&
+        (best == spares_.end() || best->capacity() < size || it->capacity() < best->capacity())) {
       best = it;
-    } else if (fits(*it) != fits(*best)) {
-      if (fits(*it)) best = it;
-    } else if (fits(*it) ? it->capacity() < best->capacity() : distance(*it) < distance(*best)) {
+    } else if (it->capacity() < size &&
+               (best == spares_.end() ||
+                (best->capacity() < size && it->capacity() > best->capacity()))) {
       best = it;
     }
   }
-  if (best == spares_.end() || (!fits(*best) && !PagesResize())) return Buffer();
+  if (best == spares_.end() || (best->capacity() < size && !PagesResize())) return Buffer();
   Buffer taken = std::move(*best);
   spares_.erase(best);
   pooled_ -= taken.capacity();

@@ -16,10 +16,12 @@ class BufferBudget {
 
   // Whether an entry that needs `cost` may be started now: always when no entry holds
   // anything, so that one larger than the whole budget still goes, alone.
-  bool Allows(std::size_t cost) const { return reserved_ == 0 || reserved_ + cost <= limit_; }
+  bool Allows(std::size_t cost) const { return reserved_ == 0 || Fits(cost); }
+  // Whether `amount` more fits beside the shares.
+  bool Fits(std::size_t amount) const { return reserved_ + amount <= limit_; }
 
-  // A spare buffer that holds `size` bytes without much slack (the smallest such), or an
-  // empty one.
+  // The smallest spare buffer that holds `size` bytes; else, where pages resize in place, the
+  // largest, for the entry to grow; else an empty one.
   Buffer Take(std::size_t size);
   // A buffer done with becomes a spare one, as long as the spares fit beside the shares.
   void Give(Buffer&& buffer);

@@ -20,6 +20,7 @@ struct Decoded {
   bool ok = false;
   std::string why;
   const std::uint8_t* data = nullptr;  // in one of the buffers given
+  bool inPacked = false;               // in the packed one: stored, or stored blocks joined
   std::size_t size = 0;
   std::uint32_t crc = 0;
 };

@@ -174,10 +174,21 @@ Prefetch::Job* Prefetch::Next(bool& done) {
     return &job;
   }
   job.packed = budget_.Take(static_cast<std::size_t>(entry.span->dataSize));
-  if (!entry.method->stored()) {
+  // Deflate no smaller than its entry is stored blocks, joined where they are read: no second
+  // buffer is taken from the spares for it (one is made should it be other blocks after all).
+  bool joins = entry.method->id == kDeflated && entry.span->dataSize >= entry.size;
+  if (!entry.method->stored() && !joins) {
     job.unpacked = budget_.Take(static_cast<std::size_t>(entry.size));
   }
-  budget_.Reserve(job.share, std::max(cost, job.packed.capacity() + job.unpacked.capacity()));
+  // Spares stay at their largest, so that no page is faulted twice, while the budget holds
+  // them beside the others' shares; else the entry's buffers shrink to it.
+  auto beyond = [](const Buffer& buffer, std::uint64_t needed) {
+    return buffer.capacity() > needed ? buffer.capacity() - static_cast<std::size_t>(needed) : 0;
+  };
+  std::size_t kept = cost + beyond(job.packed, entry.span->dataSize) +
+                     (entry.method->stored() ? 0 : beyond(job.unpacked, entry.size));
+  job.keep = budget_.Fits(kept);
+  budget_.Reserve(job.share, job.keep ? kept : cost);
   return &job;
 }
 
@@ -196,7 +207,7 @@ Prefetch::State Prefetch::Decode(Job& job, const Decoders& decoders) {
       }
     } else {
       job.decoded = DecodeInMemory(archive_, *entry.span, *entry.method, entry.size, decoders,
-                                   job.packed, job.unpacked, {.spare = true, .checksum = true});
+                                   job.packed, job.unpacked, {.checksum = true, .keep = job.keep});
     }
     if (!job.decoded.ok) return State::Damaged;
     if (entry.folder != nullptr && WriteAhead(job)) return State::File;
@@ -267,10 +278,12 @@ void Prefetch::Settle(Job& job, State state) {
     budget_.Release(job.share);
     budget_.Give(std::move(job.packed));
     budget_.Give(std::move(job.unpacked));
-  } else if (state == State::Bytes && !job.entry.method->stored()) {
-    // The compressed bytes are done with.
-    budget_.Shrink(job.share, job.unpacked.capacity());
-    budget_.Give(std::move(job.packed));
+  } else if (state == State::Bytes) {
+    // The buffer the bytes are not in is done with.
+    Buffer& done = job.decoded.inPacked ? job.unpacked : job.packed;
+    budget_.Shrink(job.share,
+                   job.decoded.inPacked ? job.packed.capacity() : job.unpacked.capacity());
+    budget_.Give(std::move(done));
   }
   job.state = state;
   if (job.dropped || state == State::Failed) {

@@ -118,6 +118,7 @@ class Prefetch {
     State state = State::Waiting;
     bool dropped = false;   // the run passed it while a worker had it
     std::size_t share = 0;  // of the budget
+    bool keep = false;      // its buffers stay at their largest
     Buffer packed;
     Buffer unpacked;
     Decoded decoded;

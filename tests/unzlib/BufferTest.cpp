@@ -43,23 +43,26 @@ TEST(Buffer, EntriesOfVaryingSizesReuseItsPages) {
   EXPECT_EQ(buffer.capacity(), 0u);
 }
 
-// The workers' spares: one that fits is taken first, the smallest such; else, where pages are
-// resized in place, the one nearest in size, for the entry to resize.
-TEST(BufferBudget, GivesTheSpareThatFitsOrTheNearest) {
+// The workers' spares: the smallest that holds the entry; else, where pages are resized in
+// place, the largest, for the entry to grow. None is shrunk for a smaller entry.
+TEST(BufferBudget, GivesTheSmallestSpareThatHoldsTheEntryOrTheLargest) {
   constexpr std::size_t kMiB = 1 << 20;
   unzlib::BufferBudget budget(64 * kMiB);
-  for (std::size_t size : {4 * kMiB, 10 * kMiB, 30 * kMiB}) {
+  for (std::size_t size : {10 * kMiB, 30 * kMiB, 4 * kMiB}) {
     unzlib::Buffer spare;
     spare.Room(size);
     budget.Give(std::move(spare));
   }
   EXPECT_EQ(budget.pooled(), 44 * kMiB);
   EXPECT_EQ(budget.Take(9 * kMiB + 512 * 1024).capacity(), 10 * kMiB);
-  unzlib::Buffer nearest = budget.Take(20 * kMiB);
-  EXPECT_EQ(nearest.capacity(), unzlib::PagesResize() ? 30 * kMiB : 0u);
+  unzlib::Buffer holding = budget.Take(2 * kMiB);
+  EXPECT_EQ(holding.capacity(), 4 * kMiB);
+  holding.Room(2 * kMiB, 0, false);
+  EXPECT_EQ(holding.capacity(), 4 * kMiB) << "kept at its largest";
+  budget.Give(std::move(holding));
+  unzlib::Buffer largest = budget.Take(40 * kMiB);
+  EXPECT_EQ(largest.capacity(), unzlib::PagesResize() ? 30 * kMiB : 0u);
   EXPECT_EQ(budget.pooled(), unzlib::PagesResize() ? 4 * kMiB : 34 * kMiB);
-  nearest.Room(20 * kMiB);
-  EXPECT_EQ(nearest.capacity(), 20 * kMiB);
 }
 
 }  // namespace

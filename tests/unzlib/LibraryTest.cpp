@@ -868,6 +868,27 @@ TEST_F(Library, InMemoryBuffersStayWithinTheBoundWhateverTheEntries) {
   }
 }
 
+// Noise that deflate kept in stored blocks is joined where it was read: the run's own thread
+// takes no second buffer for it, and workers give the same bytes.
+TEST_F(Library, NoiseInStoredBlocksTakesNoSecondBuffer) {
+  constexpr std::size_t kSize = 3 << 20;
+  ZipBuilder builder;
+  for (int i = 0; i < 3; ++i) {
+    builder.Add("noise" + std::to_string(i) + ".bmp", testing_support::Noise(kSize, i), 3);
+    builder.entries.back().deflated = true;
+  }
+  LibraryRun run = Run(Archive(builder));
+  run.block.Header.OverwriteFlag = kUnzTrue;
+  for (unsigned threads : {1u, 4u}) {
+    SCOPED_TRACE(threads);
+    LibraryRun::Shape shape = run.ExecWith({.threads = threads});
+    EXPECT_EQ(shape.result, 3);
+    if (threads == 1) EXPECT_LT(shape.peakBuffered, 2 * kSize) << "a second buffer was taken";
+    if (threads > 1) EXPECT_EQ(shape.decodedAhead, 3u);
+    EXPECT_EQ(ReadFile(Target() / "noise2.bmp"), testing_support::Noise(kSize, 2));
+  }
+}
+
 #if !defined(_WIN32)
 // A file decoded whole has its room taken at once, as many bytes as it holds: no room beyond
 // its size stays taken, on the run's own thread or a worker's.

@@ -37,6 +37,7 @@ namespace {
 
 using testing_support::LibraryCall;
 using testing_support::LibraryRun;
+using testing_support::Noise;
 using testing_support::Paint;
 using testing_support::Quoted;
 using testing_support::ReadFile;
@@ -124,6 +125,8 @@ ZipBuilder Mixed() {
     builder.Add("paint/f" + std::to_string(i) + ".bmp", Paint(sizes[i % 8], i), 3);
     builder.entries.back().deflated = i % 3 != 0;
   }
+  builder.Add("paint/noise.bmp", Noise(400'000, 1), 3);
+  builder.entries.back().deflated = true;
   builder.Add("paint/", "", 3);
   return builder;
 }

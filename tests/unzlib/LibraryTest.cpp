@@ -883,8 +883,11 @@ TEST_F(Library, NoiseInStoredBlocksTakesNoSecondBuffer) {
     SCOPED_TRACE(threads);
     LibraryRun::Shape shape = run.ExecWith({.threads = threads});
     EXPECT_EQ(shape.result, 3);
-    if (threads == 1) EXPECT_LT(shape.peakBuffered, 2 * kSize) << "a second buffer was taken";
-    if (threads > 1) EXPECT_EQ(shape.decodedAhead, 3u);
+    if (threads == 1) {
+      EXPECT_LT(shape.peakBuffered, 2 * kSize) << "a second buffer was taken";
+    } else {
+      EXPECT_EQ(shape.decodedAhead, 3u);
+    }
     EXPECT_EQ(ReadFile(Target() / "noise2.bmp"), testing_support::Noise(kSize, 2));
   }
 }

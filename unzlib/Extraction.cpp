@@ -187,6 +187,7 @@ std::int32_t Extraction::Run() {
       prefetchPeak_ = prefetch_->peakBuffered();
       streamed_ = prefetch_->streamed();
       decodedAhead_ = prefetch_->decoded();
+      workerWaits_ = prefetch_->waits();
     }
     prefetch_.reset();
   }
@@ -245,10 +246,13 @@ void Extraction::StartWorkers(const std::vector<ChosenEntry>& chosen) {
   if (threads < 2) return;
   std::vector<PrefetchEntry> entries(chosen.size());
   for (const ChosenEntry& entry : chosen) {
-    if (entry.name.empty() || entry.folder || entry.stat.size < kPrefetchFrom) continue;
+    if (entry.name.empty() || entry.folder) continue;
     // Written ahead in the target folder: a file of a folder the run's thread makes when it
     // comes to the entry takes its name there at the commit.
     const Folder* folder = !test_ && entry.safe ? &root_ : nullptr;
+    // A tiny file costs the file system more than its bytes: one written ahead is worth a
+    // worker's hand-over whatever its size; bytes handed over only from a size on.
+    if (folder == nullptr && entry.stat.size < kPrefetchFrom) continue;
     if (entry.inMemory != nullptr) {
       entries[entry.place] = {entry.span, entry.inMemory, entry.stat.size, folder};
       continue;
@@ -276,6 +280,14 @@ void Extraction::StartWorkers(const std::vector<ChosenEntry>& chosen) {
       std::make_unique<Prefetch>(archive_, std::move(entries), threads - 1, limits_.prefetchBudget);
   workers_ = prefetch_->workers();
   if (workers_ == 0) prefetch_.reset();
+}
+
+bool Extraction::OnRootsFileSystem(const Folder& folder) {
+  if (!lastInto_.valid() || lastInto_.native() != folder.native()) {
+    lastInto_ = folder;
+    lastIntoOnRoot_ = OnOneFileSystem(root_, folder);
+  }
+  return lastIntoOnRoot_;
 }
 
 std::size_t Extraction::peakBuffered() const {
@@ -308,7 +320,7 @@ void Extraction::Entry(const ChosenEntry& entry) {
   }
   std::unique_ptr<PendingFile> file = std::move(handover.file);
   if (file) {
-    if (OnOneFileSystem(root_, target.folder)) {
+    if (OnRootsFileSystem(target.folder)) {
       file->GoesInto(target.folder);
     } else {
       // Its folder is another file system's (one mounted inside the target): the file

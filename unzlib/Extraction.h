@@ -45,7 +45,7 @@ struct Limits {
 };
 static_assert(kWritePiece == kReportEvery,
               "a pending file written ahead fails where the run would");
-// Entries smaller than this are not worth a worker's hand-over.
+// Entries smaller than this are not worth a worker's hand-over of their bytes.
 inline constexpr std::uint64_t kPrefetchFrom = 16 * 1024;
 
 // An entry the run extracts, as the run sees it once, before any of its stages.
@@ -88,6 +88,8 @@ class Extraction {
   std::uint64_t streamed() const { return streamed_; }
   // How many entries workers decoded ahead of the run.
   std::size_t decodedAhead() const { return decodedAhead_; }
+  // How many times its workers waited for the budget or for fewer pending files.
+  std::size_t workerWaits() const { return workerWaits_; }
   // How many times the run read a folder's entries.
   std::size_t folderReads() const { return names_.reads(); }
   std::size_t folderOpens() const { return folderOpens_; }
@@ -119,6 +121,9 @@ class Extraction {
   // Whether the library extracts it at all: a safe name, no link, sound data, a method and
   // an encryption it reads.
   bool Screen(const ChosenEntry& entry);
+  // Whether a pending file made in the root can take its name in the folder; files of one
+  // folder follow each other, and the system is asked once for them.
+  bool OnRootsFileSystem(const Folder& folder);
   // Where it goes, and whether it goes there: freshen, update, overwrite and the question.
   bool Decide(const ChosenEntry& entry, Target& target);
   // Its bytes, into the sink, by the reader its method and encryption call for.
@@ -140,6 +145,9 @@ class Extraction {
   std::string archiveName_;
   Handle archive_;
   Folder root_;
+  // The last folder a file written ahead went into, and whether it is on the root's file system.
+  Folder lastInto_;
+  bool lastIntoOnRoot_ = false;
   FolderNames names_;
   // The folder the last entry went into, kept open for the next entries of the same folders.
   std::vector<std::string> lastFolders_;
@@ -162,6 +170,7 @@ class Extraction {
   std::size_t prefetchPeak_ = 0;
   std::uint64_t streamed_ = 0;
   std::size_t decodedAhead_ = 0;
+  std::size_t workerWaits_ = 0;
   unsigned workers_ = 0;
 };
 

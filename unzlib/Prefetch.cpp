@@ -35,7 +35,8 @@ void Prefetch::Stop() {
     stop_ = true;
   }
   for (std::atomic<bool>& passed : passed_) passed.store(true, std::memory_order_relaxed);
-  changed_.notify_all();
+  ready_.notify_all();
+  room_.notify_all();
   for (std::thread& thread : threads_) {
     if (thread.joinable()) thread.join();
   }
@@ -49,15 +50,17 @@ Handover Prefetch::Take(std::size_t place, const LiveProgress& live) {
       if (place >= jobs_.size()) return Handover();
       Job& job = jobs_[place];
       if (job.state != State::Waiting && job.state != State::Working) {
+        awaited_ = kNone;
         Handover handover = HandOver(job);
         handover.reported = told;
         return handover;
       }
+      awaited_ = place;
       if (!live || job.state == State::Waiting || !job.entry.streamed) {
-        mutex_.Wait(changed_);
+        mutex_.Wait(ready_);
         continue;
       }
-      mutex_.WaitFor(changed_, kLiveEvery);
+      mutex_.WaitFor(ready_, kLiveEvery);
     }
     // The worker's bytes so far, told outside the lock: the run's callback may take its time.
     std::uint64_t now = progress_[place].load(std::memory_order_acquire);
@@ -86,7 +89,7 @@ Handover Prefetch::HandOver(Job& job) {
       if (job.file) {
         handover.file = std::move(job.file);
         --filesAhead_;
-        changed_.notify_all();
+        FileGone();
       }
       break;
     case State::Damaged:
@@ -113,7 +116,6 @@ void Prefetch::Done(std::size_t place) {
       Release(job);
     }
   }
-  changed_.notify_all();
 }
 
 std::size_t Prefetch::peakBuffered() const {
@@ -131,6 +133,11 @@ std::size_t Prefetch::decoded() const {
   return decoded_;
 }
 
+std::size_t Prefetch::waits() const {
+  MutexLock lock(mutex_);
+  return waits_;
+}
+
 void Prefetch::Work() {
   Decoders decoders{libdeflate_alloc_decompressor()};
   MutexLock lock(mutex_);
@@ -139,14 +146,15 @@ void Prefetch::Work() {
     Job* job = Next(done);
     if (done) break;
     if (job == nullptr) {
-      mutex_.Wait(changed_);
+      ++waits_;
+      mutex_.Wait(room_);
       continue;
     }
     lock.Unlock();
     State state = Decode(*job, decoders);
     lock.Lock();
     Settle(*job, state);
-    changed_.notify_all();
+    if (job->place == awaited_) ready_.notify_one();
   }
   lock.Unlock();
   if (decoders.inflater != nullptr) libdeflate_free_decompressor(decoders.inflater);
@@ -162,7 +170,12 @@ Prefetch::Job* Prefetch::Next(bool& done) {
   const PrefetchEntry& entry = job.entry;
   std::size_t cost = entry.streamed ? StreamCost(*entry.method)
                                     : InMemoryCost(*entry.method, entry.span->dataSize, entry.size);
-  if (!budget_.Allows(cost) || (entry.folder != nullptr && filesAhead_ >= kFilesAhead)) {
+  if (!budget_.Allows(cost)) {
+    budgetWanted_ = true;
+    return nullptr;
+  }
+  if (entry.folder != nullptr && filesAhead_ >= kFilesAhead) {
+    filesWanted_ = true;
     return nullptr;
   }
   if (entry.folder != nullptr) ++filesAhead_;
@@ -270,12 +283,16 @@ Prefetch::State Prefetch::Stream(Job& job) {
 void Prefetch::Settle(Job& job, State state) {
   if (job.entry.streamed) streamed_ += job.written;
   if (state == State::File || state == State::Bytes) ++decoded_;
-  if (job.entry.folder != nullptr && !job.file) --filesAhead_;
+  if (job.entry.folder != nullptr && !job.file) {
+    --filesAhead_;
+    FileGone();
+  }
   // The most the buffers held: all of this job's at once, before any goes back.
   budget_.Holds(job.share, job.packed.capacity() + job.unpacked.capacity());
   if (state == State::File) {
     // The bytes are in the pending file: the buffers go back at once.
     budget_.Release(job.share);
+    BudgetFreed();
     budget_.Give(std::move(job.packed));
     budget_.Give(std::move(job.unpacked));
   } else if (state == State::Bytes) {
@@ -284,6 +301,7 @@ void Prefetch::Settle(Job& job, State state) {
     budget_.Shrink(job.share,
                    job.decoded.inPacked ? job.packed.capacity() : job.unpacked.capacity());
     budget_.Give(std::move(done));
+    BudgetFreed();
   }
   job.state = state;
   if (job.dropped || state == State::Failed) {
@@ -294,14 +312,30 @@ void Prefetch::Settle(Job& job, State state) {
 
 void Prefetch::Release(Job& job) {
   budget_.Release(job.share);
+  BudgetFreed();
   budget_.Give(std::move(job.packed));
   budget_.Give(std::move(job.unpacked));
-  if (job.file) --filesAhead_;
+  if (job.file) {
+    --filesAhead_;
+    FileGone();
+  }
   job.file.reset();  // a pending file the run did not take goes
   job.decoded = Decoded();
   job.written = 0;
   job.steps.clear();
   job.state = State::Gone;
+}
+
+void Prefetch::BudgetFreed() {
+  if (!budgetWanted_) return;
+  budgetWanted_ = false;
+  room_.notify_all();
+}
+
+void Prefetch::FileGone() {
+  if (!filesWanted_ || filesAhead_ > kFilesAhead / 2) return;
+  filesWanted_ = false;
+  room_.notify_all();
 }
 
 }  // namespace unzlib

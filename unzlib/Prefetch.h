@@ -101,6 +101,8 @@ class Prefetch {
   // How many entries the workers decoded, into their buffers or their pending files.
   std::size_t decoded() const KV7_EXCLUDES(mutex_);
   unsigned workers() const { return static_cast<unsigned>(threads_.size()); }
+  // How many times a worker waited for the budget or for fewer pending files.
+  std::size_t waits() const KV7_EXCLUDES(mutex_);
 
  private:
   enum class State {
@@ -144,6 +146,10 @@ class Prefetch {
   void Settle(Job& job, State state) KV7_REQUIRES(mutex_);
   // The job's buffers and pending file go; it is done with.
   void Release(Job& job) KV7_REQUIRES(mutex_);
+  // Budget came back, or a pending file was taken or went: a worker waiting for it goes on
+  // (for files, once half of them are gone).
+  void BudgetFreed() KV7_REQUIRES(mutex_);
+  void FileGone() KV7_REQUIRES(mutex_);
 
   const Handle& archive_;
   // Per job, outside the lock: a worker streaming it stops between pieces once the run has
@@ -152,16 +158,25 @@ class Prefetch {
   // Per job, outside the lock: the bytes a worker streaming it has put, in its progress steps.
   std::vector<std::atomic<std::uint64_t>> progress_;
   mutable Mutex mutex_;
-  std::condition_variable changed_;
+  // The run's thread waits on `ready_` for the job at `awaited_`; workers wait on `room_` for
+  // the budget or for fewer pending files, and are woken only when what they wait for came:
+  // thousands of tiny entries then cost no wake-up each.
+  std::condition_variable ready_;
+  std::condition_variable room_;
   // A job's state says who has it: a worker while Working (its buffers and results its own,
   // outside the lock), the lock's holder otherwise.
   std::vector<Job> jobs_ KV7_GUARDED_BY(mutex_);
   std::size_t next_ KV7_GUARDED_BY(mutex_) = 0;  // the next job a worker takes
   std::size_t filesAhead_ KV7_GUARDED_BY(mutex_) = 0;
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  std::size_t awaited_ KV7_GUARDED_BY(mutex_) = kNone;
+  bool budgetWanted_ KV7_GUARDED_BY(mutex_) = false;  // a worker waits for the budget
+  bool filesWanted_ KV7_GUARDED_BY(mutex_) = false;   // a worker waits for fewer pending files
   BufferBudget budget_ KV7_GUARDED_BY(mutex_);
   bool stop_ KV7_GUARDED_BY(mutex_) = false;
   std::uint64_t streamed_ KV7_GUARDED_BY(mutex_) = 0;
   std::size_t decoded_ KV7_GUARDED_BY(mutex_) = 0;
+  std::size_t waits_ KV7_GUARDED_BY(mutex_) = 0;
   std::vector<std::thread> threads_;
 };
 

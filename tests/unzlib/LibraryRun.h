@@ -62,6 +62,7 @@ class LibraryRun {
     std::size_t lookUps;
     std::uint64_t streamed;
     std::size_t decodedAhead;
+    std::size_t workerWaits;
   };
   Shape ExecWith(unzlib::Limits limits) {
     Prepare();
@@ -75,7 +76,8 @@ class LibraryRun {
             run.folderOpens(),
             run.lookUps(),
             run.streamed(),
-            run.decodedAhead()};
+            run.decodedAhead(),
+            run.workerWaits()};
   }
 
   // The calls of one action, or all of them but progress.

@@ -157,6 +157,34 @@ TEST_F(Library, OnlyALargeFileHasItsRoomReservedAhead) {
   }
 }
 
+// Tiny files go to the workers as well, which write them ahead while the run's thread names
+// them; a worker waits for fewer pending files once in a while, not once a file. Files tested
+// only are not worth a hand-over.
+TEST_F(Library, WorkersWriteTinyFilesAheadAndWaitOnceInAWhile) {
+  constexpr int kFiles = 2000;
+  ZipBuilder builder;
+  for (int i = 0; i < kFiles; ++i) {
+    builder.Add("tiny/t" + std::to_string(i) + ".cfg", std::string(4 + i % 200, 'a' + i % 26), 3);
+  }
+  std::string archive = Archive(builder);
+  for (bool test : {false, true}) {
+    SCOPED_TRACE(test ? "tested" : "extracted");
+    LibraryRun run = Run(archive);
+    run.block.Header.DirNamesFlag = kUnzTrue;
+    run.block.Header.TestFlag = test ? kUnzTrue : kUnzFalse;
+    LibraryRun::Shape shape = run.ExecWith({.threads = 4});
+    EXPECT_EQ(shape.result, kFiles);
+    if (test) {
+      EXPECT_EQ(shape.decodedAhead, 0u);
+      continue;
+    }
+    EXPECT_EQ(shape.decodedAhead, static_cast<std::size_t>(kFiles));
+    EXPECT_LE(shape.workerWaits, static_cast<std::size_t>(kFiles / 4));
+    EXPECT_EQ(ReadFile(Target() / "tiny" / "t1999.cfg"),
+              std::string(4 + 1999 % 200, 'a' + 1999 % 26));
+  }
+}
+
 // A file of the entry's name that appears in the folder while the entry is written (after the
 // folder was looked at) is asked about as one that was there before, and kept unless the
 // answer or the flag says to replace it.

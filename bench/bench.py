@@ -50,13 +50,13 @@ def run_once(command, prepare=None, env=None, cpus=None, peak=False):
     return wall, usage.ru_utime + usage.ru_stime, mib
 
 
-def pair(ours, peer, prepare=None, env=None, cpus=None, peer_cpus=None):
+def pair(ours, peer, prepare=None, env=None, cpus=None, peer_cpus=None, pairs=None):
     """Ours and the peer in turn, after a warm-up of each that also gives their peak memory."""
     peer_cpus = peer_cpus or cpus
     ours_mib = run_once(ours, prepare, env, cpus, peak=True)[2]
     peer_mib = run_once(peer, prepare, env, peer_cpus, peak=True)[2]
     a, b = [], []
-    for _ in range(PAIRS):
+    for _ in range(pairs or PAIRS):
         a.append(run_once(ours, prepare, env, cpus))
         b.append(run_once(peer, prepare, env, peer_cpus))
     median = statistics.median
@@ -281,6 +281,9 @@ def main():
     subprocess.run(["unzip", "-q", archive, "-d", unpacked], check=True)
     subprocess.run(["7zz", "a", "-tzip", "-mx=1", "-mem=AES256", "-psecret", "-bd", encrypted,
                     "."], cwd=unpacked, check=True, stdout=subprocess.DEVNULL)
+    bzipped = os.path.join(scratch, "bzip2.zip")
+    subprocess.run(["7zz", "a", "-tzip", "-mm=BZip2", "-bd", bzipped, "."], cwd=unpacked,
+                   check=True, stdout=subprocess.DEVNULL)
     shutil.rmtree(unpacked)
     password = os.path.join(scratch, "password")
     with open(password, "w") as secret:
@@ -289,6 +292,11 @@ def main():
         pair([ziparch, "extract", encrypted, out, "--overwrite", "--password-file", password],
              ["7zz", "x", "-y", "-bd", "-psecret", f"-o{out}", encrypted], emptied(out)))
     os.remove(encrypted)
+    # BZip2 decodes at tens of MB a second: five pairs are enough to see it.
+    row("extract 40 files, BZip2", "ziparch extract", "7zz x",
+        pair([ziparch, "extract", bzipped, out, "--overwrite"],
+             ["7zz", "x", "-y", "-bd", f"-o{out}", bzipped], emptied(out), pairs=5))
+    os.remove(bzipped)
     os.remove(archive)
 
     # 3b. A repaint of big textures, 40 of 51 MiB (2 GiB): ours on every core it is given
@@ -382,6 +390,15 @@ def main():
     aes = found.get(("extract 40 files, AES-256", "7zz x"))
     if aes:
         goal("AES-256 at most 1.0 of 7zz x", f"{aes['wall']:.3f}", aes["wall"] <= 1.0)
+    bzip2 = found.get(("extract 40 files, BZip2", "7zz x"))
+    if bzip2:
+        goal("BZip2 at most 0.5 of 7zz x", f"{bzip2['wall']:.3f}", bzip2["wall"] <= 0.5)
+    for label, key in (("the mixed repaint", ("extract mixed 80", "reference")),
+                       ("the 2 GiB repaint", ("extract 40 x 51 MiB, folders", "one core"))):
+        result = found.get(key)
+        if result:
+            goal(f"{label}, with folders, within 80 MiB on three processors",
+                 f"{result['ours_mib']:.1f} MiB", result["ours_mib"] <= 80)
     for (workload, peer), result in found.items():
         if workload.endswith("tiny files"):
             goal("tiny files at most 1.0 of unzip", f"{result['wall']:.3f}", result["wall"] <= 1.0)

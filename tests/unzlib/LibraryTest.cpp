@@ -716,6 +716,35 @@ TEST_F(Library, ArchivesOfOtherWritersAndLayouts) {
   }
 }
 
+// Noise deflated into stored blocks under AES-256 (libzip keeps deflate when told): joined
+// once decrypted, on the run's thread and on a worker. AE-2 keeps no CRC of the bytes, so the
+// bytes themselves are compared.
+TEST_F(Library, AesNoiseInStoredBlocksIsJoinedOnceDecrypted) {
+  const std::string noise = testing_support::Noise(300'000, 5);
+  int error = 0;
+  zip_t* archive = zip_open(Utf8(folder.path() / "noise.zip").c_str(), ZIP_CREATE, &error);
+  ASSERT_NE(archive, nullptr);
+  for (const char* name : {"noise.bmp", "again.bmp"}) {
+    zip_source_t* source = zip_source_buffer(archive, noise.data(), noise.size(), 0);
+    zip_int64_t index = zip_file_add(archive, name, source, 0);
+    ASSERT_GE(index, 0);
+    auto at = static_cast<zip_uint64_t>(index);
+    ASSERT_EQ(zip_set_file_compression(archive, at, ZIP_CM_DEFLATE, 6), 0);
+    ASSERT_EQ(zip_file_set_encryption(archive, at, ZIP_EM_AES_256, "secret"), 0);
+  }
+  ASSERT_EQ(zip_close(archive), 0);
+  for (unsigned threads : {1u, 4u}) {
+    SCOPED_TRACE(threads);
+    fs::remove_all(Target());
+    fs::create_directory(Target());
+    LibraryRun run = Run((folder.path() / "noise.zip").string());
+    run.password = "secret";
+    EXPECT_EQ(run.ExecWith({.threads = threads}).result, 2);
+    EXPECT_EQ(ReadFile(Target() / "noise.bmp"), noise);
+    EXPECT_EQ(ReadFile(Target() / "again.bmp"), noise);
+  }
+}
+
 TEST_F(Library, BombsAndLiesAreStoppedInBoundedMemory) {
   // Claims 4 GiB from a few bytes; makes 50 MiB where it claims 100 bytes.
   ZipBuilder claims;

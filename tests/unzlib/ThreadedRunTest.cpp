@@ -267,6 +267,8 @@ TEST_F(ThreadedRun, WorkersOpenAesEntriesWithTheCallersPassword) {
     WriteFile(folder.path() / "paint" / "texture" / ("t" + std::to_string(i) + ".bmp"),
               Paint(300'000 + i * 1000, i));
   }
+  // Noise, which 7-Zip keeps stored: AE-2 keeps no CRC of it, so its bytes are compared.
+  WriteFile(folder.path() / "paint" / "texture" / "noise.bmp", Noise(250'000, 3));
   WriteFile(folder.path() / "paint" / "other.bmp", Paint(200'000, 9));
   ASSERT_EQ(RunCommand("cd " + Quoted((folder.path() / "paint").string()) +
                        " && 7zz a -tzip -mx=1 -mem=AES256 -psecret ../aes.zip texture >/dev/null"
@@ -287,11 +289,12 @@ TEST_F(ThreadedRun, WorkersOpenAesEntriesWithTheCallersPassword) {
     return 0;
   };
   LibraryRun::Shape shape = run.ExecWith({.threads = 4});
-  EXPECT_EQ(shape.result, 9);
+  EXPECT_EQ(shape.result, 10);
   EXPECT_GE(shape.decodedAhead, 6u) << "the workers opened the entries of the caller's password";
   EXPECT_EQ(asked, 1) << "the other password is asked once, by the run's thread";
   EXPECT_EQ(ReadFile(folder.path() / "target" / "texture" / "t7.bmp"), Paint(307'000, 7));
   EXPECT_EQ(ReadFile(folder.path() / "target" / "other.bmp"), Paint(200'000, 9));
+  EXPECT_EQ(ReadFile(folder.path() / "target" / "texture" / "noise.bmp"), Noise(250'000, 3));
 }
 
 // While a worker streams an entry too large to be held whole, the run's thread reports its
